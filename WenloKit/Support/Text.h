@@ -1,0 +1,30 @@
+#pragma once
+
+#include <QString>
+#include <QStringView>
+#include <QUuid>
+
+#include <optional>
+
+namespace wenlo {
+
+// User-perceived characters (grapheme clusters), not UTF-16 code units.
+qsizetype characterCount(QStringView text);
+
+// The first `count` user-perceived characters.
+QString leftCharacters(const QString &text, qsizetype count);
+
+// Removes white space and line breaks from both ends (Unicode's definition).
+inline QString trimmed(const QString &text) { return text.trimmed(); }
+
+// Removes only spaces and tabs from both ends.
+QString trimmedSpacesAndTabs(QStringView text);
+
+// A UUID as 36 characters, 8-4-4-4-12, in the case that each use asks for.
+QString uuidUpper(const QUuid &id);
+QString uuidLower(const QUuid &id);
+
+// Reads exactly the 36-character 8-4-4-4-12 form, either case, no braces.
+std::optional<QUuid> parseUuid(QStringView text);
+
+} // namespace wenlo
