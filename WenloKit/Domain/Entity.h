@@ -10,6 +10,7 @@
 #include <QDateTime>
 #include <QList>
 #include <QString>
+#include <QTimeZone>
 #include <QUrl>
 #include <QUuid>
 
@@ -76,6 +77,24 @@ struct Entity {
     bool isPrivate = false;
 
     bool operator==(const Entity &) const = default;
+
+    // A one-line preview: the first non-empty text value, line feeds turned
+    // into spaces. With a type its fields are tried in the type's order
+    // (links skipped); without one, the entry's keys in code-point order.
+    std::optional<QString> preview(const EntityType *type = nullptr) const;
+    std::optional<QString> preview(const EntityType &type) const { return preview(&type); }
+    std::optional<QString> preview(const std::optional<EntityType> &type) const
+    {
+        return preview(type ? &*type : nullptr);
+    }
+
+    // The trimmed text under the type's groupBy field, if anything is left.
+    std::optional<QString> groupValue(const EntityType *type = nullptr) const;
+    std::optional<QString> groupValue(const EntityType &type) const { return groupValue(&type); }
+    std::optional<QString> groupValue(const std::optional<EntityType> &type) const
+    {
+        return groupValue(type ? &*type : nullptr);
+    }
 };
 
 inline size_t qHash(const Entity &e, size_t seed = 0)
@@ -149,5 +168,40 @@ constexpr auto enumTable(EntryVisibility)
                        EnumName {EntryVisibility::admins, QStringView(u"admins")},
                        EnumName {EntryVisibility::onlyMe, QStringView(u"onlyMe")}};
 }
+
+// Localised texts and the symbol shown for a visibility.
+QString entryVisibilityTitle(EntryVisibility visibility);
+QString entryVisibilityCaption(EntryVisibility visibility);
+QString entryVisibilityExplanation(EntryVisibility visibility);
+QString entryVisibilitySymbolName(EntryVisibility visibility);
+
+// The visibilities a user may pick: always company; admins only when the
+// ceiling is restricted; onlyMe last when the entry may be private.
+QList<EntryVisibility> entryVisibilityChoices(Sensitivity ceiling, bool allowsOnlyMe);
+
+// The one text form of a calendar day: "2026-03-01" (four-digit year,
+// two-digit month and day, no time, no zone), read and written in a zone.
+struct IsoDayStyle {
+    QTimeZone timeZone;
+
+    // The day of `date` in the zone; empty for an invalid date.
+    QString format(const QDateTime &date) const;
+
+    // The instant (UTC) at which the day begins in the zone; none unless the
+    // text is exactly of the form above and names a real day.
+    std::optional<QDateTime> parse(QStringView text) const;
+};
+
+IsoDayStyle isoDayStyle(const QTimeZone &zone);
+
+// Date fields hold calendar days as text; these read and write them.
+struct CalendarDay {
+    static std::optional<QDateTime> parse(QStringView text, const QTimeZone &zone)
+    {
+        return isoDayStyle(zone).parse(text);
+    }
+
+    static QString format(const QDateTime &date, const QTimeZone &zone) { return isoDayStyle(zone).format(date); }
+};
 
 } // namespace wenlo

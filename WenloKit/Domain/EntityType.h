@@ -82,6 +82,14 @@ public:
     const QStringList *asList() const { return std::get_if<QStringList>(&m_value); }
     const QList<Example> *asExamples() const { return std::get_if<QList<Example>>(&m_value); }
 
+    // Holds nothing: a text of only white space and line breaks, or a list
+    // without elements. A number is never empty.
+    bool isEmpty() const;
+
+    // The kind the value is shown and edited as, given its field's declared
+    // kind: a text field whose text is long or spans lines shows as longtext.
+    FieldKind showsAsLongText(FieldKind declared) const;
+
     // Numbers compare as doubles, so a value holding NaN equals nothing.
     bool operator==(const FieldValue &) const = default;
 
@@ -102,6 +110,10 @@ private:
 };
 
 using FieldValues = QHash<QString, FieldValue>;
+
+struct Entity;
+struct EntityGroup;
+struct FieldChange;
 
 struct FieldDefinition {
     QString key;
@@ -132,6 +144,15 @@ struct EntityType {
     std::optional<QString> groupBy;
 
     bool operator==(const EntityType &) const = default;
+
+    // The differences between two states of an entry, in the order of the
+    // type's fields. Keys the type does not define never make a change.
+    QList<FieldChange> fieldChanges(const FieldValues &before, const FieldValues &after) const;
+
+    // The groups of an entry list under groupBy, in display order: suggested
+    // values first, then the rest in file-browser order, then the entries
+    // without a group value. Declared here, defined with Entity (Entity.h).
+    QList<EntityGroup> groupEntries(const QList<Entity> &entities) const;
 };
 
 inline size_t qHash(const EntityType &t, size_t seed = 0)

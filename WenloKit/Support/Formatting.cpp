@@ -22,6 +22,15 @@ icu::Locale icuLocale(const QLocale &locale)
     return icu::Locale(locale.name().toUtf8().constData());
 }
 
+// Dates are always Gregorian, whatever calendar the locale would default to.
+icu::Locale gregorianLocale(const QLocale &locale)
+{
+    icu::Locale result = icuLocale(locale);
+    UErrorCode status = U_ZERO_ERROR;
+    result.setKeywordValue("calendar", "gregorian", status);
+    return result;
+}
+
 icu::UnicodeString toIcu(const QString &text)
 {
     return icu::UnicodeString(reinterpret_cast<const char16_t *>(text.utf16()), int32_t(text.size()));
@@ -90,7 +99,7 @@ private:
     static std::shared_ptr<const icu::SimpleDateFormat> make(const QString &skeleton, const QLocale &locale)
     {
         UErrorCode status = U_ZERO_ERROR;
-        const icu::Locale icu = icuLocale(locale);
+        const icu::Locale icu = gregorianLocale(locale);
         std::unique_ptr<icu::DateTimePatternGenerator> generator(
             icu::DateTimePatternGenerator::createInstance(icu, status));
         if (U_FAILURE(status))
@@ -167,7 +176,7 @@ QString relativeDate(const QDateTime &date, const QDateTime &now, const QTimeZon
                      const QLocale &locale)
 {
     UErrorCode status = U_ZERO_ERROR;
-    const icu::Locale icu = icuLocale(locale);
+    const icu::Locale icu = gregorianLocale(locale);
     std::unique_ptr<icu::Calendar> calendar(icu::Calendar::createInstance(icuZone(zone).release(), icu, status));
     if (U_FAILURE(status))
         return {};

@@ -182,6 +182,8 @@ private Q_SLOTS:
         QTest::newRow("en quarter") << QStringLiteral("en_US") << QStringLiteral("QQQyy") << QStringLiteral("Q1 26");
         QTest::newRow("nb day") << QStringLiteral("nb_NO") << QStringLiteral("MMMd") << QStringLiteral("5. mar.");
         QTest::newRow("nb year") << QStringLiteral("nb_NO") << QStringLiteral("yyyy") << QStringLiteral("2026");
+        // Thai would default to the Buddhist calendar (year 2569).
+        QTest::newRow("th is gregorian") << QStringLiteral("th_TH") << QStringLiteral("y") << QStringLiteral("2026");
     }
 
     void skeletonDates()

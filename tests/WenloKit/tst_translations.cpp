@@ -108,6 +108,26 @@ private Q_SLOTS:
         }
         QVERIFY2(wrong.isEmpty(), qPrintable(wrong.join(u'\n')));
     }
+
+    // All catalogues are installed at once, so one text must read the same
+    // in each of them; otherwise the last one installed would win.
+    void catalogueAgreeOnSharedTexts()
+    {
+        QHash<QString, std::pair<QString, QStringList>> seen;
+        QStringList clashes;
+        const QDir folder(QStringLiteral(WENLO_CATALOGUES_DIR));
+        for (const QString &file : folder.entryList({QStringLiteral("*_nb.ts")})) {
+            for (const auto &message : readCatalogue(folder.filePath(file))) {
+                const QString key = message.context + u'\x1f' + message.source;
+                const auto found = seen.constFind(key);
+                if (found == seen.cend())
+                    seen.insert(key, {file, message.translations});
+                else if (found->second != message.translations)
+                    clashes.append(message.source + QStringLiteral(": ") + found->first + QStringLiteral(" and ") + file);
+            }
+        }
+        QVERIFY2(clashes.isEmpty(), qPrintable(clashes.join(u'\n')));
+    }
 };
 
 WENLO_TEST_MAIN(TestTranslations)
