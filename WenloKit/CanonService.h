@@ -20,6 +20,7 @@
 #include "WenloKit/Domain/SavedConversation.h"
 #include "WenloKit/Drafts/Coverage.h"
 #include "WenloKit/Drafts/Draft.h"
+#include "WenloKit/Domain/WenloError.h"
 #include "WenloKit/Drafts/EntityDraft.h"
 #include "WenloKit/Live/Session.h"
 #include "WenloKit/Routines/RoutineRun.h"

@@ -26,6 +26,10 @@ struct EnumName {
     QStringView name;
 };
 
+// Spelled out for compilers without deduction for aggregates (clang < 17).
+template <typename E>
+EnumName(E, QStringView) -> EnumName<E>;
+
 template <typename E>
 concept NamedEnum = std::is_enum_v<E> && requires { enumTable(E {}); };
 
