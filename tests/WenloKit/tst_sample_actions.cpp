@@ -1,16 +1,14 @@
+#include "TaskTesting.h"
 #include "TestSupport.h"
 
 #include "WenloKit/Sample/SampleCanonService.h"
 
-#include <QCoro/QCoroTask>
 #include <QTest>
 
-#include <exception>
 #include <optional>
-#include <type_traits>
-#include <variant>
 
 using namespace wenlo;
+using namespace wenlo::test;
 
 Q_DECLARE_METATYPE(ActionProposal::Status)
 Q_DECLARE_METATYPE(EmailPreview)
@@ -18,59 +16,6 @@ Q_DECLARE_METATYPE(EmailPreview)
 namespace {
 
 const QString validKey = QStringLiteral("sample-key");
-
-// QCoro's waitFor never returns from a task that throws, so a task is run to
-// its end inside a coroutine that keeps the exception, and get() throws it
-// again outside the event loop.
-template <typename T>
-struct Outcome {
-    std::conditional_t<std::is_void_v<T>, std::monostate, std::optional<T>> value;
-    std::exception_ptr error;
-};
-
-template <typename T>
-QCoro::Task<Outcome<T>> settle(QCoro::Task<T> task)
-{
-    Outcome<T> outcome;
-    try {
-        if constexpr (std::is_void_v<T>)
-            co_await std::move(task);
-        else
-            outcome.value = co_await std::move(task);
-    } catch (...) {
-        outcome.error = std::current_exception();
-    }
-    co_return outcome;
-}
-
-template <typename T>
-T get(QCoro::Task<T> task)
-{
-    Outcome<T> outcome = QCoro::waitFor(settle(std::move(task)));
-    if (outcome.error)
-        std::rethrow_exception(outcome.error);
-    if constexpr (!std::is_void_v<T>)
-        return std::move(*outcome.value);
-}
-
-// The error a task fails with, or none when it succeeds.
-template <typename T>
-std::optional<WenloError> failure(QCoro::Task<T> task)
-{
-    try {
-        get(std::move(task));
-    } catch (const WenloError &error) {
-        return error;
-    }
-    return std::nullopt;
-}
-
-#define EXPECT_FAILURE(task, expected)                                                                      \
-    do {                                                                                                   \
-        const std::optional<WenloError> caught = failure(task);                                            \
-        QVERIFY2(caught.has_value(), "the operation succeeded");                                          \
-        QVERIFY2(*caught == (expected), qPrintable(caught->message()));                                   \
-    } while (false)
 
 EmailPreview email(int proposal, QStringList to = {QStringLiteral("ola@kafe.example")})
 {
@@ -122,18 +67,18 @@ private Q_SLOTS:
 void TestSampleActions::freshWorkspace()
 {
     SampleCanonService service(validKey);
-    QVERIFY(get(service.actions(std::nullopt)).isEmpty());
-    EXPECT_FAILURE(service.action(test::uuid(1)), WenloError::notFound());
-    EXPECT_FAILURE(service.dismissAction(test::uuid(1)), WenloError::notFound());
+    QVERIFY(awaited(service.actions(std::nullopt)).isEmpty());
+    TASK_FAILS(service.action(test::uuid(1)), WenloError::notFound());
+    TASK_FAILS(service.dismissAction(test::uuid(1)), WenloError::notFound());
 
     // A proposal id that names nothing is no failure.
-    const SavedEmailDraft saved = get(service.executeAction(email(1)));
+    const SavedEmailDraft saved = awaited(service.executeAction(email(1)));
     QVERIFY(!saved.replaced);
     QVERIFY(saved.url.has_value());
     QVERIFY(saved.url->isValid());
     QCOMPARE(saved.url->scheme(), QStringLiteral("https"));
-    QVERIFY(get(service.actions(std::nullopt)).isEmpty());
-    QCOMPARE(get(service.emailDraft(test::uuid(1))), std::nullopt);
+    QVERIFY(awaited(service.actions(std::nullopt)).isEmpty());
+    QCOMPARE(awaited(service.emailDraft(test::uuid(1))), std::nullopt);
 }
 
 void TestSampleActions::execute_data()
@@ -159,16 +104,16 @@ void TestSampleActions::execute()
 
     EmailPreview edited = email(1, {QStringLiteral("ola@kafe.example"), QStringLiteral("kari@kafe.example")});
     edited.subject = QStringLiteral("Re: your order");
-    const SavedEmailDraft saved = get(service.executeAction(edited));
+    const SavedEmailDraft saved = awaited(service.executeAction(edited));
     QCOMPARE(saved.replaced, replaced);
 
     ActionProposal expected = proposal(1, before);
     expected.status = ActionProposal::Status::done;
     expected.content = ActionProposal::Content::email(edited);
     expected.resultURL = saved.url;
-    QCOMPARE(get(service.action(test::uuid(1))), expected);
+    QCOMPARE(awaited(service.action(test::uuid(1))), expected);
     // The other proposal is left alone.
-    QCOMPARE(get(service.action(test::uuid(7))), proposal(7, ActionProposal::Status::pending));
+    QCOMPARE(awaited(service.action(test::uuid(7))), proposal(7, ActionProposal::Status::pending));
 }
 
 void TestSampleActions::executeTwiceReplacesTheFirstDraft()
@@ -176,19 +121,19 @@ void TestSampleActions::executeTwiceReplacesTheFirstDraft()
     SampleCanonService service(validKey);
     service.addAction(proposal(1, ActionProposal::Status::pending));
 
-    const SavedEmailDraft first = get(service.executeAction(email(1)));
+    const SavedEmailDraft first = awaited(service.executeAction(email(1)));
     EmailPreview second = email(1);
     second.body = QStringLiteral("Hello again.");
-    const SavedEmailDraft again = get(service.executeAction(second));
+    const SavedEmailDraft again = awaited(service.executeAction(second));
 
     QVERIFY(!first.replaced);
     QVERIFY(again.replaced);
     QCOMPARE(again.url, first.url);
-    const ActionProposal stored = get(service.action(test::uuid(1)));
+    const ActionProposal stored = awaited(service.action(test::uuid(1)));
     QCOMPARE(stored.status, ActionProposal::Status::done);
     QCOMPARE(stored.content, ActionProposal::Content::email(second));
     // The sample mailbox never reports an earlier draft.
-    QCOMPARE(get(service.emailDraft(test::uuid(1))), std::nullopt);
+    QCOMPARE(awaited(service.emailDraft(test::uuid(1))), std::nullopt);
 }
 
 void TestSampleActions::executeRefused_data()
@@ -213,8 +158,8 @@ void TestSampleActions::executeRefused()
     service.addAction(proposal(1, ActionProposal::Status::pending));
 
     const WenloError expected = key == validKey ? WenloError::forbidden() : WenloError::unauthenticated();
-    EXPECT_FAILURE(service.withKey(key).executeAction(preview), expected);
-    QCOMPARE(get(service.action(test::uuid(1))), proposal(1, ActionProposal::Status::pending));
+    TASK_FAILS(service.withKey(key).executeAction(preview), expected);
+    QCOMPARE(awaited(service.action(test::uuid(1))), proposal(1, ActionProposal::Status::pending));
 }
 
 void TestSampleActions::dismiss_data()
@@ -240,12 +185,12 @@ void TestSampleActions::dismiss()
     if (allowed) {
         ActionProposal expected = proposal(1, before);
         expected.status = ActionProposal::Status::dismissed;
-        QCOMPARE(get(service.dismissAction(test::uuid(1))), expected);
-        QCOMPARE(get(service.action(test::uuid(1))), expected);
+        QCOMPARE(awaited(service.dismissAction(test::uuid(1))), expected);
+        QCOMPARE(awaited(service.action(test::uuid(1))), expected);
     } else {
-        EXPECT_FAILURE(service.dismissAction(test::uuid(1)),
+        TASK_FAILS(service.dismissAction(test::uuid(1)),
                        WenloError::conflict(QStringLiteral("Only an action that hasn't been carried out can be dismissed.")));
-        QCOMPARE(get(service.action(test::uuid(1))), proposal(1, before));
+        QCOMPARE(awaited(service.action(test::uuid(1))), proposal(1, before));
     }
 }
 
@@ -254,9 +199,9 @@ void TestSampleActions::dismissAfterExecuteIsRefused()
     SampleCanonService service(validKey);
     service.addAction(proposal(1, ActionProposal::Status::dismissed));
 
-    get(service.executeAction(email(1)));
-    QCOMPARE(get(service.action(test::uuid(1))).status, ActionProposal::Status::done);
-    EXPECT_FAILURE(service.dismissAction(test::uuid(1)),
+    awaited(service.executeAction(email(1)));
+    QCOMPARE(awaited(service.action(test::uuid(1))).status, ActionProposal::Status::done);
+    TASK_FAILS(service.dismissAction(test::uuid(1)),
                    WenloError::conflict(QStringLiteral("Only an action that hasn't been carried out can be dismissed.")));
 }
 
@@ -265,7 +210,7 @@ void TestSampleActions::dismissMessageInNorwegian()
     test::LocaleScope nb(QLocale(QStringLiteral("nb_NO")));
     SampleCanonService service(validKey);
     service.addAction(proposal(1, ActionProposal::Status::done));
-    EXPECT_FAILURE(service.dismissAction(test::uuid(1)),
+    TASK_FAILS(service.dismissAction(test::uuid(1)),
                    WenloError::conflict(QStringLiteral("Bare en handling som ikke er utført, kan avvises.")));
 }
 
@@ -282,15 +227,15 @@ void TestSampleActions::listAndRead()
         service.addAction(p);
 
     using S = ActionProposal::Status;
-    QCOMPARE(get(service.actions(S::pending)), (QList<ActionProposal> {a, c}));
-    QCOMPARE(get(service.actions(S::dismissed)), QList<ActionProposal> {twin});
-    QCOMPARE(get(service.actions(S::failed)), QList<ActionProposal> {});
-    QCOMPARE(get(service.actions(std::nullopt)), (QList<ActionProposal> {a, b, c, d, twin}));
+    QCOMPARE(awaited(service.actions(S::pending)), (QList<ActionProposal> {a, c}));
+    QCOMPARE(awaited(service.actions(S::dismissed)), QList<ActionProposal> {twin});
+    QCOMPARE(awaited(service.actions(S::failed)), QList<ActionProposal> {});
+    QCOMPARE(awaited(service.actions(std::nullopt)), (QList<ActionProposal> {a, b, c, d, twin}));
 
     // A lookup by id takes the first match, and so does a change.
-    QCOMPARE(get(service.action(test::uuid(1))), a);
-    QCOMPARE(get(service.dismissAction(test::uuid(1))).rationale, a.rationale);
-    QCOMPARE(get(service.actions(S::dismissed)).size(), 2);
+    QCOMPARE(awaited(service.action(test::uuid(1))), a);
+    QCOMPARE(awaited(service.dismissAction(test::uuid(1))).rationale, a.rationale);
+    QCOMPARE(awaited(service.actions(S::dismissed)).size(), 2);
 }
 
 void TestSampleActions::wrongKeyRefusesEverything()
@@ -299,14 +244,14 @@ void TestSampleActions::wrongKeyRefusesEverything()
     service.addAction(proposal(1, ActionProposal::Status::pending));
     SampleCanonService stranger = service.withKey(QStringLiteral("revoked"));
 
-    EXPECT_FAILURE(stranger.actions(std::nullopt), WenloError::unauthenticated());
-    EXPECT_FAILURE(stranger.action(test::uuid(1)), WenloError::unauthenticated());
-    EXPECT_FAILURE(stranger.dismissAction(test::uuid(1)), WenloError::unauthenticated());
-    EXPECT_FAILURE(stranger.emailDraft(test::uuid(1)), WenloError::unauthenticated());
-    EXPECT_FAILURE(stranger.executeAction(email(1)), WenloError::unauthenticated());
+    TASK_FAILS(stranger.actions(std::nullopt), WenloError::unauthenticated());
+    TASK_FAILS(stranger.action(test::uuid(1)), WenloError::unauthenticated());
+    TASK_FAILS(stranger.dismissAction(test::uuid(1)), WenloError::unauthenticated());
+    TASK_FAILS(stranger.emailDraft(test::uuid(1)), WenloError::unauthenticated());
+    TASK_FAILS(stranger.executeAction(email(1)), WenloError::unauthenticated());
 
     // The valid key passes on a copy of the same store, which saw no change.
-    QCOMPARE(get(service.withKey(validKey).action(test::uuid(1))),
+    QCOMPARE(awaited(service.withKey(validKey).action(test::uuid(1))),
              proposal(1, ActionProposal::Status::pending));
 }
 
@@ -315,11 +260,11 @@ void TestSampleActions::copiesShareProposals()
     SampleCanonService service(validKey);
     SampleCanonService copy = service.withKey(validKey);
     service.addAction(proposal(1, ActionProposal::Status::pending));
-    get(copy.dismissAction(test::uuid(1)));
-    QCOMPARE(get(service.action(test::uuid(1))).status, ActionProposal::Status::dismissed);
+    awaited(copy.dismissAction(test::uuid(1)));
+    QCOMPARE(awaited(service.action(test::uuid(1))).status, ActionProposal::Status::dismissed);
 
     SampleCanonService other(validKey);
-    QVERIFY(get(other.actions(std::nullopt)).isEmpty());
+    QVERIFY(awaited(other.actions(std::nullopt)).isEmpty());
 }
 
 WENLO_TEST_MAIN(TestSampleActions)

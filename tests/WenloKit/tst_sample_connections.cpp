@@ -1,95 +1,29 @@
+#include "TaskTesting.h"
 #include "TestSupport.h"
 
 #include "WenloKit/Sample/SampleCanonService.h"
 
-#include <QCoro/QCoroTask>
 #include <QtTest>
 
-#include <exception>
 #include <functional>
 
 using namespace wenlo;
-
-using Outcome = std::optional<WenloError>;
-
-namespace wenlo {
-
-// Readable QCOMPARE failures for outcomes.
-char *toString(const Outcome &outcome)
-{
-    if (!outcome)
-        return qstrdup("succeeded");
-    return QTest::toString(
-        QStringLiteral("error case %1: %2").arg(QString::number(int(outcome->errorCase())), outcome->message()));
-}
-
-} // namespace wenlo
+using namespace wenlo::test;
 
 namespace {
 
 const QString validKey = QStringLiteral("sample-valid-key");
 const QString sampleToken = QStringLiteral("mirko-dummy-wafers");
-const Outcome succeeded;
 
-Outcome failed(WenloError error)
-{
-    return error;
-}
-
-Outcome tokenRefused()
+Failure tokenRefused()
 {
     return WenloError::invalid(
         { FieldIssue { QStringLiteral("token"), QStringLiteral("Fiken didn't accept the API token.") } });
 }
 
-Outcome signInFirst()
+Failure signInFirst()
 {
     return WenloError::conflict(QStringLiteral("Sign in to the tool first."));
-}
-
-// QCoro's waitFor never returns when the task throws, so the task is
-// awaited inside a coroutine that catches, and the failure is thrown here.
-template <typename T> QCoro::Task<std::optional<T>> caught(QCoro::Task<T> task, std::exception_ptr &failure)
-{
-    try {
-        co_return co_await task;
-    } catch (...) {
-        failure = std::current_exception();
-    }
-    co_return std::nullopt;
-}
-
-QCoro::Task<bool> caught(QCoro::Task<void> task, std::exception_ptr &failure)
-{
-    try {
-        co_await task;
-        co_return true;
-    } catch (...) {
-        failure = std::current_exception();
-    }
-    co_return false;
-}
-
-template <typename T> T run(QCoro::Task<T> &&task)
-{
-    std::exception_ptr failure;
-    auto result = QCoro::waitFor(caught(std::move(task), failure));
-    if (failure)
-        std::rethrow_exception(failure);
-    if constexpr (!std::is_void_v<T>)
-        return std::move(*result);
-    else
-        Q_UNUSED(result);
-}
-
-template <typename T> Outcome outcomeOf(QCoro::Task<T> &&task)
-{
-    try {
-        run(std::move(task));
-    } catch (const WenloError &error) {
-        return error;
-    }
-    return std::nullopt;
 }
 
 SampleCanonService as(const SampleCanonService &service, Role role, Sensitivity clearance)
@@ -125,48 +59,48 @@ QStringList ids(const QList<SourceFolder> &folders)
 Connection syncedConnection(
     SampleCanonService &service, QList<SourceFolder> folders, Sensitivity sensitivity = Sensitivity::internal)
 {
-    const Connection created = run(service.createConnection(QStringLiteral("google_drive"), sensitivity));
-    run(service.startConnectionSignIn(created.id));
+    const Connection created = awaited(service.createConnection(QStringLiteral("google_drive"), sensitivity));
+    awaited(service.startConnectionSignIn(created.id));
     ConnectionUpdate update;
     update.folders = std::move(folders);
-    run(service.updateConnection(created.id, update));
-    return run(service.syncConnection(created.id));
+    awaited(service.updateConnection(created.id, update));
+    return awaited(service.syncConnection(created.id));
 }
 
-using Operation = std::function<Outcome(SampleCanonService &, const QUuid &)>;
+using Operation = std::function<Failure(SampleCanonService &, const QUuid &)>;
 
 // Every operation of the area, with arguments that succeed on a signed-in connection.
 const QHash<QString, Operation> &operations()
 {
     static const QHash<QString, Operation> table {
         { QStringLiteral("connectors"),
-            [](SampleCanonService &s, const QUuid &) { return outcomeOf(s.connectors()); } },
+            [](SampleCanonService &s, const QUuid &) { return failureOf(s.connectors()); } },
         { QStringLiteral("connections"),
-            [](SampleCanonService &s, const QUuid &) { return outcomeOf(s.connections()); } },
+            [](SampleCanonService &s, const QUuid &) { return failureOf(s.connections()); } },
         { QStringLiteral("createConnection"),
             [](SampleCanonService &s, const QUuid &) {
-                return outcomeOf(s.createConnection(QStringLiteral("google_drive"), Sensitivity::internal));
+                return failureOf(s.createConnection(QStringLiteral("google_drive"), Sensitivity::internal));
             } },
         { QStringLiteral("updateConnection"),
             [](SampleCanonService &s, const QUuid &id) {
                 ConnectionUpdate update;
                 update.name = QStringLiteral("Renamed");
-                return outcomeOf(s.updateConnection(id, update));
+                return failureOf(s.updateConnection(id, update));
             } },
         { QStringLiteral("deleteConnection"),
-            [](SampleCanonService &s, const QUuid &id) { return outcomeOf(s.deleteConnection(id)); } },
+            [](SampleCanonService &s, const QUuid &id) { return failureOf(s.deleteConnection(id)); } },
         { QStringLiteral("syncConnection"),
-            [](SampleCanonService &s, const QUuid &id) { return outcomeOf(s.syncConnection(id)); } },
+            [](SampleCanonService &s, const QUuid &id) { return failureOf(s.syncConnection(id)); } },
         { QStringLiteral("startConnectionSignIn"),
-            [](SampleCanonService &s, const QUuid &id) { return outcomeOf(s.startConnectionSignIn(id)); } },
+            [](SampleCanonService &s, const QUuid &id) { return failureOf(s.startConnectionSignIn(id)); } },
         { QStringLiteral("setConnectionToken"),
             [](SampleCanonService &s, const QUuid &id) {
-                return outcomeOf(s.setConnectionToken(id, sampleToken, std::nullopt));
+                return failureOf(s.setConnectionToken(id, sampleToken, std::nullopt));
             } },
         { QStringLiteral("connectionFolders"),
-            [](SampleCanonService &s, const QUuid &id) { return outcomeOf(s.connectionFolders(id, std::nullopt)); } },
+            [](SampleCanonService &s, const QUuid &id) { return failureOf(s.connectionFolders(id, std::nullopt)); } },
         { QStringLiteral("documents"),
-            [](SampleCanonService &s, const QUuid &) { return outcomeOf(s.documents(std::nullopt, std::nullopt)); } },
+            [](SampleCanonService &s, const QUuid &) { return failureOf(s.documents(std::nullopt, std::nullopt)); } },
     };
     return table;
 }
@@ -190,9 +124,9 @@ private Q_SLOTS:
             QStringLiteral("Docs, Slides, Sheets and text files from the folders you choose in "
                            "your Drive, shared ones too, read-only and private to you."),
             true, false, false, true };
-        QCOMPARE(run(service.connectors()), QList<Connector> { drive });
-        QCOMPARE(run(service.connections()), QList<Connection>());
-        QCOMPARE(run(service.documents(std::nullopt, std::nullopt)), QList<SourceDocument>());
+        QCOMPARE(awaited(service.connectors()), QList<Connector> { drive });
+        QCOMPARE(awaited(service.connections()), QList<Connection>());
+        QCOMPARE(awaited(service.documents(std::nullopt, std::nullopt)), QList<SourceDocument>());
     }
 
     void access_data()
@@ -201,7 +135,7 @@ private Q_SLOTS:
         QTest::addColumn<bool>("wrongKey");
         QTest::addColumn<Role>("role");
         QTest::addColumn<Sensitivity>("clearance");
-        QTest::addColumn<Outcome>("expected");
+        QTest::addColumn<Failure>("expected");
 
         struct Caller
         {
@@ -222,7 +156,7 @@ private Q_SLOTS:
         };
         for (auto it = operations().cbegin(); it != operations().cend(); ++it) {
             for (const Caller &c : callers) {
-                Outcome expected = succeeded;
+                Failure expected = succeeded;
                 if (c.wrongKey)
                     expected = failed(WenloError::unauthenticated());
                 else if (!c.isAdmin && !takesKeyCheckOnly(it.key()))
@@ -241,26 +175,26 @@ private Q_SLOTS:
         QFETCH(bool, wrongKey);
         QFETCH(Role, role);
         QFETCH(Sensitivity, clearance);
-        QFETCH(Outcome, expected);
+        QFETCH(Failure, expected);
 
         SampleCanonService service(validKey);
         const Connection connection = syncedConnection(service, { folder("sales", "Sales") });
-        const QList<Connection> connectionsBefore = run(service.connections());
-        const QList<SourceDocument> documentsBefore = run(service.documents(std::nullopt, std::nullopt));
+        const QList<Connection> connectionsBefore = awaited(service.connections());
+        const QList<SourceDocument> documentsBefore = awaited(service.documents(std::nullopt, std::nullopt));
 
         SampleCanonService caller
             = as(wrongKey ? service.withKey(QStringLiteral("not-the-key")) : service, role, clearance);
         QCOMPARE(operations().value(operation)(caller, connection.id), expected);
         if (expected) {
-            QCOMPARE(run(service.connections()), connectionsBefore);
-            QCOMPARE(run(service.documents(std::nullopt, std::nullopt)), documentsBefore);
+            QCOMPARE(awaited(service.connections()), connectionsBefore);
+            QCOMPARE(awaited(service.documents(std::nullopt, std::nullopt)), documentsBefore);
         }
     }
 
     void unknownConnections_data()
     {
         QTest::addColumn<QString>("operation");
-        QTest::addColumn<Outcome>("expected");
+        QTest::addColumn<Failure>("expected");
         for (const char *op : { "updateConnection", "syncConnection", "startConnectionSignIn", "setConnectionToken",
                  "connectionFolders" })
             QTest::newRow(op) << QString::fromUtf8(op) << failed(WenloError::notFound());
@@ -270,21 +204,21 @@ private Q_SLOTS:
     void unknownConnections()
     {
         QFETCH(QString, operation);
-        QFETCH(Outcome, expected);
+        QFETCH(Failure, expected);
         SampleCanonService service(validKey);
         const Connection kept = syncedConnection(service, { folder("sales", "Sales") });
-        const QList<SourceDocument> documents = run(service.documents(std::nullopt, std::nullopt));
+        const QList<SourceDocument> documents = awaited(service.documents(std::nullopt, std::nullopt));
 
         QCOMPARE(operations().value(operation)(service, test::uuid(42)), expected);
-        QCOMPARE(run(service.connections()), QList<Connection> { kept });
-        QCOMPARE(run(service.documents(std::nullopt, std::nullopt)), documents);
+        QCOMPARE(awaited(service.connections()), QList<Connection> { kept });
+        QCOMPARE(awaited(service.documents(std::nullopt, std::nullopt)), documents);
     }
 
     void aNewConnectionIsAnUnsignedDrive()
     {
         SampleCanonService service(validKey);
         const QDateTime before = QDateTime::currentDateTimeUtc();
-        const Connection created = run(service.createConnection(QStringLiteral("fiken"), Sensitivity::restricted));
+        const Connection created = awaited(service.createConnection(QStringLiteral("fiken"), Sensitivity::restricted));
         const QDateTime after = QDateTime::currentDateTimeUtc();
 
         QVERIFY(created.nextSyncAt >= before && created.nextSyncAt <= after);
@@ -299,23 +233,24 @@ private Q_SLOTS:
         QCOMPARE(created, expected);
         QVERIFY(!created.id.isNull());
 
-        const Connection newer = run(service.createConnection(QStringLiteral("fiken"), Sensitivity::public_));
+        const Connection newer = awaited(service.createConnection(QStringLiteral("fiken"), Sensitivity::public_));
         QVERIFY(newer.id != created.id);
-        QCOMPARE(run(service.connections()), (QList<Connection> { newer, created }));
+        QCOMPARE(awaited(service.connections()), (QList<Connection> { newer, created }));
     }
 
     void signingInByBrowser()
     {
         SampleCanonService service(validKey);
-        const Connection created = run(service.createConnection(QStringLiteral("google_drive"), Sensitivity::internal));
-        QCOMPARE(outcomeOf(service.connectionFolders(created.id, std::nullopt)), signInFirst());
+        const Connection created
+            = awaited(service.createConnection(QStringLiteral("google_drive"), Sensitivity::internal));
+        QCOMPARE(failureOf(service.connectionFolders(created.id, std::nullopt)), signInFirst());
 
-        const QUrl page = run(service.startConnectionSignIn(created.id));
+        const QUrl page = awaited(service.startConnectionSignIn(created.id));
         QVERIFY(page.isValid());
         QCOMPARE(page.scheme(), QStringLiteral("https"));
         QVERIFY(page.host().endsWith(QStringLiteral("example.com")));
-        QCOMPARE(run(service.connections()).first().isSignedIn, true);
-        QCOMPARE(outcomeOf(service.connectionFolders(created.id, std::nullopt)), succeeded);
+        QCOMPARE(awaited(service.connections()).first().isSignedIn, true);
+        QCOMPARE(failureOf(service.connectionFolders(created.id, std::nullopt)), succeeded);
     }
 
     void folderTree_data()
@@ -340,9 +275,10 @@ private Q_SLOTS:
         QFETCH(std::optional<QString>, parent);
         QFETCH(QList<SourceFolder>, expected);
         SampleCanonService service(validKey);
-        const Connection created = run(service.createConnection(QStringLiteral("google_drive"), Sensitivity::internal));
-        run(service.setConnectionToken(created.id, sampleToken, std::nullopt));
-        QCOMPARE(run(service.connectionFolders(created.id, parent)), expected);
+        const Connection created
+            = awaited(service.createConnection(QStringLiteral("google_drive"), Sensitivity::internal));
+        awaited(service.setConnectionToken(created.id, sampleToken, std::nullopt));
+        QCOMPARE(awaited(service.connectionFolders(created.id, parent)), expected);
     }
 
     void signingInByToken_data()
@@ -350,7 +286,7 @@ private Q_SLOTS:
         QTest::addColumn<QString>("token");
         QTest::addColumn<std::optional<QString>>("clientID");
         QTest::addColumn<bool>("known");
-        QTest::addColumn<Outcome>("expected");
+        QTest::addColumn<Failure>("expected");
 
         QTest::newRow("sample token") << sampleToken << std::optional<QString>() << true << succeeded;
         QTest::newRow("with a client id")
@@ -374,14 +310,14 @@ private Q_SLOTS:
         QFETCH(QString, token);
         QFETCH(std::optional<QString>, clientID);
         QFETCH(bool, known);
-        QFETCH(Outcome, expected);
+        QFETCH(Failure, expected);
 
         SampleCanonService service(validKey);
-        const Connection created = run(service.createConnection(QStringLiteral("fiken"), Sensitivity::internal));
-        const Outcome outcome
-            = outcomeOf(service.setConnectionToken(known ? created.id : test::uuid(42), token, clientID));
+        const Connection created = awaited(service.createConnection(QStringLiteral("fiken"), Sensitivity::internal));
+        const Failure outcome
+            = failureOf(service.setConnectionToken(known ? created.id : test::uuid(42), token, clientID));
         QCOMPARE(outcome, expected);
-        QCOMPARE(run(service.connections()).first().isSignedIn, !expected.has_value());
+        QCOMPARE(awaited(service.connections()).first().isSignedIn, !expected.has_value());
         // A refused token is never repeated back.
         if (outcome && !token.isEmpty())
             QVERIFY(!outcome->message().contains(token));
@@ -391,11 +327,11 @@ private Q_SLOTS:
     {
         test::LocaleScope nb(QLocale(QStringLiteral("nb_NO")));
         SampleCanonService service(validKey);
-        const Connection created = run(service.createConnection(QStringLiteral("fiken"), Sensitivity::internal));
-        QCOMPARE(outcomeOf(service.setConnectionToken(created.id, QStringLiteral("x"), std::nullopt)),
+        const Connection created = awaited(service.createConnection(QStringLiteral("fiken"), Sensitivity::internal));
+        QCOMPARE(failureOf(service.setConnectionToken(created.id, QStringLiteral("x"), std::nullopt)),
             failed(WenloError::invalid(
                 { FieldIssue { QStringLiteral("token"), QStringLiteral("Fiken godtok ikke API-tokenet.") } })));
-        QCOMPARE(outcomeOf(service.connectionFolders(created.id, std::nullopt)),
+        QCOMPARE(failureOf(service.connectionFolders(created.id, std::nullopt)),
             failed(WenloError::conflict(QStringLiteral("Logg inn i verktøyet først."))));
     }
 
@@ -453,21 +389,22 @@ private Q_SLOTS:
         QFETCH(Connection::Status, status);
 
         SampleCanonService service(validKey);
-        const Connection created = run(service.createConnection(QStringLiteral("google_drive"), Sensitivity::internal));
+        const Connection created
+            = awaited(service.createConnection(QStringLiteral("google_drive"), Sensitivity::internal));
         ConnectionUpdate setup;
         setup.name = QStringLiteral("Drive");
         setup.folders = QList<SourceFolder> { folder("sales", "Sales") };
         setup.paused = true;
-        const Connection before = run(service.updateConnection(created.id, setup));
+        const Connection before = awaited(service.updateConnection(created.id, setup));
 
-        const Connection updated = run(service.updateConnection(created.id, update));
+        const Connection updated = awaited(service.updateConnection(created.id, update));
         Connection expected = before;
         expected.name = name;
         expected.folders = folders;
         expected.sensitivity = sensitivity;
         expected.status = status;
         QCOMPARE(updated, expected);
-        QCOMPARE(run(service.connections()), QList<Connection> { expected });
+        QCOMPARE(awaited(service.connections()), QList<Connection> { expected });
     }
 
     void syncingMakesOneDocumentPerFolder()
@@ -481,9 +418,9 @@ private Q_SLOTS:
         QCOMPARE(synced.documents, 2);
         QCOMPARE(synced.status, Connection::Status::active);
         QVERIFY(synced.lastSyncedAt && *synced.lastSyncedAt >= before && *synced.lastSyncedAt <= after);
-        QCOMPARE(run(service.connections()), QList<Connection> { synced });
+        QCOMPARE(awaited(service.connections()), QList<Connection> { synced });
 
-        const QList<SourceDocument> documents = run(service.documents(std::nullopt, std::nullopt));
+        const QList<SourceDocument> documents = awaited(service.documents(std::nullopt, std::nullopt));
         QCOMPARE(
             titles(documents), (QStringList { QStringLiteral("Handbook overview"), QStringLiteral("Sales overview") }));
         for (const SourceDocument &d : documents) {
@@ -501,8 +438,8 @@ private Q_SLOTS:
         QVERIFY(documents.at(0).id != documents.at(1).id);
 
         // A second sync replaces them with new documents.
-        run(service.syncConnection(synced.id));
-        const QList<SourceDocument> again = run(service.documents(std::nullopt, std::nullopt));
+        awaited(service.syncConnection(synced.id));
+        const QList<SourceDocument> again = awaited(service.documents(std::nullopt, std::nullopt));
         QCOMPARE(titles(again), titles(documents));
         QVERIFY(again.at(0).id != documents.at(0).id && again.at(1).id != documents.at(1).id);
     }
@@ -515,16 +452,16 @@ private Q_SLOTS:
         ConnectionUpdate pauseAndClear;
         pauseAndClear.paused = true;
         pauseAndClear.folders = QList<SourceFolder> {};
-        run(service.updateConnection(first.id, pauseAndClear));
+        awaited(service.updateConnection(first.id, pauseAndClear));
 
         // Syncing without folders removes the documents and resumes the connection.
-        const Connection synced = run(service.syncConnection(first.id));
+        const Connection synced = awaited(service.syncConnection(first.id));
         QCOMPARE(synced.documents, 0);
         QCOMPARE(synced.status, Connection::Status::active);
-        QCOMPARE(
-            titles(run(service.documents(std::nullopt, std::nullopt))), QStringList { QStringLiteral("C overview") });
-        QCOMPARE(run(service.connections()).last(), synced);
-        QCOMPARE(run(service.connections()).first().id, second.id);
+        QCOMPARE(titles(awaited(service.documents(std::nullopt, std::nullopt))),
+            QStringList { QStringLiteral("C overview") });
+        QCOMPARE(awaited(service.connections()).last(), synced);
+        QCOMPARE(awaited(service.connections()).first().id, second.id);
     }
 
     void documentFilters_data()
@@ -566,7 +503,7 @@ private Q_SLOTS:
             id = second.id;
         else if (connection == u"unknown")
             id = test::uuid(42);
-        QCOMPARE(titles(run(service.documents(id, status))), expected);
+        QCOMPARE(titles(awaited(service.documents(id, status))), expected);
     }
 
     void deletingAConnectionTakesItsDocuments()
@@ -575,29 +512,30 @@ private Q_SLOTS:
         const Connection first = syncedConnection(service, { folder("a", "A") });
         const Connection second = syncedConnection(service, { folder("b", "B"), folder("c", "C") });
 
-        QCOMPARE(outcomeOf(service.deleteConnection(first.id)), succeeded);
-        QCOMPARE(run(service.connections()), QList<Connection> { second });
-        QCOMPARE(titles(run(service.documents(std::nullopt, std::nullopt))),
+        QCOMPARE(failureOf(service.deleteConnection(first.id)), succeeded);
+        QCOMPARE(awaited(service.connections()), QList<Connection> { second });
+        QCOMPARE(titles(awaited(service.documents(std::nullopt, std::nullopt))),
             (QStringList { QStringLiteral("B overview"), QStringLiteral("C overview") }));
-        QCOMPARE(outcomeOf(service.deleteConnection(first.id)), succeeded);
-        QCOMPARE(run(service.connections()), QList<Connection> { second });
+        QCOMPARE(failureOf(service.deleteConnection(first.id)), succeeded);
+        QCOMPARE(awaited(service.connections()), QList<Connection> { second });
     }
 
     void foldersListedAreTheFoldersChosen()
     {
         // The set-up path end to end: sign in, browse, choose, sync.
         SampleCanonService service(validKey);
-        const Connection created = run(service.createConnection(QStringLiteral("google_drive"), Sensitivity::internal));
-        run(service.startConnectionSignIn(created.id));
-        const QList<SourceFolder> underRoot = run(service.connectionFolders(created.id, QStringLiteral("root")));
+        const Connection created
+            = awaited(service.createConnection(QStringLiteral("google_drive"), Sensitivity::internal));
+        awaited(service.startConnectionSignIn(created.id));
+        const QList<SourceFolder> underRoot = awaited(service.connectionFolders(created.id, QStringLiteral("root")));
         QCOMPARE(ids(underRoot), (QStringList { QStringLiteral("handbook"), QStringLiteral("sales") }));
         ConnectionUpdate choose;
         choose.folders = underRoot;
-        run(service.updateConnection(created.id, choose));
-        const Connection synced = run(service.syncConnection(created.id));
+        awaited(service.updateConnection(created.id, choose));
+        const Connection synced = awaited(service.syncConnection(created.id));
         QCOMPARE(synced.folders, underRoot);
         QCOMPARE(synced.isSignedIn, true);
-        QCOMPARE(titles(run(service.documents(created.id, std::nullopt))),
+        QCOMPARE(titles(awaited(service.documents(created.id, std::nullopt))),
             (QStringList { QStringLiteral("Handbook overview"), QStringLiteral("Sales overview") }));
     }
 };

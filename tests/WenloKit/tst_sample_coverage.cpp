@@ -1,16 +1,14 @@
+#include "TaskTesting.h"
 #include "TestSupport.h"
 
 #include "WenloKit/Sample/SampleCanonService.h"
 
-#include <QCoro/QCoroTask>
 #include <QTest>
 
-#include <exception>
 #include <optional>
-#include <type_traits>
-#include <variant>
 
 using namespace wenlo;
+using namespace wenlo::test;
 
 Q_DECLARE_METATYPE(QuestionUpdate)
 Q_DECLARE_METATYPE(OpenQuestion)
@@ -18,59 +16,6 @@ Q_DECLARE_METATYPE(OpenQuestion)
 namespace {
 
 const QString validKey = QStringLiteral("sample-key");
-
-// QCoro's waitFor never returns from a task that throws, so a task is run to
-// its end inside a coroutine that keeps the exception, and get() throws it
-// again outside the event loop.
-template <typename T>
-struct Outcome {
-    std::conditional_t<std::is_void_v<T>, std::monostate, std::optional<T>> value;
-    std::exception_ptr error;
-};
-
-template <typename T>
-QCoro::Task<Outcome<T>> settle(QCoro::Task<T> task)
-{
-    Outcome<T> outcome;
-    try {
-        if constexpr (std::is_void_v<T>)
-            co_await std::move(task);
-        else
-            outcome.value = co_await std::move(task);
-    } catch (...) {
-        outcome.error = std::current_exception();
-    }
-    co_return outcome;
-}
-
-template <typename T>
-T get(QCoro::Task<T> task)
-{
-    Outcome<T> outcome = QCoro::waitFor(settle(std::move(task)));
-    if (outcome.error)
-        std::rethrow_exception(outcome.error);
-    if constexpr (!std::is_void_v<T>)
-        return std::move(*outcome.value);
-}
-
-// The error a task fails with, or none when it succeeds.
-template <typename T>
-std::optional<WenloError> failure(QCoro::Task<T> task)
-{
-    try {
-        get(std::move(task));
-    } catch (const WenloError &error) {
-        return error;
-    }
-    return std::nullopt;
-}
-
-#define EXPECT_FAILURE(task, expected)                                                                      \
-    do {                                                                                                   \
-        const std::optional<WenloError> caught = failure(task);                                            \
-        QVERIFY2(caught.has_value(), "the operation succeeded");                                          \
-        QVERIFY2(*caught == (expected), qPrintable(caught->message()));                                   \
-    } while (false)
 
 // The figures of one type, for comparing rows at a glance.
 TypeCoverage row(const char *typeKey, qint64 entries, qint64 complete, qint64 pending, qint64 sourcesChanged,
@@ -178,7 +123,7 @@ private Q_SLOTS:
 void TestSampleCoverage::initialSample()
 {
     SampleCanonService service(validKey);
-    const Coverage coverage = get(service.coverage());
+    const Coverage coverage = awaited(service.coverage());
     const Coverage expected {90,
                              {row("mission", 1, 1, 0, 0, 0), row("tone_of_voice", 1, 1, 1, 0, 0),
                               row("product", 1, 1, 0, 0, 0), row("decision", 1, 1, 0, 0, 0)}};
@@ -219,15 +164,15 @@ void TestSampleCoverage::rowsFollowTheServiceTypes()
                              {row("routine", 0, 0, 0, 1, 1), row("tone_of_voice", 1, 1, 1, 0, 0),
                               row("product", 1, 1, 0, 0, 0),
                               row("mission", 1, 0, 0, 1, 1, {{QStringLiteral("vision"), 1}, {QStringLiteral("history"), 1}})}};
-    COMPARE_COVERAGE(get(service.coverage()), expected);
+    COMPARE_COVERAGE(awaited(service.coverage()), expected);
 
     // Another copy of the same store keeps its own types.
     SampleCanonService plain(validKey);
-    QCOMPARE(get(plain.coverage()).types.size(), 4);
+    QCOMPARE(awaited(plain.coverage()).types.size(), 4);
 
     // Emptying the source changes empties every count of them.
     service.replaceSourceChanges({});
-    const Coverage after = get(service.coverage());
+    const Coverage after = awaited(service.coverage());
     for (const TypeCoverage &t : after.types)
         QCOMPARE(t.sourcesChanged, 0);
 }
@@ -255,12 +200,12 @@ void TestSampleCoverage::entriesChangedThroughTheService()
                                 {QStringLiteral("values"), FieldValue::list({})},
                                 {QStringLiteral("examples"), FieldValue::examples({})},
                                 {QStringLiteral("founded"), FieldValue::number(-0.0)}};
-    get(service.proposeVersion(mission.id, blankish, {}, QStringLiteral("Blanks"), *mission.version, false));
+    awaited(service.proposeVersion(mission.id, blankish, {}, QStringLiteral("Blanks"), *mission.version, false));
 
     // An archived entry counts nowhere; its source changes still do.
     EntityPatch archive;
     archive.status = EntityStatus::archived;
-    get(service.updateEntity(decisionID, archive));
+    awaited(service.updateEntity(decisionID, archive));
     service.replaceSourceChanges({change(decisionID, "decision", 1)});
 
     // An editor's new entries wait for review: no version, no fields.
@@ -270,12 +215,12 @@ void TestSampleCoverage::entriesChangedThroughTheService()
     note.typeKey = QStringLiteral("note");
     note.title = QStringLiteral("Roast notes");
     note.fields.insert(QStringLiteral("body"), FieldValue::text(QStringLiteral("Lighter this spring.")));
-    QCOMPARE(get(editor.createEntity(note)).version, std::nullopt);
+    QCOMPARE(awaited(editor.createEntity(note)).version, std::nullopt);
     EntityDraft product;
     product.typeKey = QStringLiteral("product");
     product.title = QStringLiteral("Grinder");
     product.fields.insert(QStringLiteral("description"), FieldValue::text(QStringLiteral("Burr grinder.")));
-    get(editor.createEntity(product));
+    awaited(editor.createEntity(product));
 
     const Coverage expected {
         90,
@@ -283,31 +228,31 @@ void TestSampleCoverage::entriesChangedThroughTheService()
              {{QStringLiteral("statement"), 1}, {QStringLiteral("values"), 1}, {QStringLiteral("examples"), 1}}),
          row("tone_of_voice", 1, 1, 1, 0, 0), row("product", 2, 1, 1, 0, 0, {{QStringLiteral("description"), 1}}),
          row("decision", 0, 0, 0, 1, 0), row("note", 1, 0, 1, 0, 0)}};
-    COMPARE_COVERAGE(get(service.coverage()), expected);
+    COMPARE_COVERAGE(awaited(service.coverage()), expected);
 }
 
 void TestSampleCoverage::sourceChanges()
 {
     SampleCanonService service(validKey);
-    QVERIFY(get(service.sourceChanges(std::nullopt)).isEmpty());
+    QVERIFY(awaited(service.sourceChanges(std::nullopt)).isEmpty());
 
     const QList<SourceChange> changes {change(test::uuid(1), "product", 1), change(test::uuid(2), "mission", 2, true),
                                        change(test::uuid(3), "product", 3), change(test::uuid(1), "product", 1)};
     service.replaceSourceChanges(changes);
 
-    QCOMPARE(get(service.sourceChanges(std::nullopt)), changes);
-    QCOMPARE(get(service.sourceChanges(QStringLiteral("product"))),
+    QCOMPARE(awaited(service.sourceChanges(std::nullopt)), changes);
+    QCOMPARE(awaited(service.sourceChanges(QStringLiteral("product"))),
              (QList<SourceChange> {changes[0], changes[2], changes[3]}));
-    QCOMPARE(get(service.sourceChanges(QStringLiteral("mission"))), QList<SourceChange> {changes[1]});
+    QCOMPARE(awaited(service.sourceChanges(QStringLiteral("mission"))), QList<SourceChange> {changes[1]});
     // Exact keys only.
-    QVERIFY(get(service.sourceChanges(QStringLiteral("Product"))).isEmpty());
-    QVERIFY(get(service.sourceChanges(QString())).isEmpty());
+    QVERIFY(awaited(service.sourceChanges(QStringLiteral("Product"))).isEmpty());
+    QVERIFY(awaited(service.sourceChanges(QString())).isEmpty());
 }
 
 void TestSampleCoverage::openQuestions()
 {
     SampleCanonService service(validKey);
-    QVERIFY(get(service.openQuestions(std::nullopt)).isEmpty());
+    QVERIFY(awaited(service.openQuestions(std::nullopt)).isEmpty());
 
     const OpenQuestion first = question(1, OpenQuestion::Status::open, QStringLiteral("mission"));
     const OpenQuestion second = question(2, OpenQuestion::Status::answered, std::nullopt);
@@ -316,10 +261,10 @@ void TestSampleCoverage::openQuestions()
     service.insertQuestion(second);
     service.insertQuestion(third);
 
-    QCOMPARE(get(service.openQuestions(std::nullopt)), (QList<OpenQuestion> {third, second, first}));
-    QCOMPARE(get(service.openQuestions(OpenQuestion::Status::open)), (QList<OpenQuestion> {third, first}));
-    QCOMPARE(get(service.openQuestions(OpenQuestion::Status::answered)), QList<OpenQuestion> {second});
-    QVERIFY(get(service.openQuestions(OpenQuestion::Status::dismissed)).isEmpty());
+    QCOMPARE(awaited(service.openQuestions(std::nullopt)), (QList<OpenQuestion> {third, second, first}));
+    QCOMPARE(awaited(service.openQuestions(OpenQuestion::Status::open)), (QList<OpenQuestion> {third, first}));
+    QCOMPARE(awaited(service.openQuestions(OpenQuestion::Status::answered)), QList<OpenQuestion> {second});
+    QVERIFY(awaited(service.openQuestions(OpenQuestion::Status::dismissed)).isEmpty());
 }
 
 void TestSampleCoverage::updateQuestion_data()
@@ -379,8 +324,8 @@ void TestSampleCoverage::updateQuestion()
     service.insertQuestion(other);
     service.insertQuestion(before);
 
-    QCOMPARE(get(service.updateQuestion(before.id, update)), after);
-    QCOMPARE(get(service.openQuestions(std::nullopt)), (QList<OpenQuestion> {after, other}));
+    QCOMPARE(awaited(service.updateQuestion(before.id, update)), after);
+    QCOMPARE(awaited(service.openQuestions(std::nullopt)), (QList<OpenQuestion> {after, other}));
 }
 
 void TestSampleCoverage::updateQuestionRefused()
@@ -390,28 +335,28 @@ void TestSampleCoverage::updateQuestionRefused()
     service.insertQuestion(stored);
     const QuestionUpdate answer {OpenQuestion::Status::answered, QStringLiteral("Mira"), std::nullopt, true};
 
-    EXPECT_FAILURE(service.updateQuestion(test::uuid(9), answer), WenloError::notFound());
+    TASK_FAILS(service.updateQuestion(test::uuid(9), answer), WenloError::notFound());
 
     // The role comes before the lookup.
     SampleCanonService viewer = service.withKey(validKey);
     viewer.sampleAccount.role = Role::viewer;
-    EXPECT_FAILURE(viewer.updateQuestion(stored.id, answer), WenloError::forbidden());
-    EXPECT_FAILURE(viewer.updateQuestion(test::uuid(9), answer), WenloError::forbidden());
+    TASK_FAILS(viewer.updateQuestion(stored.id, answer), WenloError::forbidden());
+    TASK_FAILS(viewer.updateQuestion(test::uuid(9), answer), WenloError::forbidden());
 
     // Any role above viewer may answer.
     SampleCanonService editor = service.withKey(validKey);
     editor.sampleAccount.role = Role::editor;
-    QCOMPARE(get(service.openQuestions(std::nullopt)), QList<OpenQuestion> {stored});
-    QCOMPARE(get(editor.updateQuestion(stored.id, answer)).status, OpenQuestion::Status::answered);
+    QCOMPARE(awaited(service.openQuestions(std::nullopt)), QList<OpenQuestion> {stored});
+    QCOMPARE(awaited(editor.updateQuestion(stored.id, answer)).status, OpenQuestion::Status::answered);
 
     // Of two questions with one id, the first is changed.
     OpenQuestion twin = stored;
     twin.question = QStringLiteral("A later copy");
     service.insertQuestion(twin);
-    QCOMPARE(get(service.updateQuestion(stored.id, QuestionUpdate {OpenQuestion::Status::dismissed, {}, {}, false}))
+    QCOMPARE(awaited(service.updateQuestion(stored.id, QuestionUpdate {OpenQuestion::Status::dismissed, {}, {}, false}))
                  .question,
              twin.question);
-    QCOMPARE(get(service.openQuestions(OpenQuestion::Status::answered)).size(), 1);
+    QCOMPARE(awaited(service.openQuestions(OpenQuestion::Status::answered)).size(), 1);
 }
 
 void TestSampleCoverage::wrongKeyRefusesEverything()
@@ -423,12 +368,12 @@ void TestSampleCoverage::wrongKeyRefusesEverything()
     // The key is checked before the role.
     stranger.sampleAccount.role = Role::viewer;
 
-    EXPECT_FAILURE(stranger.coverage(), WenloError::unauthenticated());
-    EXPECT_FAILURE(stranger.sourceChanges(std::nullopt), WenloError::unauthenticated());
-    EXPECT_FAILURE(stranger.openQuestions(std::nullopt), WenloError::unauthenticated());
-    EXPECT_FAILURE(stranger.updateQuestion(stored.id, QuestionUpdate {OpenQuestion::Status::answered, {}, {}, true}),
+    TASK_FAILS(stranger.coverage(), WenloError::unauthenticated());
+    TASK_FAILS(stranger.sourceChanges(std::nullopt), WenloError::unauthenticated());
+    TASK_FAILS(stranger.openQuestions(std::nullopt), WenloError::unauthenticated());
+    TASK_FAILS(stranger.updateQuestion(stored.id, QuestionUpdate {OpenQuestion::Status::answered, {}, {}, true}),
                    WenloError::unauthenticated());
-    QCOMPARE(get(service.openQuestions(std::nullopt)), QList<OpenQuestion> {stored});
+    QCOMPARE(awaited(service.openQuestions(std::nullopt)), QList<OpenQuestion> {stored});
 }
 
 WENLO_TEST_MAIN(TestSampleCoverage)

@@ -1,4 +1,9 @@
-#include "SampleCoreTesting.h"
+#include "TaskTesting.h"
+#include "TestSupport.h"
+
+#include "WenloKit/Sample/SampleCanonService.h"
+
+#include <QtTest>
 
 #include "WenloKit/Drafts/FieldCheck.h"
 
@@ -96,13 +101,13 @@ private Q_SLOTS:
     {
         QFETCH(std::optional<DraftStatus>, status);
         SampleCanonService service(validKey);
-        SAMPLE_AWAIT(drafts, service.drafts(status));
+        TASK_AWAIT(drafts, service.drafts(status));
         QVERIFY(drafts.isEmpty());
-        SAMPLE_FAILS(service.draft(test::uuid(1)), WenloError::notFound());
-        SAMPLE_FAILS(service.acceptDraft(test::uuid(1), std::nullopt, QString()), WenloError::notFound());
-        SAMPLE_FAILS(service.dismissDraft(test::uuid(1), QString()), WenloError::notFound());
+        TASK_FAILS(service.draft(test::uuid(1)), WenloError::notFound());
+        TASK_FAILS(service.acceptDraft(test::uuid(1), std::nullopt, QString()), WenloError::notFound());
+        TASK_FAILS(service.dismissDraft(test::uuid(1), QString()), WenloError::notFound());
         SampleCanonService viewer = serviceAs(Role::viewer);
-        SAMPLE_FAILS(viewer.acceptDraft(test::uuid(1), std::nullopt, QString()), WenloError::forbidden());
+        TASK_FAILS(viewer.acceptDraft(test::uuid(1), std::nullopt, QString()), WenloError::forbidden());
     }
 
     void listingOrder()
@@ -118,13 +123,13 @@ private Q_SLOTS:
         duplicate.title = str("Newer");
         service.insertDraft(duplicate);
 
-        SAMPLE_AWAIT(all, service.drafts(std::nullopt));
+        TASK_AWAIT(all, service.drafts(std::nullopt));
         QCOMPARE(ids(all), (QList<QUuid> { test::uuid(1), test::uuid(3), test::uuid(2), test::uuid(1) }));
-        SAMPLE_AWAIT(pending, service.drafts(DraftStatus::pending));
+        TASK_AWAIT(pending, service.drafts(DraftStatus::pending));
         QCOMPARE(ids(pending), (QList<QUuid> { test::uuid(1), test::uuid(3), test::uuid(2) }));
-        SAMPLE_AWAIT(onlyDismissed, service.drafts(DraftStatus::dismissed));
+        TASK_AWAIT(onlyDismissed, service.drafts(DraftStatus::dismissed));
         QCOMPARE(onlyDismissed, QList<Draft> { dismissed });
-        SAMPLE_AWAIT(found, service.draft(test::uuid(1)));
+        TASK_AWAIT(found, service.draft(test::uuid(1)));
         QCOMPARE(found, duplicate);
     }
 
@@ -136,7 +141,7 @@ private Q_SLOTS:
         draft.existingEntityID = byTitle(service, "Wenlo").id; // not looked at
         service.insertDraft(draft);
 
-        SAMPLE_AWAIT(accepted, service.acceptDraft(draft.id, std::nullopt, str("Fine")));
+        TASK_AWAIT(accepted, service.acceptDraft(draft.id, std::nullopt, str("Fine")));
         const Entity &entity = accepted.entity;
         QCOMPARE(entity.typeKey, str("product"));
         QCOMPARE(entity.title, str("Roast planner"));
@@ -150,7 +155,7 @@ private Q_SLOTS:
         expected.status = DraftStatus::accepted;
         expected.resultEntityID = entity.id;
         QCOMPARE(accepted.draft, expected);
-        SAMPLE_AWAIT(stored, service.draft(draft.id));
+        TASK_AWAIT(stored, service.draft(draft.id));
         QCOMPARE(stored, expected);
         QCOMPARE(service.storedEntities().first(), entity);
         QCOMPARE(service.storedEntities().size(), 5);
@@ -186,7 +191,7 @@ private Q_SLOTS:
 
         SampleCanonService service(validKey);
         service.insertDraft(newEntryDraft(1));
-        SAMPLE_AWAIT(accepted, service.acceptDraft(test::uuid(1), edits, QString()));
+        TASK_AWAIT(accepted, service.acceptDraft(test::uuid(1), edits, QString()));
         QCOMPARE(accepted.entity.title, title);
         QCOMPARE(accepted.entity.sensitivity, sensitivity);
         QCOMPARE(accepted.entity.fields, fields);
@@ -202,25 +207,25 @@ private Q_SLOTS:
         superseded.supersededBy = test::uuid(2);
         service.insertDraft(superseded);
 
-        SAMPLE_AWAIT(accepted, service.acceptDraft(test::uuid(1), std::nullopt, QString()));
+        TASK_AWAIT(accepted, service.acceptDraft(test::uuid(1), std::nullopt, QString()));
         const auto afterAccept = service.storedEntities();
         const WenloError alreadyAccepted = WenloError::conflict(str("This draft is already accepted."));
-        SAMPLE_FAILS(service.acceptDraft(test::uuid(1), std::nullopt, QString()), alreadyAccepted);
-        SAMPLE_FAILS(service.dismissDraft(test::uuid(1), QString()), alreadyAccepted);
+        TASK_FAILS(service.acceptDraft(test::uuid(1), std::nullopt, QString()), alreadyAccepted);
+        TASK_FAILS(service.dismissDraft(test::uuid(1), QString()), alreadyAccepted);
         QCOMPARE(service.storedEntities(), afterAccept);
-        SAMPLE_AWAIT(stillAccepted, service.draft(test::uuid(1)));
+        TASK_AWAIT(stillAccepted, service.draft(test::uuid(1)));
         QCOMPARE(stillAccepted, accepted.draft);
 
-        SAMPLE_AWAIT(dismissed, service.dismissDraft(test::uuid(2), str("Not now")));
+        TASK_AWAIT(dismissed, service.dismissDraft(test::uuid(2), str("Not now")));
         QCOMPARE(dismissed.status, DraftStatus::dismissed);
         QVERIFY(!dismissed.resultEntityID);
         const WenloError alreadyDismissed = WenloError::conflict(str("This draft is already dismissed."));
-        SAMPLE_FAILS(service.acceptDraft(test::uuid(2), std::nullopt, QString()), alreadyDismissed);
-        SAMPLE_FAILS(service.dismissDraft(test::uuid(2), QString()), alreadyDismissed);
+        TASK_FAILS(service.acceptDraft(test::uuid(2), std::nullopt, QString()), alreadyDismissed);
+        TASK_FAILS(service.dismissDraft(test::uuid(2), QString()), alreadyDismissed);
 
         const WenloError alreadySuperseded = WenloError::conflict(str("This draft is already superseded."));
-        SAMPLE_FAILS(service.acceptDraft(test::uuid(3), std::nullopt, QString()), alreadySuperseded);
-        SAMPLE_FAILS(service.dismissDraft(test::uuid(3), QString()), alreadySuperseded);
+        TASK_FAILS(service.acceptDraft(test::uuid(3), std::nullopt, QString()), alreadySuperseded);
+        TASK_FAILS(service.dismissDraft(test::uuid(3), QString()), alreadySuperseded);
         QCOMPARE(service.storedEntities(), afterAccept);
     }
 
@@ -228,10 +233,10 @@ private Q_SLOTS:
     {
         SampleCanonService service = serviceAs(Role::viewer);
         service.insertDraft(newEntryDraft(1));
-        SAMPLE_FAILS(service.acceptDraft(test::uuid(1), std::nullopt, QString()), WenloError::forbidden());
-        SAMPLE_AWAIT(pending, service.draft(test::uuid(1)));
+        TASK_FAILS(service.acceptDraft(test::uuid(1), std::nullopt, QString()), WenloError::forbidden());
+        TASK_AWAIT(pending, service.draft(test::uuid(1)));
         QCOMPARE(pending.status, DraftStatus::pending);
-        SAMPLE_AWAIT(dismissed, service.dismissDraft(test::uuid(1), QString()));
+        TASK_AWAIT(dismissed, service.dismissDraft(test::uuid(1), QString()));
         QCOMPARE(dismissed.status, DraftStatus::dismissed);
     }
 
@@ -268,16 +273,16 @@ private Q_SLOTS:
         service.insertDraft(draft);
         const auto entitiesBefore = service.storedEntities();
         const Entity mission = byTitle(service, "Mission");
-        SAMPLE_AWAIT(versionsBefore, service.versions(mission.id));
+        TASK_AWAIT(versionsBefore, service.versions(mission.id));
 
-        SAMPLE_FAILS(service.acceptDraft(draft.id, std::nullopt, QString()), expected);
-        SAMPLE_AWAIT(after, service.draft(draft.id));
+        TASK_FAILS(service.acceptDraft(draft.id, std::nullopt, QString()), expected);
+        TASK_AWAIT(after, service.draft(draft.id));
         QCOMPARE(after, draft);
         QCOMPARE(service.storedEntities(), entitiesBefore);
-        SAMPLE_AWAIT(versionsAfter, service.versions(mission.id));
+        TASK_AWAIT(versionsAfter, service.versions(mission.id));
         QCOMPARE(versionsAfter, versionsBefore);
         // Still pending, so it can be dismissed.
-        SAMPLE_AWAIT(dismissed, service.dismissDraft(draft.id, QString()));
+        TASK_AWAIT(dismissed, service.dismissDraft(draft.id, QString()));
         QCOMPARE(dismissed.status, DraftStatus::dismissed);
     }
 
@@ -288,7 +293,7 @@ private Q_SLOTS:
         const Draft draft = missionChange(service, 1);
         service.insertDraft(draft);
 
-        SAMPLE_AWAIT(accepted, service.acceptDraft(draft.id, std::nullopt, QString()));
+        TASK_AWAIT(accepted, service.acceptDraft(draft.id, std::nullopt, QString()));
         QCOMPARE(accepted.draft.resultEntityID, draft.entityID);
         QCOMPARE(accepted.draft.status, DraftStatus::accepted);
         // Only fields and sources change: the new title and sensitivity are not taken.
@@ -301,7 +306,7 @@ private Q_SLOTS:
         QCOMPARE(accepted.entity.sources, draft.sources);
         QCOMPARE(service.storedEntities().first(), accepted.entity);
 
-        SAMPLE_AWAIT(versions, service.versions(before.id));
+        TASK_AWAIT(versions, service.versions(before.id));
         QCOMPARE(versions.first().number, 4);
         QCOMPARE(versions.first().state, VersionState::approved);
         QCOMPARE(versions.first().changeNote, str("From a draft"));
@@ -317,7 +322,7 @@ private Q_SLOTS:
         draft.conflicts = { str("statement") }; // the entry's statement wins
         service.insertDraft(draft);
 
-        SAMPLE_AWAIT(accepted, service.acceptDraft(draft.id, std::nullopt, QString()));
+        TASK_AWAIT(accepted, service.acceptDraft(draft.id, std::nullopt, QString()));
         QCOMPARE(accepted.entity.fields,
             (FieldValues { { str("statement"), before.fields.constFind(str("statement")).value() } }));
     }
@@ -327,13 +332,13 @@ private Q_SLOTS:
         SampleCanonService service(validKey);
         const QUuid mission = byTitle(service, "Mission").id;
         service.insertDraft(missionChange(service, 1));
-        SAMPLE_AWAIT(moved, service.proposeVersion(mission, {}, {}, QString(), 3, false));
-        SAMPLE_FAILS(service.acceptDraft(test::uuid(1), std::nullopt, QString()),
+        TASK_AWAIT(moved, service.proposeVersion(mission, {}, {}, QString(), 3, false));
+        TASK_FAILS(service.acceptDraft(test::uuid(1), std::nullopt, QString()),
             WenloError::conflict(str("This entry changed while you were editing: version 4 is now current.")));
 
         DraftEdits edits;
         edits.baseVersion = 4;
-        SAMPLE_AWAIT(accepted, service.acceptDraft(test::uuid(1), edits, QString()));
+        TASK_AWAIT(accepted, service.acceptDraft(test::uuid(1), edits, QString()));
         QCOMPARE(accepted.entity.version, std::optional<qint64>(5));
     }
 
@@ -343,7 +348,7 @@ private Q_SLOTS:
         SampleCanonService service = serviceAs(Role::editor);
         const Entity before = byTitle(service, "Mission");
         service.insertDraft(missionChange(service, 1));
-        SAMPLE_AWAIT(accepted, service.acceptDraft(test::uuid(1), std::nullopt, QString()));
+        TASK_AWAIT(accepted, service.acceptDraft(test::uuid(1), std::nullopt, QString()));
         QCOMPARE(accepted.draft.status, DraftStatus::accepted);
         QCOMPARE(accepted.entity.version, before.version);
         QCOMPARE(accepted.entity.fields, before.fields);
@@ -389,7 +394,8 @@ private Q_SLOTS:
                 const WenloError expected = WenloError::conflict(str("This draft is already accepted."));
                 start.arrive_and_wait();
                 for (int i = 0; i < drafts; ++i) {
-                    const auto outcome = test::run(copy.acceptDraft(test::uuid(1000 + i), std::nullopt, QString()));
+                    const auto outcome
+                        = test::outcomeOf(copy.acceptDraft(test::uuid(1000 + i), std::nullopt, QString()));
                     if (outcome.value)
                         ++succeeded;
                     else if (outcome.error == expected)
@@ -411,7 +417,7 @@ private Q_SLOTS:
         QCOMPARE(refused.load(), drafts * (threadCount - 1));
         const QList<Entity> entities = service.storedEntities();
         QCOMPARE(entities.size(), 4 + drafts);
-        SAMPLE_AWAIT(all, service.drafts(DraftStatus::accepted));
+        TASK_AWAIT(all, service.drafts(DraftStatus::accepted));
         QCOMPARE(all.size(), drafts);
         QSet<QUuid> results;
         for (const Draft &draft : std::as_const(all)) {
@@ -428,7 +434,7 @@ private Q_SLOTS:
         Draft superseded = newEntryDraft(1);
         superseded.status = DraftStatus::superseded;
         service.insertDraft(superseded);
-        SAMPLE_FAILS(service.dismissDraft(test::uuid(1), QString()),
+        TASK_FAILS(service.dismissDraft(test::uuid(1), QString()),
             WenloError::conflict(str("Dette utkastet er allerede erstattet.")));
     }
 };

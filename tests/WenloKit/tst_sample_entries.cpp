@@ -1,4 +1,9 @@
-#include "SampleCoreTesting.h"
+#include "TaskTesting.h"
+#include "TestSupport.h"
+
+#include "WenloKit/Sample/SampleCanonService.h"
+
+#include <QtTest>
 
 using namespace wenlo;
 
@@ -93,7 +98,7 @@ private Q_SLOTS:
         QFETCH(EntityQuery, query);
         QFETCH(QStringList, expected);
         SampleCanonService service(validKey);
-        SAMPLE_AWAIT(page, service.entities(query, str("cursor")));
+        TASK_AWAIT(page, service.entities(query, str("cursor")));
         QCOMPARE(titles(page.items), expected);
         QVERIFY(!page.nextCursor);
     }
@@ -101,39 +106,39 @@ private Q_SLOTS:
     void versionsNewestFirst()
     {
         SampleCanonService service(validKey);
-        SAMPLE_AWAIT(versions, service.versions(idOf(service, "Our voice")));
+        TASK_AWAIT(versions, service.versions(idOf(service, "Our voice")));
         QCOMPARE(versions.size(), 2);
         QCOMPARE(versions.at(0).number, 6);
         QCOMPARE(versions.at(0).state, VersionState::pending);
         QCOMPARE(versions.at(1).number, 5);
         QCOMPARE(versions.at(1).state, VersionState::approved);
-        SAMPLE_FAILS(service.versions(test::uuid(1)), WenloError::notFound());
-        SAMPLE_FAILS(service.entity(test::uuid(1)), WenloError::notFound());
+        TASK_FAILS(service.versions(test::uuid(1)), WenloError::notFound());
+        TASK_FAILS(service.entity(test::uuid(1)), WenloError::notFound());
     }
 
     void approvingTakesTheVersion()
     {
         SampleCanonService service(validKey);
         const Entity before = byTitle(service, str("Our voice"));
-        SAMPLE_AWAIT(decided, service.decideVersion(before.id, 6, ReviewDecision::approve, str("Good")));
+        TASK_AWAIT(decided, service.decideVersion(before.id, 6, ReviewDecision::approve, str("Good")));
         QCOMPARE(decided.state, VersionState::approved);
         QCOMPARE(decided.reviewNote, str("Good"));
         QVERIFY(decided.reviewedAt);
 
-        SAMPLE_AWAIT(after, service.entity(before.id));
+        TASK_AWAIT(after, service.entity(before.id));
         QCOMPARE(after.version, std::optional<qint64>(6));
         QCOMPARE(after.fields, decided.fields);
         QVERIFY(!after.fields.contains(str("principles")));
         QVERIFY(!after.hasPendingChanges);
         QVERIFY(after.updatedAt > before.updatedAt);
-        SAMPLE_AWAIT(versions, service.versions(before.id));
+        TASK_AWAIT(versions, service.versions(before.id));
         QCOMPARE(versions.first(), decided);
 
-        SAMPLE_FAILS(service.decideVersion(before.id, 6, ReviewDecision::approve, QString()),
+        TASK_FAILS(service.decideVersion(before.id, 6, ReviewDecision::approve, QString()),
             WenloError::conflict(str("Version 6 is already approved.")));
-        SAMPLE_FAILS(service.decideVersion(before.id, 5, ReviewDecision::reject, QString()),
+        TASK_FAILS(service.decideVersion(before.id, 5, ReviewDecision::reject, QString()),
             WenloError::conflict(str("Version 5 is already approved.")));
-        SAMPLE_AWAIT(unchanged, service.entity(before.id));
+        TASK_AWAIT(unchanged, service.entity(before.id));
         QCOMPARE(unchanged, after);
     }
 
@@ -141,23 +146,23 @@ private Q_SLOTS:
     {
         SampleCanonService service(validKey);
         const Entity before = byTitle(service, str("Our voice"));
-        SAMPLE_AWAIT(decided, service.decideVersion(before.id, 6, ReviewDecision::reject, str("Too short")));
+        TASK_AWAIT(decided, service.decideVersion(before.id, 6, ReviewDecision::reject, str("Too short")));
         QCOMPARE(decided.state, VersionState::rejected);
-        SAMPLE_AWAIT(after, service.entity(before.id));
+        TASK_AWAIT(after, service.entity(before.id));
         QCOMPARE(after.version, before.version);
         QCOMPARE(after.fields, before.fields);
         QCOMPARE(after.updatedAt, before.updatedAt);
         QVERIFY(!after.hasPendingChanges);
-        SAMPLE_FAILS(service.decideVersion(before.id, 6, ReviewDecision::approve, QString()),
+        TASK_FAILS(service.decideVersion(before.id, 6, ReviewDecision::approve, QString()),
             WenloError::conflict(str("Version 6 is already rejected.")));
     }
 
     void decidingUnknownVersions()
     {
         SampleCanonService service(validKey);
-        SAMPLE_FAILS(service.decideVersion(idOf(service, "Our voice"), 7, ReviewDecision::approve, QString()),
+        TASK_FAILS(service.decideVersion(idOf(service, "Our voice"), 7, ReviewDecision::approve, QString()),
             WenloError::notFound());
-        SAMPLE_FAILS(
+        TASK_FAILS(
             service.decideVersion(test::uuid(3), 1, ReviewDecision::approve, QString()), WenloError::notFound());
     }
 
@@ -181,12 +186,12 @@ private Q_SLOTS:
         QFETCH(bool, allowed);
         SampleCanonService service = serviceAs(role, requireApproval);
         const QUuid voice = idOf(service, "Our voice");
-        const auto failed = test::failure(service.decideVersion(voice, 6, ReviewDecision::reject, QString()));
+        const auto failed = test::failureOf(service.decideVersion(voice, 6, ReviewDecision::reject, QString()));
         if (allowed) {
             QVERIFY(!failed);
         } else {
             QCOMPARE(failed, std::optional(WenloError::forbidden()));
-            SAMPLE_AWAIT(versions, service.versions(voice));
+            TASK_AWAIT(versions, service.versions(voice));
             QCOMPARE(versions.first().state, VersionState::pending);
         }
     }
@@ -196,7 +201,7 @@ private Q_SLOTS:
         SampleCanonService service(validKey);
         const QUuid mission = idOf(service, "Mission");
         const FieldValues fields { { str("statement"), FieldValue::text(str("  Memory for every company. ")) } };
-        SAMPLE_AWAIT(
+        TASK_AWAIT(
             fourth, service.proposeVersion(mission, fields, { manual("Board notes") }, str("Shorter"), 3, true));
         QCOMPARE(fourth.number, 4);
         QCOMPARE(fourth.state, VersionState::pending);
@@ -204,27 +209,27 @@ private Q_SLOTS:
         QCOMPARE(fourth.changeNote, str("Shorter"));
         QVERIFY(!fourth.reviewedAt);
 
-        SAMPLE_AWAIT(entry, service.entity(mission));
+        TASK_AWAIT(entry, service.entity(mission));
         QCOMPARE(entry.version, std::optional<qint64>(3));
         QVERIFY(entry.hasPendingChanges);
         QVERIFY(entry.fields != fields);
 
-        SAMPLE_AWAIT(fifth, service.proposeVersion(mission, fields, {}, QString(), 3, true));
+        TASK_AWAIT(fifth, service.proposeVersion(mission, fields, {}, QString(), 3, true));
         QCOMPARE(fifth.number, 5);
-        SAMPLE_FAILS(service.proposeVersion(mission, fields, {}, QString(), 2, true),
+        TASK_FAILS(service.proposeVersion(mission, fields, {}, QString(), 2, true),
             WenloError::conflict(str("This entry changed while you were editing: version 3 is now current.")));
 
-        SAMPLE_AWAIT(approved, service.decideVersion(mission, 5, ReviewDecision::approve, QString()));
-        SAMPLE_FAILS(service.decideVersion(mission, 4, ReviewDecision::approve, QString()),
+        TASK_AWAIT(approved, service.decideVersion(mission, 5, ReviewDecision::approve, QString()));
+        TASK_FAILS(service.decideVersion(mission, 4, ReviewDecision::approve, QString()),
             WenloError::conflict(str("Version 5 is newer and already approved.")));
-        SAMPLE_AWAIT(stillPending, service.entity(mission));
+        TASK_AWAIT(stillPending, service.entity(mission));
         QVERIFY(stillPending.hasPendingChanges);
         QCOMPARE(stillPending.version, std::optional<qint64>(5));
-        SAMPLE_AWAIT(rejected, service.decideVersion(mission, 4, ReviewDecision::reject, QString()));
-        SAMPLE_AWAIT(settled, service.entity(mission));
+        TASK_AWAIT(rejected, service.decideVersion(mission, 4, ReviewDecision::reject, QString()));
+        TASK_AWAIT(settled, service.entity(mission));
         QVERIFY(!settled.hasPendingChanges);
 
-        SAMPLE_AWAIT(versions, service.versions(mission));
+        TASK_AWAIT(versions, service.versions(mission));
         QList<qint64> numbers;
         for (const Version &version : std::as_const(versions))
             numbers.append(version.number);
@@ -236,10 +241,10 @@ private Q_SLOTS:
         SampleCanonService service(validKey);
         const QUuid mission = idOf(service, "Mission");
         const FieldValues fields { { str("statement"), FieldValue::text(str("Memory for every company.")) } };
-        SAMPLE_AWAIT(version, service.proposeVersion(mission, fields, { manual("Board notes") }, QString(), 3, false));
+        TASK_AWAIT(version, service.proposeVersion(mission, fields, { manual("Board notes") }, QString(), 3, false));
         QCOMPARE(version.state, VersionState::approved);
         QCOMPARE(version.reviewedAt, std::optional(version.createdAt));
-        SAMPLE_AWAIT(entry, service.entity(mission));
+        TASK_AWAIT(entry, service.entity(mission));
         QCOMPARE(entry.version, std::optional<qint64>(4));
         QCOMPARE(entry.fields, fields);
         QCOMPARE(entry.sources, QList<Source> { manual("Board notes") });
@@ -251,9 +256,9 @@ private Q_SLOTS:
     {
         SampleCanonService service = serviceAs(Role::editor);
         const QUuid mission = idOf(service, "Mission");
-        SAMPLE_AWAIT(version, service.proposeVersion(mission, {}, {}, QString(), 3, false));
+        TASK_AWAIT(version, service.proposeVersion(mission, {}, {}, QString(), 3, false));
         QCOMPARE(version.state, VersionState::pending);
-        SAMPLE_AWAIT(entry, service.entity(mission));
+        TASK_AWAIT(entry, service.entity(mission));
         QCOMPARE(entry.version, std::optional<qint64>(3));
         QVERIFY(entry.hasPendingChanges);
     }
@@ -268,7 +273,7 @@ private Q_SLOTS:
         draft.sources = { manual("Catalogue") };
         draft.changeNote = str("New for winter");
         draft.forReview = true; // not read when creating
-        SAMPLE_AWAIT(created, service.createEntity(draft));
+        TASK_AWAIT(created, service.createEntity(draft));
 
         const FieldValues trimmed { { str("description"), FieldValue::text(str("Three bags.")) },
             { str("features"), FieldValue::list({ str("Gift wrap") }) } };
@@ -282,9 +287,9 @@ private Q_SLOTS:
         QVERIFY(!created.lastVerifiedAt);
         QCOMPARE(created.createdAt, created.updatedAt);
 
-        SAMPLE_AWAIT(page, service.entities({}, std::nullopt));
+        TASK_AWAIT(page, service.entities({}, std::nullopt));
         QCOMPARE(page.items.first(), created);
-        SAMPLE_AWAIT(versions, service.versions(created.id));
+        TASK_AWAIT(versions, service.versions(created.id));
         QCOMPARE(versions.size(), 1);
         QCOMPARE(versions.first().number, 1);
         QCOMPARE(versions.first().state, VersionState::approved);
@@ -299,24 +304,24 @@ private Q_SLOTS:
         SampleCanonService service = serviceAs(Role::editor);
         EntityDraft draft = productDraft("Gift box");
         draft.fields = { { str("description"), FieldValue::text(str(" Three bags. ")) } };
-        SAMPLE_AWAIT(created, service.createEntity(draft));
+        TASK_AWAIT(created, service.createEntity(draft));
         QVERIFY(!created.version);
         QVERIFY(created.fields.isEmpty());
         QVERIFY(created.hasPendingChanges);
-        SAMPLE_AWAIT(versions, service.versions(created.id));
+        TASK_AWAIT(versions, service.versions(created.id));
         QCOMPARE(versions.first().state, VersionState::pending);
         QCOMPARE(
             versions.first().fields, (FieldValues { { str("description"), FieldValue::text(str("Three bags.")) } }));
 
         // Its first proposal must start from no version at all.
-        SAMPLE_FAILS(service.proposeVersion(created.id, {}, {}, QString(), 1, false),
+        TASK_FAILS(service.proposeVersion(created.id, {}, {}, QString(), 1, false),
             WenloError::conflict(str("This entry changed while you were editing: version 0 is now current.")));
-        SAMPLE_AWAIT(second, service.proposeVersion(created.id, {}, {}, QString(), 0, false));
+        TASK_AWAIT(second, service.proposeVersion(created.id, {}, {}, QString(), 0, false));
         QCOMPARE(second.number, 2);
 
         // A private entry is never reviewed.
         draft.isPrivate = true;
-        SAMPLE_AWAIT(privateEntry, service.createEntity(draft));
+        TASK_AWAIT(privateEntry, service.createEntity(draft));
         QCOMPARE(privateEntry.version, std::optional<qint64>(1));
         QVERIFY(privateEntry.isPrivate);
         QVERIFY(!privateEntry.hasPendingChanges);
@@ -328,21 +333,21 @@ private Q_SLOTS:
         EntityDraft mission;
         mission.typeKey = str("mission");
         mission.title = str("Mission two");
-        SAMPLE_FAILS(service.createEntity(mission), WenloError::conflict(str("An active Mission already exists.")));
+        TASK_FAILS(service.createEntity(mission), WenloError::conflict(str("An active Mission already exists.")));
         QCOMPARE(service.storedEntities().size(), 4);
 
         EntityPatch archive;
         archive.status = EntityStatus::archived;
-        SAMPLE_AWAIT(archived, service.updateEntity(idOf(service, "Mission"), archive));
+        TASK_AWAIT(archived, service.updateEntity(idOf(service, "Mission"), archive));
         QCOMPARE(archived.status, EntityStatus::archived);
-        SAMPLE_AWAIT(created, service.createEntity(mission));
+        TASK_AWAIT(created, service.createEntity(mission));
         QCOMPARE(created.typeKey, str("mission"));
 
         EntityDraft voice;
         voice.typeKey = str("tone_of_voice");
         voice.title = str("Secret voice");
         voice.isPrivate = true;
-        SAMPLE_FAILS(service.createEntity(voice),
+        TASK_FAILS(service.createEntity(voice),
             WenloError::invalid({ FieldIssue { str("private"), str("One per company can't be private.") } }));
     }
 
@@ -351,15 +356,15 @@ private Q_SLOTS:
         SampleCanonService service(validKey);
         EntityDraft unknown = productDraft("Gift box");
         unknown.typeKey = str("policy");
-        SAMPLE_FAILS(service.createEntity(unknown), WenloError::notFound());
+        TASK_FAILS(service.createEntity(unknown), WenloError::notFound());
 
-        const auto blank = test::failure(service.createEntity(productDraft("  ")));
+        const auto blank = test::failureOf(service.createEntity(productDraft("  ")));
         QVERIFY(blank && blank->isInvalid());
         QCOMPARE(blank->asInvalid()->first().field, str("title"));
 
         EntityDraft badLink = productDraft("Gift box");
         badLink.fields = { { str("url"), FieldValue::text(str("not a link")) } };
-        const auto link = test::failure(service.createEntity(badLink));
+        const auto link = test::failureOf(service.createEntity(badLink));
         QVERIFY(link && link->isInvalid());
         QCOMPARE(link->asInvalid()->first().field, str("url"));
         QCOMPARE(service.storedEntities().size(), 4);
@@ -371,13 +376,13 @@ private Q_SLOTS:
         const QUuid mission = idOf(service, "Mission");
         EntityPatch patch;
         patch.isPrivate = true;
-        SAMPLE_FAILS(service.createEntity(productDraft("Gift box")), WenloError::forbidden());
-        SAMPLE_FAILS(service.proposeVersion(mission, {}, {}, QString(), 3, false), WenloError::forbidden());
-        SAMPLE_FAILS(service.updateEntity(mission, patch), WenloError::forbidden());
-        SAMPLE_FAILS(service.verifyEntity(mission), WenloError::forbidden());
-        SAMPLE_FAILS(service.changeEntityType(mission, str("product")), WenloError::forbidden());
+        TASK_FAILS(service.createEntity(productDraft("Gift box")), WenloError::forbidden());
+        TASK_FAILS(service.proposeVersion(mission, {}, {}, QString(), 3, false), WenloError::forbidden());
+        TASK_FAILS(service.updateEntity(mission, patch), WenloError::forbidden());
+        TASK_FAILS(service.verifyEntity(mission), WenloError::forbidden());
+        TASK_FAILS(service.changeEntityType(mission, str("product")), WenloError::forbidden());
         // The role comes before the lookup.
-        SAMPLE_FAILS(service.verifyEntity(test::uuid(4)), WenloError::forbidden());
+        TASK_FAILS(service.verifyEntity(test::uuid(4)), WenloError::forbidden());
         QCOMPARE(service.storedEntities(), SampleCanonService(validKey).storedEntities());
     }
 
@@ -416,8 +421,8 @@ private Q_SLOTS:
 
         SampleCanonService service = serviceAs(role, requireApproval);
         const Entity before = byTitle(service, str("Mission"));
-        SAMPLE_AWAIT(versionsBefore, service.versions(before.id));
-        const auto outcome = test::run(service.updateEntity(before.id, patch));
+        TASK_AWAIT(versionsBefore, service.versions(before.id));
+        const auto outcome = test::outcomeOf(service.updateEntity(before.id, patch));
         if (!allowed) {
             QCOMPARE(outcome.error, std::optional(WenloError::forbidden()));
             QCOMPARE(service.storedEntities().first(), before);
@@ -437,9 +442,9 @@ private Q_SLOTS:
         QCOMPARE(*outcome.value, expected);
         QVERIFY(outcome.value->updatedAt > before.updatedAt);
         QCOMPARE(service.storedEntities().first(), expected);
-        SAMPLE_AWAIT(versionsAfter, service.versions(before.id));
+        TASK_AWAIT(versionsAfter, service.versions(before.id));
         QCOMPARE(versionsAfter, versionsBefore);
-        SAMPLE_FAILS(service.updateEntity(test::uuid(5), patch), WenloError::notFound());
+        TASK_FAILS(service.updateEntity(test::uuid(5), patch), WenloError::notFound());
     }
 
     void verifying()
@@ -459,16 +464,16 @@ private Q_SLOTS:
         service.replaceSourceChanges({ change(before, 1), change(mission, 2), change(before, 3), change(mission, 4) });
 
         const QDateTime start = QDateTime::currentDateTimeUtc();
-        SAMPLE_AWAIT(verified, service.verifyEntity(before.id));
+        TASK_AWAIT(verified, service.verifyEntity(before.id));
         QVERIFY(verified.lastVerifiedAt && *verified.lastVerifiedAt >= start);
         Entity expected = before;
         expected.lastVerifiedAt = verified.lastVerifiedAt;
         QCOMPARE(verified, expected);
         QCOMPARE(service.storedEntities().at(2), expected);
         // Only that entry's changed sources are settled; the rest keep their order.
-        SAMPLE_AWAIT(remaining, service.sourceChanges(std::nullopt));
+        TASK_AWAIT(remaining, service.sourceChanges(std::nullopt));
         QCOMPARE(remaining, (QList<SourceChange> { change(mission, 2), change(mission, 4) }));
-        SAMPLE_FAILS(service.verifyEntity(test::uuid(6)), WenloError::notFound());
+        TASK_FAILS(service.verifyEntity(test::uuid(6)), WenloError::notFound());
     }
 
     void previewingTypeChanges_data()
@@ -508,7 +513,7 @@ private Q_SLOTS:
         serviceType.fields = { description, link };
         service.sampleTypes.append(serviceType);
         const Entity entry = byTitle(service, title);
-        SAMPLE_AWAIT(preview, service.previewTypeChange(entry.id, target));
+        TASK_AWAIT(preview, service.previewTypeChange(entry.id, target));
         QCOMPARE(preview, (TypeChangePreview { entry.typeKey, target, kept, moved }));
     }
 
@@ -516,30 +521,30 @@ private Q_SLOTS:
     {
         SampleCanonService service(validKey);
         const QUuid backend = idOf(service, "Go for the backend");
-        SAMPLE_FAILS(service.previewTypeChange(backend, str("decision")), WenloError::notFound());
-        SAMPLE_FAILS(service.previewTypeChange(backend, str("policy")), WenloError::notFound());
-        SAMPLE_FAILS(service.previewTypeChange(test::uuid(7), str("mission")), WenloError::notFound());
+        TASK_FAILS(service.previewTypeChange(backend, str("decision")), WenloError::notFound());
+        TASK_FAILS(service.previewTypeChange(backend, str("policy")), WenloError::notFound());
+        TASK_FAILS(service.previewTypeChange(test::uuid(7), str("mission")), WenloError::notFound());
     }
 
     void changingTypes()
     {
         SampleCanonService service(validKey);
         const Entity before = byTitle(service, str("Go for the backend"));
-        SAMPLE_AWAIT(versionsBefore, service.versions(before.id));
-        SAMPLE_AWAIT(changed, service.changeEntityType(before.id, str("product")));
+        TASK_AWAIT(versionsBefore, service.versions(before.id));
+        TASK_AWAIT(changed, service.changeEntityType(before.id, str("product")));
         Entity expected = before;
         expected.typeKey = str("product");
         QCOMPARE(changed, expected); // fields, version and times as they were
         QCOMPARE(service.storedEntities().last(), expected);
-        SAMPLE_AWAIT(versionsAfter, service.versions(before.id));
+        TASK_AWAIT(versionsAfter, service.versions(before.id));
         QCOMPARE(versionsAfter, versionsBefore);
 
-        SAMPLE_FAILS(service.changeEntityType(before.id, str("product")), WenloError::notFound());
-        SAMPLE_FAILS(service.changeEntityType(before.id, str("policy")), WenloError::notFound());
-        SAMPLE_FAILS(service.changeEntityType(test::uuid(8), str("mission")), WenloError::notFound());
+        TASK_FAILS(service.changeEntityType(before.id, str("product")), WenloError::notFound());
+        TASK_FAILS(service.changeEntityType(before.id, str("policy")), WenloError::notFound());
+        TASK_FAILS(service.changeEntityType(test::uuid(8), str("mission")), WenloError::notFound());
 
         SampleCanonService editor = serviceAs(Role::editor);
-        SAMPLE_FAILS(editor.changeEntityType(idOf(editor, "Wenlo"), str("decision")), WenloError::forbidden());
+        TASK_FAILS(editor.changeEntityType(idOf(editor, "Wenlo"), str("decision")), WenloError::forbidden());
     }
 
     void messagesInNorwegian()
@@ -547,12 +552,12 @@ private Q_SLOTS:
         test::LocaleScope nb(QLocale(QStringLiteral("nb_NO")));
         SampleCanonService service(validKey);
         const QUuid mission = idOf(service, "Mission");
-        SAMPLE_FAILS(service.proposeVersion(mission, {}, {}, QString(), 12, false),
+        TASK_FAILS(service.proposeVersion(mission, {}, {}, QString(), 12, false),
             WenloError::conflict(str("Denne oppføringen ble endret mens du redigerte: versjon 3 er nå gjeldende.")));
         EntityDraft draft;
         draft.typeKey = str("mission");
         draft.title = str("Mission two");
-        SAMPLE_FAILS(service.createEntity(draft), WenloError::conflict(str("Det finnes allerede en aktiv Mission.")));
+        TASK_FAILS(service.createEntity(draft), WenloError::conflict(str("Det finnes allerede en aktiv Mission.")));
     }
 };
 

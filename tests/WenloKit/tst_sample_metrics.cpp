@@ -1,4 +1,8 @@
-#include "SampleBusinessTesting.h"
+#include "SampleTesting.h"
+#include "TaskTesting.h"
+#include "TestSupport.h"
+
+#include "WenloKit/Sample/SampleCanonService.h"
 
 #include <QtTest>
 

@@ -1,85 +1,19 @@
+#include "TaskTesting.h"
 #include "TestSupport.h"
 
 #include "WenloKit/Sample/SampleCanonService.h"
 
-#include <QCoro/QCoroTask>
 #include <QRegularExpression>
 #include <QtTest>
 
-#include <exception>
 #include <functional>
 
 using namespace wenlo;
-
-using Outcome = std::optional<WenloError>;
-
-namespace wenlo {
-
-// Readable QCOMPARE failures for outcomes.
-char *toString(const Outcome &outcome)
-{
-    if (!outcome)
-        return qstrdup("succeeded");
-    return QTest::toString(
-        QStringLiteral("error case %1: %2").arg(QString::number(int(outcome->errorCase())), outcome->message()));
-}
-
-} // namespace wenlo
+using namespace wenlo::test;
 
 namespace {
 
 const QString validKey = QStringLiteral("sample-valid-key");
-const Outcome succeeded;
-
-Outcome failed(WenloError error)
-{
-    return error;
-}
-
-// QCoro's waitFor never returns when the task throws, so the task is
-// awaited inside a coroutine that catches, and the failure is thrown here.
-template <typename T> QCoro::Task<std::optional<T>> caught(QCoro::Task<T> task, std::exception_ptr &failure)
-{
-    try {
-        co_return co_await task;
-    } catch (...) {
-        failure = std::current_exception();
-    }
-    co_return std::nullopt;
-}
-
-QCoro::Task<bool> caught(QCoro::Task<void> task, std::exception_ptr &failure)
-{
-    try {
-        co_await task;
-        co_return true;
-    } catch (...) {
-        failure = std::current_exception();
-    }
-    co_return false;
-}
-
-template <typename T> T run(QCoro::Task<T> &&task)
-{
-    std::exception_ptr failure;
-    auto result = QCoro::waitFor(caught(std::move(task), failure));
-    if (failure)
-        std::rethrow_exception(failure);
-    if constexpr (!std::is_void_v<T>)
-        return std::move(*result);
-    else
-        Q_UNUSED(result);
-}
-
-template <typename T> Outcome outcomeOf(QCoro::Task<T> &&task)
-{
-    try {
-        run(std::move(task));
-    } catch (const WenloError &error) {
-        return error;
-    }
-    return std::nullopt;
-}
 
 // A copy acting with another role on the same store.
 SampleCanonService as(const SampleCanonService &service, Role role)
@@ -107,32 +41,32 @@ struct Snapshot
 Snapshot snapshot(const SampleCanonService &service)
 {
     SampleCanonService owner = as(service, Role::owner);
-    return Snapshot { run(owner.members()), run(owner.invites()), run(owner.apiKeys()) };
+    return Snapshot { awaited(owner.members()), awaited(owner.invites()), awaited(owner.apiKeys()) };
 }
 
-using Operation = std::function<Outcome(SampleCanonService &)>;
+using Operation = std::function<Failure(SampleCanonService &)>;
 
 // Every operation of the area, each with arguments that succeed for the owner
 // of a store seeded by seed().
 const QHash<QString, Operation> &operations()
 {
     static const QHash<QString, Operation> table {
-        { QStringLiteral("members"), [](SampleCanonService &s) { return outcomeOf(s.members()); } },
+        { QStringLiteral("members"), [](SampleCanonService &s) { return failureOf(s.members()); } },
         { QStringLiteral("removeMember"),
-            [](SampleCanonService &s) { return outcomeOf(s.removeMember(test::uuid(1))); } },
-        { QStringLiteral("invites"), [](SampleCanonService &s) { return outcomeOf(s.invites()); } },
+            [](SampleCanonService &s) { return failureOf(s.removeMember(test::uuid(1))); } },
+        { QStringLiteral("invites"), [](SampleCanonService &s) { return failureOf(s.invites()); } },
         { QStringLiteral("createInvite"),
             [](SampleCanonService &s) {
-                return outcomeOf(s.createInvite(QStringLiteral("new@acme.example"), Role::viewer));
+                return failureOf(s.createInvite(QStringLiteral("new@acme.example"), Role::viewer));
             } },
         { QStringLiteral("revokeInvite"),
-            [](SampleCanonService &s) { return outcomeOf(s.revokeInvite(test::uuid(9))); } },
-        { QStringLiteral("auditLog"), [](SampleCanonService &s) { return outcomeOf(s.auditLog(std::nullopt)); } },
+            [](SampleCanonService &s) { return failureOf(s.revokeInvite(test::uuid(9))); } },
+        { QStringLiteral("auditLog"), [](SampleCanonService &s) { return failureOf(s.auditLog(std::nullopt)); } },
         { QStringLiteral("createAPIKey"),
-            [](SampleCanonService &s) { return outcomeOf(s.createAPIKey(QStringLiteral("CI"), Role::viewer)); } },
-        { QStringLiteral("apiKeys"), [](SampleCanonService &s) { return outcomeOf(s.apiKeys()); } },
+            [](SampleCanonService &s) { return failureOf(s.createAPIKey(QStringLiteral("CI"), Role::viewer)); } },
+        { QStringLiteral("apiKeys"), [](SampleCanonService &s) { return failureOf(s.apiKeys()); } },
         { QStringLiteral("revokeAPIKey"),
-            [](SampleCanonService &s) { return outcomeOf(s.revokeAPIKey(test::uuid(2))); } },
+            [](SampleCanonService &s) { return failureOf(s.revokeAPIKey(test::uuid(2))); } },
     };
     return table;
 }
@@ -142,7 +76,7 @@ void seed(SampleCanonService &service)
     service.addMember(
         Member { test::uuid(1), QStringLiteral("Ola"), QStringLiteral("ola@acme.example"), Role::editor });
     service.addAPIKey(keyOf(test::uuid(2), SampleCanonService::sampleUserID()));
-    run(service.createInvite(QStringLiteral("pending@acme.example"), Role::editor));
+    awaited(service.createInvite(QStringLiteral("pending@acme.example"), Role::editor));
 }
 
 bool isSampleSecret(const QString &secret)
@@ -185,16 +119,16 @@ private Q_SLOTS:
     void aCreatedKeyIsNotAcceptedAsTheServiceKey()
     {
         SampleCanonService service(validKey);
-        const CreatedAPIKey created = run(service.createAPIKey(QStringLiteral("CI"), Role::owner));
+        const CreatedAPIKey created = awaited(service.createAPIKey(QStringLiteral("CI"), Role::owner));
         SampleCanonService withCreated = service.withKey(created.secret);
-        QCOMPARE(outcomeOf(withCreated.members()), failed(WenloError::unauthenticated()));
+        QCOMPARE(failureOf(withCreated.members()), failed(WenloError::unauthenticated()));
     }
 
     void roleRules_data()
     {
         QTest::addColumn<QString>("operation");
         QTest::addColumn<Role>("role");
-        QTest::addColumn<Outcome>("expected");
+        QTest::addColumn<Failure>("expected");
 
         const QStringList adminOnly { QStringLiteral("removeMember"), QStringLiteral("invites"),
             QStringLiteral("createInvite"), QStringLiteral("revokeInvite"), QStringLiteral("createAPIKey") };
@@ -214,7 +148,7 @@ private Q_SLOTS:
     {
         QFETCH(QString, operation);
         QFETCH(Role, role);
-        QFETCH(Outcome, expected);
+        QFETCH(Failure, expected);
         SampleCanonService service(validKey);
         seed(service);
         const Snapshot before = snapshot(service);
@@ -253,7 +187,7 @@ private Q_SLOTS:
         service.sampleAccount.userEmail = userEmail;
         service.sampleAccount.role = Role::editor;
 
-        const QList<Member> fresh = run(service.members());
+        const QList<Member> fresh = awaited(service.members());
         const Member me { QUuid(QStringLiteral("00000000-0000-0000-0000-00000000a11c")), name, email, Role::editor };
         QCOMPARE(fresh, QList<Member> { me });
 
@@ -261,7 +195,7 @@ private Q_SLOTS:
         const Member b { test::uuid(2), QStringLiteral("B"), QStringLiteral("b@x.example"), Role::viewer };
         service.addMember(a);
         service.addMember(b);
-        QCOMPARE(run(service.members()), (QList<Member> { me, a, b }));
+        QCOMPARE(awaited(service.members()), (QList<Member> { me, a, b }));
     }
 
     void removingMembers()
@@ -274,29 +208,29 @@ private Q_SLOTS:
         service.addMember(twin);
 
         // The signed-in user's row is not stored, so it cannot be removed.
-        QCOMPARE(outcomeOf(service.removeMember(SampleCanonService::sampleMemberID())), failed(WenloError::notFound()));
-        QCOMPARE(outcomeOf(service.removeMember(test::uuid(3))), failed(WenloError::notFound()));
-        QCOMPARE(run(service.members()).size(), 4);
+        QCOMPARE(failureOf(service.removeMember(SampleCanonService::sampleMemberID())), failed(WenloError::notFound()));
+        QCOMPARE(failureOf(service.removeMember(test::uuid(3))), failed(WenloError::notFound()));
+        QCOMPARE(awaited(service.members()).size(), 4);
 
         // An admin may remove the only owner; a duplicate goes one copy at a time.
         SampleCanonService admin = as(service, Role::admin);
-        QCOMPARE(outcomeOf(admin.removeMember(owner.id)), succeeded);
-        QCOMPARE(outcomeOf(admin.removeMember(twin.id)), succeeded);
-        const QList<Member> left = run(service.members());
+        QCOMPARE(failureOf(admin.removeMember(owner.id)), succeeded);
+        QCOMPARE(failureOf(admin.removeMember(twin.id)), succeeded);
+        const QList<Member> left = awaited(service.members());
         QCOMPARE(left.size(), 2);
         QCOMPARE(left.last(), twin);
-        QCOMPARE(outcomeOf(admin.removeMember(owner.id)), failed(WenloError::notFound()));
+        QCOMPARE(failureOf(admin.removeMember(owner.id)), failed(WenloError::notFound()));
     }
 
     void invitingTheSameAddressReplacesTheInvite()
     {
         SampleCanonService service(validKey);
         const QDateTime before = QDateTime::currentDateTimeUtc();
-        const Invite first = run(service.createInvite(QStringLiteral("ola@acme.example"), Role::viewer));
+        const Invite first = awaited(service.createInvite(QStringLiteral("ola@acme.example"), Role::viewer));
         const QDateTime after = QDateTime::currentDateTimeUtc();
-        const Invite other = run(service.createInvite(QStringLiteral(" Kari@Acme.example"), Role::owner));
-        const Invite second = run(service.createInvite(QStringLiteral("ola@acme.example"), Role::editor));
-        const Invite cased = run(service.createInvite(QStringLiteral("OLA@acme.example"), Role::admin));
+        const Invite other = awaited(service.createInvite(QStringLiteral(" Kari@Acme.example"), Role::owner));
+        const Invite second = awaited(service.createInvite(QStringLiteral("ola@acme.example"), Role::editor));
+        const Invite cased = awaited(service.createInvite(QStringLiteral("OLA@acme.example"), Role::admin));
 
         QVERIFY(first.createdAt >= before && first.createdAt <= after);
         QCOMPARE(first.createdAt.secsTo(first.expiresAt), 14 * 86400);
@@ -304,20 +238,20 @@ private Q_SLOTS:
         // The address is kept as typed.
         QCOMPARE(other.email, QStringLiteral(" Kari@Acme.example"));
         QVERIFY(second.id != first.id);
-        QCOMPARE(run(service.invites()), (QList<Invite> { cased, second, other }));
+        QCOMPARE(awaited(service.invites()), (QList<Invite> { cased, second, other }));
     }
 
     void revokingInvites()
     {
         SampleCanonService service(validKey);
-        const Invite a = run(service.createInvite(QStringLiteral("a@x.example"), Role::viewer));
-        const Invite b = run(service.createInvite(QStringLiteral("b@x.example"), Role::viewer));
+        const Invite a = awaited(service.createInvite(QStringLiteral("a@x.example"), Role::viewer));
+        const Invite b = awaited(service.createInvite(QStringLiteral("b@x.example"), Role::viewer));
 
-        QCOMPARE(outcomeOf(service.revokeInvite(test::uuid(7))), succeeded);
-        QCOMPARE(run(service.invites()), (QList<Invite> { b, a }));
-        QCOMPARE(outcomeOf(service.revokeInvite(a.id)), succeeded);
-        QCOMPARE(outcomeOf(service.revokeInvite(a.id)), succeeded);
-        QCOMPARE(run(service.invites()), QList<Invite> { b });
+        QCOMPARE(failureOf(service.revokeInvite(test::uuid(7))), succeeded);
+        QCOMPARE(awaited(service.invites()), (QList<Invite> { b, a }));
+        QCOMPARE(failureOf(service.revokeInvite(a.id)), succeeded);
+        QCOMPARE(failureOf(service.revokeInvite(a.id)), succeeded);
+        QCOMPARE(awaited(service.invites()), QList<Invite> { b });
     }
 
     void auditLogHasOneFixedPage()
@@ -325,7 +259,7 @@ private Q_SLOTS:
         SampleCanonService service(validKey);
         service.sampleAccount.userName = QStringLiteral("Mira Holt");
         const QDateTime before = QDateTime::currentDateTimeUtc();
-        const ActivityPage page = run(service.auditLog(std::nullopt));
+        const ActivityPage page = awaited(service.auditLog(std::nullopt));
         const QDateTime after = QDateTime::currentDateTimeUtc();
 
         struct Expected
@@ -374,9 +308,9 @@ private Q_SLOTS:
     {
         SampleCanonService service(validKey);
         service.sampleAccount.userName.reset();
-        const ActivityPage first = run(service.auditLog(std::nullopt));
+        const ActivityPage first = awaited(service.auditLog(std::nullopt));
         QTest::qWait(20);
-        const ActivityPage second = run(service.auditLog(std::nullopt));
+        const ActivityPage second = awaited(service.auditLog(std::nullopt));
 
         QCOMPARE(first.events.at(1).actorName, QStringLiteral("You"));
         QVERIFY(second.events.first().at > first.events.first().at);
@@ -401,14 +335,14 @@ private Q_SLOTS:
     {
         QFETCH(qint64, before);
         SampleCanonService service(validKey);
-        QCOMPARE(run(service.auditLog(before)), ActivityPage {});
+        QCOMPARE(awaited(service.auditLog(before)), ActivityPage {});
     }
 
     void keyRolesRankAgainstTheCaller_data()
     {
         QTest::addColumn<Role>("caller");
         QTest::addColumn<Role>("requested");
-        QTest::addColumn<Outcome>("expected");
+        QTest::addColumn<Failure>("expected");
 
         QTest::newRow("owner makes owner") << Role::owner << Role::owner << succeeded;
         QTest::newRow("owner makes viewer") << Role::owner << Role::viewer << succeeded;
@@ -423,19 +357,19 @@ private Q_SLOTS:
     {
         QFETCH(Role, caller);
         QFETCH(Role, requested);
-        QFETCH(Outcome, expected);
+        QFETCH(Failure, expected);
         SampleCanonService service(validKey);
         SampleCanonService acting = as(service, caller);
 
-        QCOMPARE(outcomeOf(acting.createAPIKey(QStringLiteral("CI"), requested)), expected);
-        QCOMPARE(run(service.apiKeys()).size(), expected ? 0 : 1);
+        QCOMPARE(failureOf(acting.createAPIKey(QStringLiteral("CI"), requested)), expected);
+        QCOMPARE(awaited(service.apiKeys()).size(), expected ? 0 : 1);
     }
 
     void createdKeysAreListedAndRevoked()
     {
         SampleCanonService service(validKey);
-        const CreatedAPIKey first = run(service.createAPIKey(QStringLiteral(" Laptop "), Role::editor));
-        const CreatedAPIKey second = run(service.createAPIKey(QStringLiteral("Laptop"), Role::editor));
+        const CreatedAPIKey first = awaited(service.createAPIKey(QStringLiteral(" Laptop "), Role::editor));
+        const CreatedAPIKey second = awaited(service.createAPIKey(QStringLiteral("Laptop"), Role::editor));
 
         const APIKey expected { first.key.id, QStringLiteral(" Laptop "), SampleCanonService::sampleUserID(),
             Role::editor, std::nullopt, false, APIKey::Kind::key };
@@ -448,12 +382,12 @@ private Q_SLOTS:
         QVERIFY(first.secret != second.secret);
         QVERIFY(first.secret.left(13) == second.secret.left(13));
 
-        QCOMPARE(run(service.apiKeys()), (QList<APIKey> { first.key, second.key }));
-        QCOMPARE(outcomeOf(service.revokeAPIKey(first.key.id)), succeeded);
-        QCOMPARE(outcomeOf(service.revokeAPIKey(first.key.id)), succeeded);
+        QCOMPARE(awaited(service.apiKeys()), (QList<APIKey> { first.key, second.key }));
+        QCOMPARE(failureOf(service.revokeAPIKey(first.key.id)), succeeded);
+        QCOMPARE(failureOf(service.revokeAPIKey(first.key.id)), succeeded);
         APIKey revoked = first.key;
         revoked.isRevoked = true;
-        QCOMPARE(run(service.apiKeys()), (QList<APIKey> { revoked, second.key }));
+        QCOMPARE(awaited(service.apiKeys()), (QList<APIKey> { revoked, second.key }));
     }
 
     void keyVisibilityFollowsTheRole_data()
@@ -486,14 +420,14 @@ private Q_SLOTS:
         QList<APIKey> expected;
         for (int n : listed)
             expected.append(keys.at(n - 1));
-        QCOMPARE(run(caller.apiKeys()), expected);
+        QCOMPARE(awaited(caller.apiKeys()), expected);
 
         for (int n = 1; n <= 4; ++n) {
             const bool may = revocable.contains(n);
-            QCOMPARE(outcomeOf(caller.revokeAPIKey(test::uuid(n))), may ? succeeded : failed(WenloError::notFound()));
-            QCOMPARE(run(service.apiKeys()).at(n - 1).isRevoked, may);
+            QCOMPARE(failureOf(caller.revokeAPIKey(test::uuid(n))), may ? succeeded : failed(WenloError::notFound()));
+            QCOMPARE(awaited(service.apiKeys()).at(n - 1).isRevoked, may);
         }
-        QCOMPARE(outcomeOf(caller.revokeAPIKey(test::uuid(5))), failed(WenloError::notFound()));
+        QCOMPARE(failureOf(caller.revokeAPIKey(test::uuid(5))), failed(WenloError::notFound()));
     }
 
     void revokingTakesTheFirstKeyTheCallerMayRevoke()
@@ -504,8 +438,8 @@ private Q_SLOTS:
         service.addAPIKey(keyOf(test::uuid(1), SampleCanonService::sampleUserID()));
         SampleCanonService editor = as(service, Role::editor);
 
-        QCOMPARE(outcomeOf(editor.revokeAPIKey(test::uuid(1))), succeeded);
-        const QList<APIKey> keys = run(service.apiKeys());
+        QCOMPARE(failureOf(editor.revokeAPIKey(test::uuid(1))), succeeded);
+        const QList<APIKey> keys = awaited(service.apiKeys());
         QCOMPARE(keys.at(0).isRevoked, false);
         QCOMPARE(keys.at(1).isRevoked, true);
     }

@@ -1,4 +1,9 @@
-#include "SampleCoreTesting.h"
+#include "TaskTesting.h"
+#include "TestSupport.h"
+
+#include "WenloKit/Sample/SampleCanonService.h"
+
+#include <QtTest>
 
 #include <QThread>
 
@@ -49,8 +54,9 @@ Snapshot snapshot(const SampleCanonService &service)
     Snapshot result;
     result.entities = reader.storedEntities();
     for (const Entity &entity : std::as_const(result.entities))
-        result.versions.insert(entity.id, test::run(reader.versions(entity.id)).value.value_or(QList<Version> {}));
-    result.drafts = test::run(reader.drafts(std::nullopt)).value.value_or(QList<Draft> {});
+        result.versions.insert(
+            entity.id, test::outcomeOf(reader.versions(entity.id)).value.value_or(QList<Version> {}));
+    result.drafts = test::outcomeOf(reader.drafts(std::nullopt)).value.value_or(QList<Draft> {});
     return result;
 }
 
@@ -72,46 +78,46 @@ QList<NamedOperation> operations()
     const auto voice = [](SampleCanonService &s) { return byTitle(s, QStringLiteral("Our voice")).id; };
     const auto backend = [](SampleCanonService &s) { return byTitle(s, QStringLiteral("Go for the backend")).id; };
     return {
-        { "account", [](SampleCanonService &s) { return test::failure(s.account()); } },
-        { "entityTypes", [](SampleCanonService &s) { return test::failure(s.entityTypes()); } },
-        { "entities", [](SampleCanonService &s) { return test::failure(s.entities({}, std::nullopt)); } },
-        { "entity", [=](SampleCanonService &s) { return test::failure(s.entity(mission(s))); } },
-        { "versions", [=](SampleCanonService &s) { return test::failure(s.versions(voice(s))); } },
+        { "account", [](SampleCanonService &s) { return test::failureOf(s.account()); } },
+        { "entityTypes", [](SampleCanonService &s) { return test::failureOf(s.entityTypes()); } },
+        { "entities", [](SampleCanonService &s) { return test::failureOf(s.entities({}, std::nullopt)); } },
+        { "entity", [=](SampleCanonService &s) { return test::failureOf(s.entity(mission(s))); } },
+        { "versions", [=](SampleCanonService &s) { return test::failureOf(s.versions(voice(s))); } },
         { "decideVersion",
             [=](SampleCanonService &s) {
-                return test::failure(s.decideVersion(voice(s), 6, ReviewDecision::approve, QString()));
+                return test::failureOf(s.decideVersion(voice(s), 6, ReviewDecision::approve, QString()));
             } },
         { "createEntity",
             [](SampleCanonService &s) {
                 EntityDraft draft;
                 draft.typeKey = QStringLiteral("product");
                 draft.title = QStringLiteral("Gift box");
-                return test::failure(s.createEntity(draft));
+                return test::failureOf(s.createEntity(draft));
             } },
         { "proposeVersion",
             [=](SampleCanonService &s) {
-                return test::failure(s.proposeVersion(mission(s), {}, {}, QStringLiteral("Shorter"), 3, false));
+                return test::failureOf(s.proposeVersion(mission(s), {}, {}, QStringLiteral("Shorter"), 3, false));
             } },
         { "updateEntity",
             [=](SampleCanonService &s) {
                 EntityPatch patch;
                 patch.title = QStringLiteral("Purpose");
-                return test::failure(s.updateEntity(mission(s), patch));
+                return test::failureOf(s.updateEntity(mission(s), patch));
             } },
-        { "verifyEntity", [=](SampleCanonService &s) { return test::failure(s.verifyEntity(mission(s))); } },
+        { "verifyEntity", [=](SampleCanonService &s) { return test::failureOf(s.verifyEntity(mission(s))); } },
         { "previewTypeChange",
             [=](SampleCanonService &s) {
-                return test::failure(s.previewTypeChange(backend(s), QStringLiteral("product")));
+                return test::failureOf(s.previewTypeChange(backend(s), QStringLiteral("product")));
             } },
         { "changeEntityType",
             [=](SampleCanonService &s) {
-                return test::failure(s.changeEntityType(backend(s), QStringLiteral("product")));
+                return test::failureOf(s.changeEntityType(backend(s), QStringLiteral("product")));
             } },
-        { "drafts", [](SampleCanonService &s) { return test::failure(s.drafts(std::nullopt)); } },
-        { "draft", [](SampleCanonService &s) { return test::failure(s.draft(draftID)); } },
+        { "drafts", [](SampleCanonService &s) { return test::failureOf(s.drafts(std::nullopt)); } },
+        { "draft", [](SampleCanonService &s) { return test::failureOf(s.draft(draftID)); } },
         { "acceptDraft",
-            [](SampleCanonService &s) { return test::failure(s.acceptDraft(draftID, std::nullopt, QString())); } },
-        { "dismissDraft", [](SampleCanonService &s) { return test::failure(s.dismissDraft(draftID, QString())); } },
+            [](SampleCanonService &s) { return test::failureOf(s.acceptDraft(draftID, std::nullopt, QString())); } },
+        { "dismissDraft", [](SampleCanonService &s) { return test::failureOf(s.dismissDraft(draftID, QString())); } },
     };
 }
 
@@ -201,7 +207,7 @@ private Q_SLOTS:
         SampleCanonService service(validKey);
         const QDateTime before = QDateTime::currentDateTimeUtc();
         for (const Entity &entity : service.storedEntities()) {
-            SAMPLE_AWAIT(versions, service.versions(entity.id));
+            TASK_AWAIT(versions, service.versions(entity.id));
             const Version &approved = versions.last();
             QCOMPARE(approved.number, *entity.version);
             QCOMPARE(approved.state, VersionState::approved);
@@ -213,7 +219,7 @@ private Q_SLOTS:
         }
 
         const Entity voice = byTitle(service, QStringLiteral("Our voice"));
-        SAMPLE_AWAIT(versions, service.versions(voice.id));
+        TASK_AWAIT(versions, service.versions(voice.id));
         const Version &pending = versions.first();
         QCOMPARE(pending.number, 6);
         QCOMPARE(pending.state, VersionState::pending);
@@ -240,17 +246,17 @@ private Q_SLOTS:
         QCOMPARE(first.storedEntities(), second.storedEntities());
         QVERIFY(first.sampleAccount.workspace.id != second.sampleAccount.workspace.id);
         const QUuid voice = byTitle(first, QStringLiteral("Our voice")).id;
-        SAMPLE_AWAIT(firstVersions, first.versions(voice));
-        SAMPLE_AWAIT(secondVersions, second.versions(voice));
+        TASK_AWAIT(firstVersions, first.versions(voice));
+        TASK_AWAIT(secondVersions, second.versions(voice));
         QVERIFY(firstVersions.first().id != secondVersions.first().id);
 
         EntityDraft draft;
         draft.typeKey = QStringLiteral("product");
         draft.title = QStringLiteral("Gift box");
-        SAMPLE_AWAIT(created, first.createEntity(draft));
+        TASK_AWAIT(created, first.createEntity(draft));
         QCOMPARE(first.storedEntities().size(), 5);
         QCOMPARE(second.storedEntities().size(), 4);
-        SAMPLE_FAILS(second.entity(created.id), WenloError::notFound());
+        TASK_FAILS(second.entity(created.id), WenloError::notFound());
     }
 
     void copiesShareOneStore()
@@ -262,13 +268,13 @@ private Q_SLOTS:
         EntityDraft draft;
         draft.typeKey = QStringLiteral("product");
         draft.title = QStringLiteral("Gift box");
-        SAMPLE_AWAIT(created, keyed.createEntity(draft));
-        SAMPLE_AWAIT(seen, service.entity(created.id));
+        TASK_AWAIT(created, keyed.createEntity(draft));
+        TASK_AWAIT(seen, service.entity(created.id));
         QCOMPARE(seen, created);
         QCOMPARE(plainCopy.storedEntities().first(), created);
 
         plainCopy.insertDraft(newProductDraft(draftID));
-        SAMPLE_AWAIT(drafts, keyed.drafts(std::nullopt));
+        TASK_AWAIT(drafts, keyed.drafts(std::nullopt));
         QCOMPARE(drafts.size(), 1);
 
         // Dropping the original keeps the store alive for the copies.
@@ -288,20 +294,20 @@ private Q_SLOTS:
         EntityDraft draft;
         draft.typeKey = QStringLiteral("product");
         draft.title = QStringLiteral("Gift box");
-        SAMPLE_FAILS(viewer.createEntity(draft), WenloError::forbidden());
-        SAMPLE_AWAIT(viewerAccount, viewer.account());
+        TASK_FAILS(viewer.createEntity(draft), WenloError::forbidden());
+        TASK_AWAIT(viewerAccount, viewer.account());
         QCOMPARE(viewerAccount.role, Role::viewer);
-        SAMPLE_AWAIT(viewerTypes, viewer.entityTypes());
+        TASK_AWAIT(viewerTypes, viewer.entityTypes());
         QCOMPARE(viewerTypes.size(), 3);
 
         // Reading them hands out copies and leaves the copy's own values whole.
-        SAMPLE_AWAIT(account, service.account());
+        TASK_AWAIT(account, service.account());
         QCOMPARE(account.role, Role::owner);
         QCOMPARE(account, service.sampleAccount);
-        SAMPLE_AWAIT(types, service.entityTypes());
+        TASK_AWAIT(types, service.entityTypes());
         QCOMPARE(types.size(), 4);
         QCOMPARE(types, service.sampleTypes);
-        SAMPLE_AWAIT(created, service.createEntity(draft));
+        TASK_AWAIT(created, service.createEntity(draft));
         QCOMPARE(viewer.storedEntities().first(), created);
     }
 
@@ -345,9 +351,9 @@ private Q_SLOTS:
     void failureInsideTheLockReleasesIt()
     {
         SampleCanonService service(validKey);
-        SAMPLE_FAILS(service.entity(test::uuid(9)), WenloError::notFound());
-        SAMPLE_FAILS(service.versions(test::uuid(9)), WenloError::notFound());
-        SAMPLE_AWAIT(entity, service.entity(byTitle(service, QStringLiteral("Mission")).id));
+        TASK_FAILS(service.entity(test::uuid(9)), WenloError::notFound());
+        TASK_FAILS(service.versions(test::uuid(9)), WenloError::notFound());
+        TASK_AWAIT(entity, service.entity(byTitle(service, QStringLiteral("Mission")).id));
         QCOMPARE(entity.title, QStringLiteral("Mission"));
         QCOMPARE(service.storedEntities().size(), 4);
     }
@@ -379,7 +385,7 @@ private Q_SLOTS:
             QVERIFY(thread->wait(30000));
             delete thread;
         }
-        SAMPLE_AWAIT(drafts, service.drafts(std::nullopt));
+        TASK_AWAIT(drafts, service.drafts(std::nullopt));
         QCOMPARE(drafts.size(), 4 * perThread);
         QSet<QUuid> ids;
         for (const Draft &draft : std::as_const(drafts))

@@ -1,84 +1,18 @@
+#include "TaskTesting.h"
 #include "TestSupport.h"
 
 #include "WenloKit/Sample/SampleCanonService.h"
 
-#include <QCoro/QCoroTask>
 #include <QtTest>
 
-#include <exception>
 #include <functional>
 
 using namespace wenlo;
-
-using Outcome = std::optional<WenloError>;
-
-namespace wenlo {
-
-// Readable QCOMPARE failures for outcomes.
-char *toString(const Outcome &outcome)
-{
-    if (!outcome)
-        return qstrdup("succeeded");
-    return QTest::toString(
-        QStringLiteral("error case %1: %2").arg(QString::number(int(outcome->errorCase())), outcome->message()));
-}
-
-} // namespace wenlo
+using namespace wenlo::test;
 
 namespace {
 
 const QString validKey = QStringLiteral("sample-valid-key");
-const Outcome succeeded;
-
-Outcome failed(WenloError error)
-{
-    return error;
-}
-
-// QCoro's waitFor never returns when the task throws, so the task is
-// awaited inside a coroutine that catches, and the failure is thrown here.
-template <typename T> QCoro::Task<std::optional<T>> caught(QCoro::Task<T> task, std::exception_ptr &failure)
-{
-    try {
-        co_return co_await task;
-    } catch (...) {
-        failure = std::current_exception();
-    }
-    co_return std::nullopt;
-}
-
-QCoro::Task<bool> caught(QCoro::Task<void> task, std::exception_ptr &failure)
-{
-    try {
-        co_await task;
-        co_return true;
-    } catch (...) {
-        failure = std::current_exception();
-    }
-    co_return false;
-}
-
-template <typename T> T run(QCoro::Task<T> &&task)
-{
-    std::exception_ptr failure;
-    auto result = QCoro::waitFor(caught(std::move(task), failure));
-    if (failure)
-        std::rethrow_exception(failure);
-    if constexpr (!std::is_void_v<T>)
-        return std::move(*result);
-    else
-        Q_UNUSED(result);
-}
-
-template <typename T> Outcome outcomeOf(QCoro::Task<T> &&task)
-{
-    try {
-        run(std::move(task));
-    } catch (const WenloError &error) {
-        return error;
-    }
-    return std::nullopt;
-}
 
 SampleCanonService as(const SampleCanonService &service, Role role)
 {
@@ -93,21 +27,21 @@ WorkspaceChoice ownChoice(const SampleCanonService &service)
         service.sampleAccount.role };
 }
 
-using Operation = std::function<Outcome(SampleCanonService &)>;
+using Operation = std::function<Failure(SampleCanonService &)>;
 
 const QHash<QString, Operation> &operations()
 {
     static const QHash<QString, Operation> table {
-        { QStringLiteral("workspaces"), [](SampleCanonService &s) { return outcomeOf(s.workspaces()); } },
+        { QStringLiteral("workspaces"), [](SampleCanonService &s) { return failureOf(s.workspaces()); } },
         { QStringLiteral("switchWorkspace"),
-            [](SampleCanonService &s) { return outcomeOf(s.switchWorkspace(s.sampleAccount.workspace.id)); } },
+            [](SampleCanonService &s) { return failureOf(s.switchWorkspace(s.sampleAccount.workspace.id)); } },
         { QStringLiteral("createAnotherWorkspace"),
-            [](SampleCanonService &s) { return outcomeOf(s.createAnotherWorkspace(QStringLiteral("Beta"))); } },
-        { QStringLiteral("endSession"), [](SampleCanonService &s) { return outcomeOf(s.endSession()); } },
+            [](SampleCanonService &s) { return failureOf(s.createAnotherWorkspace(QStringLiteral("Beta"))); } },
+        { QStringLiteral("endSession"), [](SampleCanonService &s) { return failureOf(s.endSession()); } },
         { QStringLiteral("setContentLanguage"),
-            [](SampleCanonService &s) { return outcomeOf(s.setContentLanguage(QStringLiteral("nb"))); } },
+            [](SampleCanonService &s) { return failureOf(s.setContentLanguage(QStringLiteral("nb"))); } },
         { QStringLiteral("setTimeZone"),
-            [](SampleCanonService &s) { return outcomeOf(s.setTimeZone(QStringLiteral("Europe/Oslo"))); } },
+            [](SampleCanonService &s) { return failureOf(s.setTimeZone(QStringLiteral("Europe/Oslo"))); } },
     };
     return table;
 }
@@ -142,7 +76,7 @@ private Q_SLOTS:
         SampleCanonService fresh(validKey);
         SampleCanonService freshWrong = fresh.withKey(QStringLiteral("not-the-key"));
         QCOMPARE(operations().value(operation)(freshWrong), failed(WenloError::unauthenticated()));
-        QCOMPARE(run(fresh.workspaces()), QList<WorkspaceChoice> { ownChoice(fresh) });
+        QCOMPARE(awaited(fresh.workspaces()), QList<WorkspaceChoice> { ownChoice(fresh) });
         QCOMPARE(fresh.switches(), QList<QUuid>());
 
         SampleCanonService right = fresh.withKey(validKey);
@@ -153,7 +87,7 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("operation");
         QTest::addColumn<Role>("role");
-        QTest::addColumn<Outcome>("expected");
+        QTest::addColumn<Failure>("expected");
 
         for (Role role : allCases<Role>()) {
             const QString name = wireString(role);
@@ -170,7 +104,7 @@ private Q_SLOTS:
     {
         QFETCH(QString, operation);
         QFETCH(Role, role);
-        QFETCH(Outcome, expected);
+        QFETCH(Failure, expected);
         SampleCanonService service(validKey);
         SampleCanonService caller = as(service, role);
         QCOMPARE(operations().value(operation)(caller), expected);
@@ -180,7 +114,7 @@ private Q_SLOTS:
     {
         SampleCanonService service(validKey);
         service.sampleAccount.role = Role::editor;
-        const QList<WorkspaceChoice> listed = run(service.workspaces());
+        const QList<WorkspaceChoice> listed = awaited(service.workspaces());
         QCOMPARE(listed.size(), 1);
         QCOMPARE(listed.first().name, QStringLiteral("Acme"));
         QCOMPARE(listed.first(), ownChoice(service));
@@ -190,7 +124,7 @@ private Q_SLOTS:
     void switching_data()
     {
         QTest::addColumn<QString>("target");
-        QTest::addColumn<Outcome>("expected");
+        QTest::addColumn<Failure>("expected");
         QTest::newRow("own workspace") << QStringLiteral("own") << succeeded;
         QTest::newRow("added workspace") << QStringLiteral("added") << succeeded;
         QTest::newRow("unknown workspace") << QStringLiteral("unknown") << failed(WenloError::forbidden());
@@ -199,7 +133,7 @@ private Q_SLOTS:
     void switching()
     {
         QFETCH(QString, target);
-        QFETCH(Outcome, expected);
+        QFETCH(Failure, expected);
         SampleCanonService service(validKey);
         const WorkspaceChoice added { test::uuid(5), QStringLiteral("Beta"), Role::viewer };
         service.addWorkspace(added);
@@ -207,7 +141,7 @@ private Q_SLOTS:
             : target == u"added"          ? added.id
                                           : test::uuid(6);
 
-        QCOMPARE(outcomeOf(service.switchWorkspace(id)), expected);
+        QCOMPARE(failureOf(service.switchWorkspace(id)), expected);
         QCOMPARE(service.switches(), expected ? QList<QUuid>() : QList<QUuid> { id });
     }
 
@@ -231,7 +165,7 @@ private Q_SLOTS:
         service.addWorkspace(added);
         const Account before = service.sampleAccount;
 
-        const SessionResult result = run(service.switchWorkspace(added.id));
+        const SessionResult result = awaited(service.switchWorkspace(added.id));
         // Compared field by field so a failure never prints the key.
         QCOMPARE(result.name, userName.value_or(QString()));
         QCOMPARE(result.email, userEmail.value_or(QString()));
@@ -244,8 +178,8 @@ private Q_SLOTS:
     {
         SampleCanonService service(validKey);
         service.sampleAccount.role = Role::editor;
-        const SessionResult first = run(service.createAnotherWorkspace(QStringLiteral("  Beta ")));
-        const SessionResult second = run(service.createAnotherWorkspace(QStringLiteral("  Beta ")));
+        const SessionResult first = awaited(service.createAnotherWorkspace(QStringLiteral("  Beta ")));
+        const SessionResult second = awaited(service.createAnotherWorkspace(QStringLiteral("  Beta ")));
 
         QCOMPARE(first.workspaces.size(), 2);
         QCOMPARE(first.workspaces.first(), ownChoice(service));
@@ -257,7 +191,7 @@ private Q_SLOTS:
         QCOMPARE(second.workspaces.at(1), created);
         QVERIFY(second.workspaces.last().id != created.id);
         QCOMPARE(service.switches(), (QList<QUuid> { created.id, second.workspaces.last().id }));
-        QCOMPARE(run(service.workspaces()), second.workspaces);
+        QCOMPARE(awaited(service.workspaces()), second.workspaces);
     }
 
     void aPlainKeyMayNotChooseWorkspaces()
@@ -266,25 +200,25 @@ private Q_SLOTS:
         service.addWorkspace(WorkspaceChoice { test::uuid(5), QStringLiteral("Beta"), Role::viewer });
         service.useAPIKey();
 
-        QCOMPARE(outcomeOf(service.workspaces()), failed(WenloError::forbidden()));
+        QCOMPARE(failureOf(service.workspaces()), failed(WenloError::forbidden()));
         QCOMPARE(
-            outcomeOf(service.switchWorkspace(service.sampleAccount.workspace.id)), failed(WenloError::forbidden()));
-        QCOMPARE(outcomeOf(service.createAnotherWorkspace(QStringLiteral("Gamma"))), failed(WenloError::forbidden()));
+            failureOf(service.switchWorkspace(service.sampleAccount.workspace.id)), failed(WenloError::forbidden()));
+        QCOMPARE(failureOf(service.createAnotherWorkspace(QStringLiteral("Gamma"))), failed(WenloError::forbidden()));
         QCOMPARE(service.switches(), QList<QUuid>());
         // Settings are not about choosing a workspace.
-        QCOMPARE(outcomeOf(service.setTimeZone(QStringLiteral("UTC"))), succeeded);
+        QCOMPARE(failureOf(service.setTimeZone(QStringLiteral("UTC"))), succeeded);
     }
 
     void endingTheSessionTwice()
     {
         SampleCanonService service(validKey);
         QCOMPARE(service.sessionEnded(), false);
-        QCOMPARE(outcomeOf(service.endSession()), succeeded);
+        QCOMPARE(failureOf(service.endSession()), succeeded);
         QCOMPARE(service.sessionEnded(), true);
-        QCOMPARE(outcomeOf(service.endSession()), succeeded);
+        QCOMPARE(failureOf(service.endSession()), succeeded);
         QCOMPARE(service.sessionEnded(), true);
-        QCOMPARE(outcomeOf(service.switchWorkspace(service.sampleAccount.workspace.id)), succeeded);
-        QCOMPARE(outcomeOf(service.setContentLanguage(QStringLiteral("de"))), succeeded);
+        QCOMPARE(failureOf(service.switchWorkspace(service.sampleAccount.workspace.id)), succeeded);
+        QCOMPARE(failureOf(service.setContentLanguage(QStringLiteral("de"))), succeeded);
     }
 
     void settingsAnswerWithoutKeeping()
@@ -292,18 +226,18 @@ private Q_SLOTS:
         SampleCanonService service(validKey);
         const Account before = service.sampleAccount;
 
-        const Account changed = run(service.setContentLanguage(QStringLiteral("zz-Nowhere")));
+        const Account changed = awaited(service.setContentLanguage(QStringLiteral("zz-Nowhere")));
         Account expected = before;
         expected.workspace.contentLanguage = QStringLiteral("zz-Nowhere");
         QCOMPARE(changed, expected);
 
         QCOMPARE(service.sampleAccount, before);
         // Asked again, so an answer that drained the account would show.
-        QCOMPARE(run(service.setTimeZone(QString())), before);
-        QCOMPARE(run(service.setTimeZone(QStringLiteral("Not/A_Zone"))), before);
+        QCOMPARE(awaited(service.setTimeZone(QString())), before);
+        QCOMPARE(awaited(service.setTimeZone(QStringLiteral("Not/A_Zone"))), before);
         QCOMPARE(service.sampleAccount, before);
-        QCOMPARE(
-            run(service.setTimeZone(QStringLiteral("Europe/Oslo"))).workspace.contentLanguage, QStringLiteral("en"));
+        QCOMPARE(awaited(service.setTimeZone(QStringLiteral("Europe/Oslo"))).workspace.contentLanguage,
+            QStringLiteral("en"));
     }
 };
 
