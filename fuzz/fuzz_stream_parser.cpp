@@ -60,13 +60,14 @@ void checkRoundTrip(const QString &text)
         fuzz::fail("a user message does not read back", text);
 
     const QByteArray string = JSONValue::string(text).encode();
-    const QByteArray assistant =
-        R"({"type":"assistant","message":{"content":[{"type":"text","text":)" + string + "}]}}";
-    if (ClaudeStreamParser::parse(assistant) != QList<ClaudeEvent> {ClaudeEvent::text(text)})
+    const QByteArray assistant
+        = R"({"type":"assistant","message":{"content":[{"type":"text","text":)" + string + "}]}}";
+    if (ClaudeStreamParser::parse(assistant) != QList<ClaudeEvent> { ClaudeEvent::text(text) })
         fuzz::fail("an assistant text does not read back", text);
-    const QByteArray result = R"({"type":"user","message":{"content":[{"type":"tool_result","tool_use_id":"t","content":)"
-                              + string + "}]}}";
-    if (ClaudeStreamParser::parse(result) != QList<ClaudeEvent> {ClaudeEvent::toolResult(u"t"_s, text, false)})
+    const QByteArray result
+        = R"({"type":"user","message":{"content":[{"type":"tool_result","tool_use_id":"t","content":)" + string
+        + "}]}}";
+    if (ClaudeStreamParser::parse(result) != QList<ClaudeEvent> { ClaudeEvent::toolResult(u"t"_s, text, false) })
         fuzz::fail("a tool result does not read back", text);
 }
 

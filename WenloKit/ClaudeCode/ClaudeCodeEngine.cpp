@@ -1,0 +1,106 @@
+#include "ClaudeCodeEngine.h"
+
+#include "WenloKit/ClaudeCode/RunFolder.h"
+#include "WenloKit/Support/Text.h"
+
+#include <QDir>
+
+namespace wenlo {
+
+ClaudeCodeEngine::ClaudeCodeEngine()
+    : ClaudeCodeEngine(Options {})
+{
+}
+
+ClaudeCodeEngine::ClaudeCodeEngine(Options options)
+    : m_options(std::move(options))
+{
+    if (!m_options.now)
+        m_options.now = [] { return std::chrono::steady_clock::now(); };
+}
+
+ShellPathCache &ClaudeCodeEngine::shellPathCache() const
+{
+    return m_options.shellPathCache ? *m_options.shellPathCache : ShellPathCache::processWide();
+}
+
+QString ClaudeCodeEngine::homeFolder() const
+{
+    return m_options.homeFolder.isEmpty() ? QDir::homePath() : m_options.homeFolder;
+}
+
+QString ClaudeCodeEngine::temporaryFolder() const
+{
+    return m_options.temporaryFolder.isEmpty() ? userTemporaryFolder() : m_options.temporaryFolder;
+}
+
+QString ClaudeCodeEngine::makeRunFolder() const
+{
+    return wenlo::makeRunFolder(temporaryFolder());
+}
+
+QString ClaudeCodeEngine::writeMCPConfig(const QString &runFolder, const ConversationSetup &setup)
+{
+    const QString path = QDir(runFolder).filePath(QStringLiteral("mcp.json"));
+    writePrivateFile(path, mcpConfigJSON(setup));
+    return path;
+}
+
+QStringList ClaudeCodeEngine::sessionArguments(const ClaudeSession &session)
+{
+    return {session.isResume() ? QStringLiteral("--resume") : QStringLiteral("--session-id"), uuidLower(session.id())};
+}
+
+QStringList ClaudeCodeEngine::commandLine(const ConversationSetup &setup, const QString &configFile)
+{
+    QStringList arguments {
+        QStringLiteral("-p"),
+        QStringLiteral("--input-format"), QStringLiteral("stream-json"),
+        QStringLiteral("--output-format"), QStringLiteral("stream-json"),
+        QStringLiteral("--verbose"),
+        QStringLiteral("--include-partial-messages"),
+        QStringLiteral("--model"), setup.model,
+        QStringLiteral("--mcp-config"), configFile,
+        QStringLiteral("--strict-mcp-config"),
+        QStringLiteral("--tools"), QStringLiteral("Read,WebSearch"),
+        QStringLiteral("--allowedTools"), QStringLiteral("mcp__wenlo,WebSearch"),
+        QStringLiteral("--permission-mode"), QStringLiteral("dontAsk"),
+        QStringLiteral("--setting-sources"), QStringLiteral("project"),
+        QStringLiteral("--append-system-prompt"), setup.systemPrompt,
+    };
+    if (setup.effort)
+        arguments << QStringLiteral("--effort") << *setup.effort;
+    arguments << sessionArguments(setup.session);
+    return arguments;
+}
+
+QCoro::Task<std::shared_ptr<ConversationChannel>> ClaudeCodeEngine::start(ConversationSetup setup)
+{
+    const std::optional<QString> executable = co_await findExecutable();
+    if (!executable)
+        throw ClaudeCodeError::notInstalled();
+
+    // The key travels only in the child's environment: the configuration
+    // refers to it by name, and it is never an argument.
+    QProcessEnvironment environment = co_await childEnvironment(*executable);
+    environment.insert(QStringLiteral("WENLO_API_KEY"), setup.apiKey);
+
+    const QString runFolder = makeRunFolder();
+    QString configFile;
+    try {
+        configFile = writeMCPConfig(runFolder, setup);
+    } catch (...) {
+        removePaths({runFolder});
+        throw;
+    }
+    // The channel removes the run folder once the output has ended, or at
+    // once when the launch fails.
+    const QStringList cleanup {runFolder};
+    const QStringList secrets {setup.apiKey};
+    std::shared_ptr<ClaudeProcessChannel> channel =
+        co_await ClaudeProcessChannel::launch(*executable, commandLine(setup, configFile), environment,
+                                              setup.directory, cleanup, m_options.closeDelays, secrets);
+    co_return channel;
+}
+
+} // namespace wenlo

@@ -1,0 +1,236 @@
+#include "ProcessChannel.h"
+
+#include "WenloKit/ClaudeCode/ClaudeCodeLocator.h"
+#include "WenloKit/ClaudeCode/ClaudeStreamParser.h"
+#include "WenloKit/ClaudeCode/RunFolder.h"
+#include "WenloKit/Support/Localization.h"
+#include "WenloKit/Support/Log.h"
+
+#include <QCoreApplication>
+#include <QTimer>
+
+#include <csignal>
+#include <utility>
+
+namespace wenlo {
+
+// ---- LineCutter ------------------------------------------------------------
+
+QList<QByteArray> LineCutter::append(QByteArrayView chunk)
+{
+    QList<QByteArray> lines;
+    if (chunk.isEmpty())
+        return lines;
+    m_data.append(chunk);
+    qsizetype lineStart = 0;
+    // Bytes before `m_searched` were searched with an earlier chunk.
+    qsizetype from = m_searched;
+    while (true) {
+        const qsizetype newline = m_data.indexOf('\n', from);
+        if (newline < 0)
+            break;
+        lines.append(m_data.sliced(lineStart, newline - lineStart));
+        lineStart = newline + 1;
+        from = lineStart;
+    }
+    if (lineStart > 0)
+        m_data.remove(0, lineStart);
+    m_searched = m_data.size();
+    return lines;
+}
+
+QByteArray LineCutter::takeRest()
+{
+    m_searched = 0;
+    return std::exchange(m_data, QByteArray());
+}
+
+// ---- TailBuffer ------------------------------------------------------------
+
+void TailBuffer::keepTail(QByteArrayView chunk)
+{
+    m_data.append(chunk);
+    if (m_data.size() > capacity) {
+        m_data.remove(0, m_data.size() - capacity);
+        m_trimmed = true;
+    }
+}
+
+QString TailBuffer::text() const
+{
+    QByteArrayView bytes = m_data;
+    if (m_trimmed) {
+        // The cut may have split a character: skip its continuation bytes.
+        qsizetype skip = 0;
+        while (skip < 3 && skip < bytes.size() && (uchar(bytes[skip]) & 0xC0) == 0x80)
+            ++skip;
+        bytes = bytes.sliced(skip);
+    }
+    return QString::fromUtf8(bytes);
+}
+
+// ---- ClaudeProcessChannel --------------------------------------------------
+
+ClaudeProcessChannel::ClaudeProcessChannel(QStringList cleanup, CloseDelays closeDelays, QStringList secrets)
+    : m_process(std::make_unique<QProcess>())
+    , m_cleanup(std::move(cleanup))
+    , m_closeDelays(closeDelays)
+    , m_secrets(std::move(secrets))
+{
+}
+
+ClaudeProcessChannel::~ClaudeProcessChannel()
+{
+    // Reached with a live process only when the application ends while a run
+    // is going on: end it without a word.
+    m_process->disconnect();
+    if (m_process->state() != QProcess::NotRunning) {
+        m_process->kill();
+        m_process->waitForFinished(1000);
+    }
+    if (!m_ended)
+        removePaths(m_cleanup);
+}
+
+QCoro::Task<std::shared_ptr<ClaudeProcessChannel>>
+ClaudeProcessChannel::launch(QString executable, QStringList arguments, QProcessEnvironment environment,
+                             QString workingFolder, QStringList cleanup, CloseDelays closeDelays, QStringList secrets)
+{
+    std::shared_ptr<ClaudeProcessChannel> channel(
+        new ClaudeProcessChannel(std::move(cleanup), closeDelays, std::move(secrets)));
+    QProcess &process = *channel->m_process;
+    process.setProgram(executable);
+    process.setArguments(arguments);
+    process.setProcessEnvironment(environment);
+    process.setWorkingDirectory(workingFolder);
+    process.setProcessChannelMode(QProcess::SeparateChannels);
+
+    // The handlers are in place before the launch, so no byte goes unseen:
+    // output (even the exit) can come before this coroutine resumes.
+    ClaudeProcessChannel *raw = channel.get();
+    QObject::connect(&process, &QProcess::started, &process, [raw] {
+        raw->m_processId = raw->m_process->processId();
+        qCInfo(conversationLog, "Claude Code %lld started", qlonglong(raw->m_processId));
+    });
+    QObject::connect(&process, &QProcess::readyReadStandardError, &process, [raw] { raw->readErrors(); });
+    QObject::connect(&process, &QProcess::readyReadStandardOutput, &process, [raw] { raw->readOutput(); });
+    QObject::connect(&process, &QProcess::finished, &process,
+                     [raw](int exitCode, QProcess::ExitStatus exitStatus) { raw->outputEnded(exitCode, exitStatus); });
+
+    process.start(QIODevice::ReadWrite);
+    const bool launched = co_await awaitLaunch(process);
+    if (!launched) {
+        const QString reason = process.errorString();
+        removePaths(channel->m_cleanup);
+        channel->m_ended = true;
+        throw ClaudeCodeError::couldNotStart(reason);
+    }
+    // Nobody needs to hold the channel for its output to be read to the end.
+    if (!channel->m_ended)
+        channel->m_keepAlive = channel;
+    co_return channel;
+}
+
+bool ClaudeProcessChannel::isRunning() const
+{
+    return m_process->state() == QProcess::Running;
+}
+
+void ClaudeProcessChannel::readOutput()
+{
+    const QByteArray chunk = m_process->readAllStandardOutput();
+    for (const QByteArray &line : m_lines.append(chunk))
+        deliver(line);
+}
+
+void ClaudeProcessChannel::readErrors()
+{
+    m_tail.keepTail(m_process->readAllStandardError());
+}
+
+void ClaudeProcessChannel::deliver(QByteArrayView line)
+{
+    for (ClaudeEvent &event : ClaudeStreamParser::parse(line)) {
+        qCDebug(conversationLog, "Claude Code %lld: %s", qlonglong(m_processId), qUtf8Printable(event.logLabel()));
+        m_events.push(std::move(event));
+    }
+}
+
+void ClaudeProcessChannel::outputEnded(int exitCode, QProcess::ExitStatus exitStatus)
+{
+    if (m_ended)
+        return;
+    m_ended = true;
+    // QProcess drains the pipes before it reports the exit.
+    readOutput();
+    readErrors();
+    if (const QByteArray rest = m_lines.takeRest(); !rest.isEmpty())
+        deliver(rest);
+    qCInfo(conversationLog, "Claude Code %lld output ended", qlonglong(m_processId));
+
+    // Only a failure the process reported itself; a signal is how a run is
+    // stopped, not an error.
+    if (exitStatus == QProcess::NormalExit && exitCode != 0) {
+        QString text = m_tail.text().trimmed();
+        for (const QString &secret : std::as_const(m_secrets)) {
+            if (!secret.isEmpty())
+                text.replace(secret, QStringLiteral("***"));
+        }
+        if (text.isEmpty())
+            text = KitText::tr("Claude Code stopped unexpectedly (exit code %1).").arg(exitCode);
+        m_events.push(ClaudeEvent::turnFinished(text));
+    }
+    removePaths(m_cleanup);
+    m_events.finish();
+
+    // Let go of the channel from the event loop, never inside the process's
+    // own signal.
+    if (auto *application = QCoreApplication::instance())
+        QMetaObject::invokeMethod(application, [keep = std::move(m_keepAlive)] {}, Qt::QueuedConnection);
+}
+
+void ClaudeProcessChannel::write(const QByteArray &bytes)
+{
+    if (m_closing || m_process->write(bytes) != bytes.size())
+        throw PlatformError(PlatformError::Kind::pipe, KitText::tr("Couldn't write to Claude Code: its input is closed."));
+}
+
+QCoro::Task<> ClaudeProcessChannel::send(QString text)
+{
+    if (!isRunning())
+        throw ClaudeCodeError::notRunning();
+    write(ClaudeStreamParser::userMessageLine(text));
+    co_return;
+}
+
+QCoro::Task<> ClaudeProcessChannel::interrupt()
+{
+    if (!isRunning())
+        throw ClaudeCodeError::notRunning();
+    write(ClaudeStreamParser::interruptRequestLine());
+    co_return;
+}
+
+void ClaudeProcessChannel::signalIfRunning(int signal)
+{
+    if (m_process->state() != QProcess::NotRunning && m_processId > 0)
+        ::kill(pid_t(m_processId), signal);
+}
+
+void ClaudeProcessChannel::close()
+{
+    if (m_closing)
+        return;
+    m_closing = true;
+    m_process->closeWriteChannel();
+    if (m_process->state() == QProcess::NotRunning)
+        return;
+    // The timers belong to the process, which the channel keeps until the
+    // process has exited.
+    QTimer::singleShot(m_closeDelays.interrupt, m_process.get(), [this] {
+        signalIfRunning(SIGINT);
+        QTimer::singleShot(m_closeDelays.terminate, m_process.get(), [this] { signalIfRunning(SIGTERM); });
+    });
+}
+
+} // namespace wenlo
