@@ -1,3 +1,4 @@
+#include "TaskTesting.h"
 #include "TestSupport.h"
 
 #include "WenloKit/ClaudeCode/ConversationEngine.h"
@@ -12,38 +13,6 @@ using namespace wenlo;
 using namespace Qt::Literals::StringLiterals;
 
 namespace {
-
-template <typename T> QCoro::Task<std::optional<T>> caught(QCoro::Task<T> task, std::exception_ptr *error)
-{
-    try {
-        co_return co_await std::move(task);
-    } catch (...) {
-        *error = std::current_exception();
-    }
-    co_return std::nullopt;
-}
-
-inline QCoro::Task<bool> caught(QCoro::Task<> task, std::exception_ptr *error)
-{
-    try {
-        co_await std::move(task);
-    } catch (...) {
-        *error = std::current_exception();
-    }
-    co_return true;
-}
-
-// QCoro::waitFor never returns from a task that throws (QCoro 0.8); this
-// waits and rethrows the task's exception instead.
-template <typename T> T await(QCoro::Task<T> task)
-{
-    std::exception_ptr error;
-    auto result = QCoro::waitFor(caught(std::move(task), &error));
-    if (error)
-        std::rethrow_exception(error);
-    if constexpr (!std::is_void_v<T>)
-        return std::move(*result);
-}
 
 // Reads a stream to its end (or until `stop`), as a conversation's listener
 // does.
@@ -336,14 +305,14 @@ private Q_SLOTS:
     {
         FakeEngine fake;
         ConversationEngine &engine = fake;
-        QVERIFY_THROWS_EXCEPTION(ClaudeCodeError, await(engine.start(setup(QString()))));
+        QVERIFY_THROWS_EXCEPTION(ClaudeCodeError, test::resultOf(engine.start(setup(QString()))));
 
-        const std::shared_ptr<ConversationChannel> channel = await(engine.start(setup(u"opus"_s)));
-        await(channel->send(u"hi"_s));
-        await(channel->interrupt());
+        const std::shared_ptr<ConversationChannel> channel = test::resultOf(engine.start(setup(u"opus"_s)));
+        test::resultOf(channel->send(u"hi"_s));
+        test::resultOf(channel->interrupt());
         channel->close();
         try {
-            await(channel->send(u"again"_s));
+            test::resultOf(channel->send(u"again"_s));
             QFAIL("send after close must fail");
         } catch (const ClaudeCodeError &error) {
             QCOMPARE(error, ClaudeCodeError::notRunning());

@@ -7,6 +7,8 @@
 #include "WenloKit/ClaudeCode/ClaudeCodeEngine.h"
 #include "WenloKit/ClaudeCode/ClaudeStreamParser.h"
 
+#include "TaskTesting.h"
+
 #include <QCoreApplication>
 #include <QCoro/QCoroTask>
 #include <QDir>
@@ -81,42 +83,7 @@ T await(QCoro::Task<T> task, std::chrono::milliseconds watchdog = 60s)
         std::abort();
     });
     timer.start(watchdog);
-    if constexpr (std::is_void_v<T>) {
-        struct Outcome {
-            std::exception_ptr error;
-        };
-        const auto wrapped = [](QCoro::Task<> inner) -> QCoro::Task<Outcome> {
-            Outcome outcome;
-            try {
-                co_await std::move(inner);
-            } catch (...) {
-                outcome.error = std::current_exception();
-            }
-            co_return outcome;
-        };
-        const Outcome outcome = QCoro::waitFor(wrapped(std::move(task)));
-        if (outcome.error)
-            std::rethrow_exception(outcome.error);
-    } else {
-        struct Outcome {
-            std::optional<T> value;
-            std::exception_ptr error;
-        };
-        const auto wrapped = [](QCoro::Task<T> inner) -> QCoro::Task<Outcome> {
-            Outcome outcome;
-            try {
-                T value = co_await std::move(inner);
-                outcome.value.emplace(std::move(value));
-            } catch (...) {
-                outcome.error = std::current_exception();
-            }
-            co_return outcome;
-        };
-        Outcome outcome = QCoro::waitFor(wrapped(std::move(task)));
-        if (outcome.error)
-            std::rethrow_exception(outcome.error);
-        return std::move(*outcome.value);
-    }
+    return wenlo::test::resultOf(std::move(task));
 }
 
 // Lets queued calls run (a finished channel lets go of itself that way).

@@ -94,6 +94,18 @@ Outcome<T> outcomeOf(QCoro::Task<T> task)
     return QCoro::waitFor(settle(std::move(task)));
 }
 
+// The task's value; its failure is thrown again as it is, so that
+// QVERIFY_THROWS_EXCEPTION can check it.
+template <typename T>
+T resultOf(QCoro::Task<T> task)
+{
+    Outcome<T> outcome = outcomeOf(std::move(task));
+    if (outcome.exception)
+        std::rethrow_exception(outcome.exception);
+    if constexpr (!std::is_void_v<T>)
+        return std::move(*outcome.value);
+}
+
 // The task's value; its failure is thrown again. QtTest 6.4 reports an escaped
 // exception without a place (and stops the run), so the failure is first
 // recorded at the caller's line. For a task that may fail, use failureOf() or
