@@ -1,6 +1,7 @@
 #include "ClaudeCodeError.h"
 
 #include "WenloKit/Support/Localization.h"
+#include "WenloKit/Support/Text.h"
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -40,14 +41,7 @@ QString ClaudeCodeError::message() const
 
 const char *ClaudeCodeError::what() const noexcept
 {
-    try {
-        QByteArray text = message().toUtf8();
-        if (text != m_what)
-            m_what = std::move(text);
-    } catch (...) {
-        // Keep the text built before; what() must not throw.
-    }
-    return m_what.constData();
+    return cachedUtf8(m_what, [this] { return message(); });
 }
 
 } // namespace wenlo

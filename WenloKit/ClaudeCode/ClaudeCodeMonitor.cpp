@@ -1,5 +1,7 @@
 #include "ClaudeCodeMonitor.h"
 
+#include "WenloKit/ClaudeCode/MCPRegistration.h"
+
 #include "WenloKit/ClaudeCode/ClaudeCodeEngine.h"
 #include "WenloKit/ClaudeCode/ClaudeCodeLocator.h"
 #include "WenloKit/ClaudeCode/RunFolder.h"
@@ -370,13 +372,6 @@ QCoro::Task<> ClaudeCodeMonitor::runInTerminal(QString message, QString command,
     }
 }
 
-QString ClaudeCodeMonitor::shellQuoted(QStringView text)
-{
-    QString quoted = text.toString();
-    quoted.replace(u'\'', u"'\\''"_s);
-    return u'\'' + quoted + u'\'';
-}
-
 QString ClaudeCodeMonitor::scriptInterpreter(const QString &shell)
 {
     // These read the script's quoting as the POSIX shell does and take "-il"
@@ -392,8 +387,8 @@ QString ClaudeCodeMonitor::scriptInterpreter(const QString &shell)
 QByteArray ClaudeCodeMonitor::terminalScript(
     const QString &interpreter, const QString &message, const QString &executable, const QString &command)
 {
-    const QString text = u"#!"_s + interpreter + u'\n' + u"clear\n"_s + u"echo "_s + shellQuoted(message) + u'\n'
-        + shellQuoted(executable) + u' ' + command + u'\n';
+    const QString text = u"#!"_s + interpreter + u'\n' + u"clear\n"_s + u"echo "_s + ClaudeCodeConnection::shellQuoted(message) + u'\n'
+        + ClaudeCodeConnection::shellQuoted(executable) + u' ' + command + u'\n';
     return text.toUtf8();
 }
 

@@ -126,8 +126,6 @@ public:
     // throws.
     static QCoro::Task<> runInTerminal(QString message, QString command, Terminal terminal);
 
-    // `text` between single quotes, each single quote inside as '\''.
-    static QString shellQuoted(QStringView text);
     // The interpreter line's program and options: the login shell when it is
     // a Bourne-family shell that can stand there, else "/bin/bash"; always
     // as an interactive login shell ("-il"), so the user's profile sets the

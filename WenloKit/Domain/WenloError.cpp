@@ -1,6 +1,7 @@
 #include "WenloError.h"
 
 #include "WenloKit/Support/Localization.h"
+#include "WenloKit/Support/Text.h"
 
 namespace wenlo {
 
@@ -98,14 +99,7 @@ QString WenloError::message() const
 
 const char *WenloError::what() const noexcept
 {
-    try {
-        QByteArray text = message().toUtf8();
-        if (text != m_what)
-            m_what = std::move(text);
-    } catch (...) {
-        // Keep the text built before; what() must not throw.
-    }
-    return m_what.constData();
+    return cachedUtf8(m_what, [this] { return message(); });
 }
 
 } // namespace wenlo

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 #include <QStringView>
 #include <QUuid>
@@ -23,6 +24,21 @@ QString trimmedSpacesAndTabs(QStringView text);
 // A UUID as 36 characters, 8-4-4-4-12, in the case that each use asks for.
 QString uuidUpper(const QUuid &id);
 QString uuidLower(const QUuid &id);
+
+// An exception's what(): the message as UTF-8, kept in `storage` so the
+// pointer stays valid; when building the message fails, the text built
+// before stays.
+template <typename Message>
+const char *cachedUtf8(QByteArray &storage, Message &&message) noexcept
+{
+    try {
+        QByteArray text = message().toUtf8();
+        if (text != storage)
+            storage = std::move(text);
+    } catch (...) {
+    }
+    return storage.constData();
+}
 
 // Reads exactly the 36-character 8-4-4-4-12 form, either case, no braces.
 std::optional<QUuid> parseUuid(QStringView text);

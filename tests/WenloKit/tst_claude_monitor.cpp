@@ -2,6 +2,7 @@
 #include "TestSupport.h"
 
 #include "WenloKit/ClaudeCode/ClaudeCodeMonitor.h"
+#include "WenloKit/ClaudeCode/MCPRegistration.h"
 
 #include <QCoro/QCoroTimer>
 #include <QDir>
@@ -639,7 +640,7 @@ private Q_SLOTS:
     {
         QFETCH(QString, text);
         QFETCH(QString, expected);
-        const QString quoted = ClaudeCodeMonitor::shellQuoted(text);
+        const QString quoted = ClaudeCodeConnection::shellQuoted(text);
         QCOMPARE(quoted, expected);
 
         // A real shell reads it back as the text itself.
@@ -720,7 +721,7 @@ private Q_SLOTS:
         QCOMPARE(t.opener.started[0], QStringList({ t.xterm(), u"-e"_s, t.script() }));
         QCOMPARE(t.opener.urls, QList<QUrl>());
 
-        const QByteArray quotedClaude = ClaudeCodeMonitor::shellQuoted(t.claude).toUtf8();
+        const QByteArray quotedClaude = ClaudeCodeConnection::shellQuoted(t.claude).toUtf8();
         QVERIFY(quotedClaude.contains("/it'\\''s here/claude'"));
         QCOMPARE(readAll(t.script()),
             "#!" + t.bin.toUtf8() + "/zsh -il\nclear\n" + QByteArray(lines).replace("%1", quotedClaude));
