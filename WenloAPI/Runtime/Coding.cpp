@@ -2,6 +2,25 @@
 
 namespace wenlo::Wire {
 
+namespace {
+thread_local int secretMasks = 0;
+}
+
+bool maskingSecrets()
+{
+    return secretMasks > 0;
+}
+
+MaskSecrets::MaskSecrets()
+{
+    ++secretMasks;
+}
+
+MaskSecrets::~MaskSecrets()
+{
+    --secretMasks;
+}
+
 Decoder::Step Decoder::push(Item item)
 {
     if (m_path.size() >= size_t(maxJsonDepth))

@@ -107,6 +107,7 @@ template <class T, class M>
 struct Key {
     QStringView name;
     M T::*member;
+    bool secret = false; // a credential: debug prints mask it
 };
 
 template <class T, class M>
@@ -123,6 +124,12 @@ template <class T, class M>
 constexpr Key<T, M> key(QStringView name, M T::*member)
 {
     return {name, member};
+}
+
+template <class T, class M>
+constexpr Key<T, M> secretKey(QStringView name, M T::*member)
+{
+    return {name, member, true};
 }
 
 template <class T, class M>
@@ -495,6 +502,18 @@ concept ClosedRecord = Record<T> && requires { requires T::wireClosed; };
 
 QString unknownKeysError(const QStringList &unknownKeys);
 
+// While a MaskSecrets lives on this thread, encoding writes "(secret)" for
+// every member that its table marks as secret: for debug prints only.
+bool maskingSecrets();
+class MaskSecrets
+{
+public:
+    MaskSecrets();
+    ~MaskSecrets();
+    MaskSecrets(const MaskSecrets &) = delete;
+    MaskSecrets &operator=(const MaskSecrets &) = delete;
+};
+
 template <Record T>
 struct Coding<T> {
     // Whether the table (with the tables of merged members) names a key.
@@ -627,6 +646,14 @@ private:
     static void write(JsonObject &object, const T &value, const Key<T, M> &entry)
     {
         const M &member = value.*(entry.member);
+        if (entry.secret && maskingSecrets()) {
+            if constexpr (Optional<M>) {
+                if (!member)
+                    return;
+            }
+            object.insert(entry.name.toString(), QStringLiteral("(secret)"));
+            return;
+        }
         if constexpr (Optional<M>) {
             if (member)
                 object.insert(entry.name.toString(), Coding<typename M::value_type>::encode(*member));
@@ -719,16 +746,13 @@ struct Coding<T> {
             value.value);
     }
 
+    // By position, so that two alternatives may share a type (an output's
+    // error statuses all carry the problem response).
     static bool equal(const T &a, const T &b)
     {
         if (a.value.index() != b.value.index())
             return false;
-        return std::visit(
-            [&](const auto &alternative) {
-                using A = std::remove_cvref_t<decltype(alternative)>;
-                return Coding<A>::equal(alternative, *std::get_if<A>(&b.value));
-            },
-            a.value);
+        return equalAt(a, b, std::make_index_sequence<count>());
     }
 
     // The alternative's position, then its value.
@@ -743,6 +767,16 @@ struct Coding<T> {
     }
 
 private:
+    template <size_t... I>
+    static bool equalAt(const T &a, const T &b, std::index_sequence<I...>)
+    {
+        const size_t index = a.value.index();
+        return ((index == I
+                 && Coding<std::variant_alternative_t<I, Variant>>::equal(*std::get_if<I>(&a.value),
+                                                                         *std::get_if<I>(&b.value)))
+                || ...);
+    }
+
     template <size_t... I>
     static T decodeFirstFitting(const JsonValue &json, Decoder &decoder, std::index_sequence<I...>)
     {
@@ -882,10 +916,12 @@ size_t qHash(const T &value, size_t seed)
     return hashValue(value, seed);
 }
 
+// Compact JSON, with secrets masked.
 template <Shape T>
 QDebug operator<<(QDebug debug, const T &value)
 {
     QDebugStateSaver saver(debug);
+    const MaskSecrets masking;
     debug.noquote() << QString::fromUtf8(toJson(value));
     return debug;
 }
