@@ -4,6 +4,12 @@
 // and sign-in operations, and the status filters of their lists.
 
 #include "WenloAPI/Operations/InlinePayloads.h"
+#include "WenloAPI/Schemas/Conversations.h"
+#include "WenloAPI/Schemas/Coverage.h"
+#include "WenloAPI/Schemas/Drafts.h"
+#include "WenloAPI/Schemas/Entities.h"
+#include "WenloAPI/Schemas/ObjectCatalogue.h"
+#include "WenloAPI/Schemas/Workspace.h"
 
 namespace wenlo::Operations {
 
@@ -23,6 +29,8 @@ struct OkJsonPayload {
 
 namespace ListEntities {
 WENLO_WIRE_OPERATORS
+
+using OkJsonPayload = PagePayload<Components::Schemas::Entity>;
 
 enum class QueryStatusPayload { active, archived, all };
 constexpr auto enumTable(QueryStatusPayload)
@@ -46,6 +54,8 @@ struct InputJsonPayload {
 namespace ListOpenQuestions {
 WENLO_WIRE_OPERATORS
 
+using OkJsonPayload = PagePayload<Components::Schemas::OpenQuestion>;
+
 enum class QueryStatusPayload { open, answered, dismissed, all };
 constexpr auto enumTable(QueryStatusPayload)
 {
@@ -58,6 +68,8 @@ constexpr auto enumTable(QueryStatusPayload)
 namespace ListDrafts {
 WENLO_WIRE_OPERATORS
 
+using OkJsonPayload = PagePayload<Components::Schemas::Draft>;
+
 enum class QueryStatusPayload { pending, accepted, dismissed, superseded, all };
 constexpr auto enumTable(QueryStatusPayload)
 {
@@ -67,6 +79,92 @@ constexpr auto enumTable(QueryStatusPayload)
                        EnumName {all, u"all"}};
 }
 } // namespace ListDrafts
+
+namespace ListEntityTypes {
+WENLO_WIRE_OPERATORS
+
+using OkJsonPayload = ItemsPayload<Components::Schemas::EntityType>;
+} // namespace ListEntityTypes
+
+namespace ListObjectTypes {
+WENLO_WIRE_OPERATORS
+
+using OkJsonPayload = ItemsPayload<Components::Schemas::ObjectType>;
+} // namespace ListObjectTypes
+
+namespace ListRelationKinds {
+WENLO_WIRE_OPERATORS
+
+using OkJsonPayload = ItemsPayload<Components::Schemas::RelationKind>;
+} // namespace ListRelationKinds
+
+namespace ListVersions {
+WENLO_WIRE_OPERATORS
+
+using OkJsonPayload = ItemsPayload<Components::Schemas::Version>;
+} // namespace ListVersions
+
+namespace AcceptDraft {
+WENLO_WIRE_OPERATORS
+
+// The accepted draft and the entry it made or changed.
+struct OkJsonPayload {
+    Components::Schemas::Draft draft;
+    Components::Schemas::Entity entity;
+
+    static constexpr auto wireKeys()
+    {
+        return Wire::keys(Wire::key(u"draft", &OkJsonPayload::draft), Wire::key(u"entity", &OkJsonPayload::entity));
+    }
+};
+} // namespace AcceptDraft
+
+namespace ListConversations {
+WENLO_WIRE_OPERATORS
+
+using OkJsonPayload = PagePayload<Components::Schemas::Conversation>;
+} // namespace ListConversations
+
+namespace AppendConversationMessages {
+WENLO_WIRE_OPERATORS
+
+struct InputJsonPayload {
+    QList<Components::Schemas::NewConversationMessage> messages;
+
+    static constexpr bool wireClosed = true;
+    static constexpr auto wireKeys() { return Wire::keys(Wire::key(u"messages", &InputJsonPayload::messages)); }
+};
+
+using CreatedJsonPayload = ItemsPayload<Components::Schemas::ConversationMessage>;
+} // namespace AppendConversationMessages
+
+namespace ListAPIKeys {
+WENLO_WIRE_OPERATORS
+
+using OkJsonPayload = ItemsPayload<Components::Schemas::APIKey>;
+} // namespace ListAPIKeys
+
+namespace ListAuditLog {
+WENLO_WIRE_OPERATORS
+
+// Pages by entry number rather than by cursor.
+struct OkJsonPayload {
+    QList<Components::Schemas::AuditEntry> items;
+    std::optional<qint64> nextBefore;
+
+    static constexpr auto wireKeys()
+    {
+        return Wire::keys(Wire::key(u"items", &OkJsonPayload::items),
+                          Wire::key(u"next_before", &OkJsonPayload::nextBefore));
+    }
+};
+} // namespace ListAuditLog
+
+namespace ListMembers {
+WENLO_WIRE_OPERATORS
+
+using OkJsonPayload = ItemsPayload<Components::Schemas::Member>;
+} // namespace ListMembers
 
 namespace ListSignInProviders {
 WENLO_WIRE_OPERATORS

@@ -7,7 +7,9 @@
 #include "WenloAPI/Operations/InlinePayloads.h"
 #include "WenloAPI/Schemas/GraphProposals.h"
 #include "WenloAPI/Schemas/Ingest.h"
+#include "WenloAPI/Schemas/Connections.h"
 #include "WenloAPI/Schemas/Metrics.h"
+#include "WenloAPI/Schemas/Routines.h"
 #include "WenloAPI/Schemas/Streams.h"
 
 namespace wenlo::Operations {
@@ -398,6 +400,27 @@ struct InputJsonPayload {
 };
 } // namespace SetServerRuns
 
+namespace ListRoutineRuns {
+WENLO_WIRE_OPERATORS
+
+using OkJsonPayload = ItemsPayload<Components::Schemas::RoutineRun>;
+} // namespace ListRoutineRuns
+
+namespace ClaimRoutineRun {
+WENLO_WIRE_OPERATORS
+
+// The claimed run and the prompt to carry it out with.
+struct OkJsonPayload {
+    Components::Schemas::RoutineRun run;
+    QString prompt;
+
+    static constexpr auto wireKeys()
+    {
+        return Wire::keys(Wire::key(u"run", &OkJsonPayload::run), Wire::key(u"prompt", &OkJsonPayload::prompt));
+    }
+};
+} // namespace ClaimRoutineRun
+
 namespace FinishRoutineRun {
 WENLO_WIRE_OPERATORS
 
@@ -433,7 +456,26 @@ constexpr auto enumTable(QueryStatusPayload)
                        EnumName {dismissed, u"dismissed"}, EnumName {failed, u"failed"},
                        EnumName {superseded, u"superseded"}, EnumName {all, u"all"}};
 }
+
+using OkJsonPayload = PagePayload<Components::Schemas::Action>;
 } // namespace ListActions
+
+namespace ExecuteAction {
+WENLO_WIRE_OPERATORS
+
+// The e-mail as the person approved it, and whether to add the signature.
+struct InputJsonPayload {
+    std::optional<Components::Schemas::EmailActionInput> email;
+    std::optional<bool> signature;
+
+    static constexpr bool wireClosed = true;
+    static constexpr auto wireKeys()
+    {
+        return Wire::keys(Wire::key(u"email", &InputJsonPayload::email),
+                          Wire::key(u"signature", &InputJsonPayload::signature));
+    }
+};
+} // namespace ExecuteAction
 
 namespace SaveMailDraft {
 WENLO_WIRE_OPERATORS
@@ -459,6 +501,12 @@ struct InputJsonPayload {
     }
 };
 } // namespace SaveMailDraft
+
+namespace ListDocuments {
+WENLO_WIRE_OPERATORS
+
+using OkJsonPayload = PagePayload<Components::Schemas::Document>;
+} // namespace ListDocuments
 
 namespace ReviewDocument {
 WENLO_WIRE_OPERATORS

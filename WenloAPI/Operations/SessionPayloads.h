@@ -4,7 +4,9 @@
 // server's OAuth endpoints and raw ingest.
 
 #include "WenloAPI/Operations/InlinePayloads.h"
+#include "WenloAPI/Schemas/Connections.h"
 #include "WenloAPI/Schemas/Ingest.h"
+#include "WenloAPI/Schemas/Workspace.h"
 
 namespace wenlo::Operations {
 
@@ -70,6 +72,12 @@ struct InputJsonPayload {
 };
 } // namespace CreateWorkspace
 
+namespace ListMyWorkspaces {
+WENLO_WIRE_OPERATORS
+
+using OkJsonPayload = ItemsPayload<Components::Schemas::WorkspaceChoice>;
+} // namespace ListMyWorkspaces
+
 namespace CreateAnotherWorkspace {
 WENLO_WIRE_OPERATORS
 
@@ -91,6 +99,27 @@ struct InputJsonPayload {
     static constexpr auto wireKeys() { return Wire::keys(Wire::key(u"tenant_id", &InputJsonPayload::tenantId)); }
 };
 } // namespace SwitchWorkspace
+
+namespace ListInvites {
+WENLO_WIRE_OPERATORS
+
+using OkJsonPayload = ItemsPayload<Components::Schemas::Invite>;
+} // namespace ListInvites
+
+namespace CreateInvite {
+WENLO_WIRE_OPERATORS
+
+struct InputJsonPayload {
+    QString email;
+    Components::Schemas::Role role = Components::Schemas::Role::viewer;
+
+    static constexpr bool wireClosed = true;
+    static constexpr auto wireKeys()
+    {
+        return Wire::keys(Wire::key(u"email", &InputJsonPayload::email), Wire::key(u"role", &InputJsonPayload::role));
+    }
+};
+} // namespace CreateInvite
 
 namespace UpdateWorkspace {
 WENLO_WIRE_OPERATORS
@@ -120,6 +149,58 @@ struct InputJsonPayload {
 };
 } // namespace UpdateWorkspace
 
+namespace ListConnectors {
+WENLO_WIRE_OPERATORS
+
+using OkJsonPayload = ItemsPayload<Components::Schemas::Connector>;
+} // namespace ListConnectors
+
+namespace ListConnections {
+WENLO_WIRE_OPERATORS
+
+using OkJsonPayload = ItemsPayload<Components::Schemas::Connection>;
+} // namespace ListConnections
+
+namespace CreateConnection {
+WENLO_WIRE_OPERATORS
+
+struct InputJsonPayload {
+    QString kind;
+    std::optional<QString> name;
+    std::optional<Components::Schemas::ConnectionConfig> config;
+    std::optional<Components::Schemas::Sensitivity> sensitivity;
+
+    static constexpr bool wireClosed = true;
+    static constexpr auto wireKeys()
+    {
+        using P = InputJsonPayload;
+        return Wire::keys(Wire::key(u"kind", &P::kind), Wire::key(u"name", &P::name), Wire::key(u"config", &P::config),
+                          Wire::key(u"sensitivity", &P::sensitivity));
+    }
+};
+} // namespace CreateConnection
+
+namespace UpdateConnection {
+WENLO_WIRE_OPERATORS
+
+struct InputJsonPayload {
+    std::optional<QString> name;
+    std::optional<Components::Schemas::ConnectionConfig> config;
+    std::optional<Components::Schemas::Sensitivity> sensitivity;
+    std::optional<bool> paused;
+    std::optional<bool> testSync;
+
+    static constexpr bool wireClosed = true;
+    static constexpr auto wireKeys()
+    {
+        using P = InputJsonPayload;
+        return Wire::keys(Wire::key(u"name", &P::name), Wire::key(u"config", &P::config),
+                          Wire::key(u"sensitivity", &P::sensitivity), Wire::key(u"paused", &P::paused),
+                          Wire::key(u"test_sync", &P::testSync));
+    }
+};
+} // namespace UpdateConnection
+
 namespace StartConnectionSignIn {
 WENLO_WIRE_OPERATORS
 
@@ -145,6 +226,12 @@ struct InputJsonPayload {
     }
 };
 } // namespace SetConnectionToken
+
+namespace ListConnectionFolders {
+WENLO_WIRE_OPERATORS
+
+using OkJsonPayload = ItemsPayload<Components::Schemas::SourceFolder>;
+} // namespace ListConnectionFolders
 
 namespace GetProtectedResourceMetadata {
 WENLO_WIRE_OPERATORS

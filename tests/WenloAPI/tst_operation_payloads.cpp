@@ -99,6 +99,27 @@ private Q_SLOTS:
                          Kind::keyNotFound, "scope");
         test::addFailure("push with an unknown key", "PushRaw.Input", R"({"items":[],"mode":"replace"})",
                          Kind::dataCorrupted, "mode");
+        test::addFailure("drafts without items", "ListDrafts.Ok", R"({"next_cursor":"n"})", Kind::keyNotFound, "items");
+        test::addFailure("fractional next before", "ListAuditLog.Ok", R"({"items":[],"next_before":1.5})",
+                         Kind::dataCorrupted, "next_before");
+        test::addFailure("next before as text", "ListAuditLog.Ok", R"({"items":[],"next_before":"1"})",
+                         Kind::typeMismatch, "next_before");
+        test::addFailure("message without seq", "AppendConversationMessages.Created",
+                         R"({"items":[{"id":"m","kind":"user","text":"","attachments":[],"failed":false,"created_at":"2026-01-01T00:00:00Z"}]})",
+                         Kind::keyNotFound, "items/Index 0/seq");
+        test::addFailure("messages with another key", "AppendConversationMessages.Input",
+                         R"({"messages":[],"conversation":"c"})", Kind::dataCorrupted, "conversation");
+        test::addFailure("unknown role", "CreateInvite.Input", R"({"email":"a","role":"guest"})", Kind::dataCorrupted,
+                         "role");
+        test::addFailure("null connections", "ListConnections.Ok", R"({"items":null})", Kind::valueNotFound, "items");
+        test::addFailure("test sync as text", "UpdateConnection.Input", R"({"test_sync":"yes"})", Kind::typeMismatch,
+                         "test_sync");
+        test::addFailure("claim without prompt", "ClaimRoutineRun.Ok",
+                         R"({"run":{"id":"r","routine_id":"e","title":"t","reason":"manual","subjects":[],"status":"queued",)"
+                         R"("attempts":0,"summary":"","error":"","created_at":"2026-01-01T00:00:00Z"}})",
+                         Kind::keyNotFound, "prompt");
+        test::addFailure("approved mail with another key", "ExecuteAction.Input",
+                         R"({"email":{"to":[],"subject":"s","body":"b","bcc":[]}})", Kind::dataCorrupted, "email/bcc");
     }
     void failures() { test::checkFailure(failingTypes()); }
 
@@ -234,6 +255,17 @@ private:
             test::roundTrip<OauthToken::OkJsonPayload>("OauthToken.Ok"),
             test::roundTrip<PushRaw::InputJsonPayload>("PushRaw.Input"),
             test::roundTrip<ListMappings::OkJsonPayload>("ListMappings.Ok"),
+            test::roundTrip<ListAuditLog::OkJsonPayload>("ListAuditLog.Ok"),
+            test::roundTrip<AppendConversationMessages::InputJsonPayload>("AppendConversationMessages.Input"),
+            test::roundTrip<AppendConversationMessages::CreatedJsonPayload>("AppendConversationMessages.Created"),
+            test::roundTrip<ListConversations::OkJsonPayload>("ListConversations.Ok"),
+            test::roundTrip<CreateInvite::InputJsonPayload>("CreateInvite.Input"),
+            test::roundTrip<ListConnections::OkJsonPayload>("ListConnections.Ok"),
+            test::roundTrip<UpdateConnection::InputJsonPayload>("UpdateConnection.Input"),
+            test::roundTrip<CreateConnection::InputJsonPayload>("CreateConnection.Input"),
+            test::roundTrip<ClaimRoutineRun::OkJsonPayload>("ClaimRoutineRun.Ok"),
+            test::roundTrip<ListRoutineRuns::OkJsonPayload>("ListRoutineRuns.Ok"),
+            test::roundTrip<ExecuteAction::InputJsonPayload>("ExecuteAction.Input"),
         };
     }
 
@@ -264,6 +296,15 @@ private:
             test::failing<RegisterOAuthClient::CreatedJsonPayload>("RegisterOAuthClient.Created"),
             test::failing<OauthToken::OkJsonPayload>("OauthToken.Ok"),
             test::failing<PushRaw::InputJsonPayload>("PushRaw.Input"),
+            test::failing<ListDrafts::OkJsonPayload>("ListDrafts.Ok"),
+            test::failing<ListAuditLog::OkJsonPayload>("ListAuditLog.Ok"),
+            test::failing<AppendConversationMessages::CreatedJsonPayload>("AppendConversationMessages.Created"),
+            test::failing<AppendConversationMessages::InputJsonPayload>("AppendConversationMessages.Input"),
+            test::failing<CreateInvite::InputJsonPayload>("CreateInvite.Input"),
+            test::failing<ListConnections::OkJsonPayload>("ListConnections.Ok"),
+            test::failing<UpdateConnection::InputJsonPayload>("UpdateConnection.Input"),
+            test::failing<ClaimRoutineRun::OkJsonPayload>("ClaimRoutineRun.Ok"),
+            test::failing<ExecuteAction::InputJsonPayload>("ExecuteAction.Input"),
         };
     }
 };
