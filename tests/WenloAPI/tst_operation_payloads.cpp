@@ -191,6 +191,19 @@ private Q_SLOTS:
                              test::comparing<ListMatchGroups::OkJsonPayload>("ListMatchGroups.Ok")});
     }
 
+    void aSingleCaseMemberIsHashedButNotCompared()
+    {
+        const auto token = Wire::fromJson<OauthToken::OkJsonPayload>(
+            R"({"access_token":"a","token_type":"Bearer","expires_in":60,"refresh_token":"r","scope":"s"})");
+        Wire::Hasher expected(4);
+        expected.feed(u"a"_qs);
+        expected.feed(u"Bearer"_qs);
+        expected.feed(qint64(60));
+        expected.feed(u"r"_qs);
+        expected.feed(u"s"_qs);
+        QCOMPARE(qHash(token, 4), expected.finalize());
+    }
+
     void secretsAreNotPrinted()
     {
         QString printed;

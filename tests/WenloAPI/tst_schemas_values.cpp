@@ -109,6 +109,31 @@ private Q_SLOTS:
         QCOMPARE(error.underlyingErrors().at(1).kind(), Kind::typeMismatch);
     }
 
+    void hashFeedsThePositionThenTheMembers()
+    {
+        // A date and a text with the same "v" differ in position and tag.
+        Wire::Hasher expected(9);
+        expected.feed(qint64(2));
+        expected.feed(u"date"_qs);
+        expected.feed(u"2026-01-01"_qs);
+        QCOMPARE(qHash(Wire::fromJson<TypedValue>(R"({"t":"date","v":"2026-01-01"})"), 9), expected.finalize());
+
+        // An identifier feeds its scheme as its wire text.
+        Wire::Hasher identifier(9);
+        identifier.feed(qint64(5));
+        identifier.feed(u"identifier"_qs);
+        identifier.feed(u"org_no"_qs);
+        identifier.feedByte(0); // no country
+        identifier.feed(u"1"_qs);
+        QCOMPARE(qHash(Wire::fromJson<TypedValue>(R"({"t":"identifier","scheme":"org_no","v":"1"})"), 9),
+                 identifier.finalize());
+
+        // Every count is fed, so nesting shows in the hash.
+        const QList<QList<QString>> twoLists {{u"a"_qs}, {u"b"_qs}};
+        const QList<QList<QString>> oneList {{u"a"_qs, u"b"_qs}};
+        QVERIFY(Wire::hashValue(twoLists) != Wire::hashValue(oneList));
+    }
+
     void equality_data()
     {
         test::addEqualityColumns();
