@@ -3,14 +3,21 @@
 
 #include "FuzzInput.h"
 
+#include "WenloAPI/Operations/CanonPayloads.h"
+#include "WenloAPI/Operations/ObjectPayloads.h"
+#include "WenloAPI/Operations/SessionPayloads.h"
 #include "WenloAPI/Runtime/Coding.h"
 #include "WenloAPI/Schemas/Connections.h"
 #include "WenloAPI/Schemas/Conversations.h"
 #include "WenloAPI/Schemas/Coverage.h"
 #include "WenloAPI/Schemas/Drafts.h"
 #include "WenloAPI/Schemas/Entities.h"
+#include "WenloAPI/Schemas/GraphProposals.h"
+#include "WenloAPI/Schemas/Ingest.h"
+#include "WenloAPI/Schemas/Metrics.h"
 #include "WenloAPI/Schemas/Problem.h"
 #include "WenloAPI/Schemas/Routines.h"
+#include "WenloAPI/Schemas/Streams.h"
 #include "WenloAPI/Schemas/Workspace.h"
 
 using namespace wenlo;
@@ -60,5 +67,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
              Responses::OAuthErrorJsonPayload, WorkspaceAI, Me, Session, APIKey, CreatedAPIKey, CreateAPIKey,
              AuditEntry, Invite, Member, RoutineRun, Action, EmailActionInput, MailDraft, Connector, Connection,
              DocumentDetail>(json);
+    checkAll<ObjectType, RelationKind, TypeChange, RawItem, PushResult, ReplayResult, Mapping, MappingVersion, SourceObject,
+             Values, TypedValue, Object, ObjectSummary, GraphProposal, DecisionNote, MatchGroup, MetricDefinition,
+             MetricResult, Stream, Record>(json);
+    // The inline payloads that operations declare themselves.
+    checkAll<Operations::ListObjects::OkJsonPayload, Operations::ListMatchGroups::OkJsonPayload,
+             Operations::PreviewMapping::OkJsonPayload, Operations::GetRecordRaw::OkJsonPayload,
+             Operations::SetMapping::OkJsonPayload, Operations::QueryMetric::InputJsonPayload,
+             Operations::AddRelation::InputJsonPayload, Operations::DecideMatchGroups::InputJsonPayload,
+             Operations::CreateSession::InputJsonPayload, Operations::ListAuditLog::OkJsonPayload,
+             Operations::OauthToken::OkJsonPayload, Operations::RegisterOAuthClient::CreatedJsonPayload,
+             Operations::JoinWaitlist::InputJsonPayload, Operations::UpdateConnection::InputJsonPayload>(json);
     return 0;
 }
