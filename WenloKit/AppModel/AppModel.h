@@ -22,6 +22,7 @@
 //   settings, a log line or an error text.
 
 #include "WenloKit/AppModel/AppTask.h"
+#include "WenloKit/AppModel/ConversationInspectorItem.h"
 #include "WenloKit/CanonService.h"
 #include "WenloKit/Drafts/EditorRequest.h"
 #include "WenloKit/Guidance/SidebarItem.h"
@@ -34,6 +35,8 @@
 #include <QCoro/QCoroTask>
 #include <QHash>
 #include <QList>
+#include <QStringList>
+#include <QSet>
 #include <QObject>
 #include <QPointer>
 #include <QSettings>
@@ -409,36 +412,256 @@ public:
 
     // --- Entries: paging, saving and changing entries (AppModelEntries.cpp) ---
 public:
+    // Whether the entry list can ask for its next page: a cursor, and no load
+    // running or waiting to run.
+    bool canLoadMoreEntities() const;
+    // Appends the next page of the current list; does nothing unless
+    // canLoadMoreEntities() holds and the selection lists entries. A reload
+    // cancels it, so its rows never join a newer list.
+    void loadMoreEntities();
+    // The first page of one type's entries; nothing is stored.
+    QCoro::Task<QList<Entity>> loadEntities(QString typeKey);
+    // Every entry of the workspace, page after page, until a page has no
+    // successor or 5000 are held; nothing is stored.
+    QCoro::Task<QList<Entity>> allEntries();
+    // The entry, also put into `latest` and into its row of `entities`.
+    QCoro::Task<Entity> loadEntity(QUuid id);
+    QCoro::Task<QList<Version>> loadVersions(QUuid id);
+    // The editor's working copy: the entry, or the fields of its pending
+    // first version when it has no published one.
+    QCoro::Task<EntityDraft> loadEntryForEditing(QUuid id);
+    // Creates the entry, or proposes a version and patches the settings; a
+    // new title of a shared entry needs the right to save directly and
+    // cannot wait for review.
+    QCoro::Task<SaveOutcome> saveDraft(EntityDraft draft);
+    // Changes the settings and gives the entry as reloaded.
+    QCoro::Task<Entity> updateEntity(QUuid id, EntityPatch patch);
+    QCoro::Task<TypeChangePreview> previewTypeChange(QUuid id, QString typeKey);
+    // Moves the entry to another type and shows it there.
+    QCoro::Task<> changeEntityType(QUuid id, QString typeKey);
+    // Records that the entry was checked and gives it as reloaded.
+    QCoro::Task<Entity> verifyEntity(QUuid id);
+
+private:
+    QCoro::Task<> loadNextEntityPage(ServicePointer service, EntityQuery query, QString cursor, AppTask task);
+    // Pages of the query until one has no successor or `enough` entries are held.
+    static QCoro::Task<QList<Entity>> readEntryPages(ServicePointer service, EntityQuery query, qsizetype enough);
+    // loadEntity on a service taken earlier.
+    QCoro::Task<Entity> fetchEntity(ServicePointer service, QUuid id);
+    void storeLatest(const Entity &entity);
+    // Into `latest`, and into the entry's row of `entities` when it is listed.
+    void storeEntity(const Entity &entity);
+    QCoro::Task<SaveOutcome> saveNewEntry(ServicePointer service, EntityDraft draft);
+    QCoro::Task<SaveOutcome> saveExistingEntry(ServicePointer service, EntityDraft draft);
 
     // --- Actions, members, routine runs and AI keys (AppModelActions.cpp) ---
 public:
+    // Saves the e-mail as a draft in the user's mailbox.
+    QCoro::Task<SavedEmailDraft> executeAction(EmailPreview email);
+    // The draft saved for a proposal, or none.
+    QCoro::Task<std::optional<SavedEmailDraft>> loadEmailDraft(QUuid proposalID);
+    // The activity bar's refresh: the routine runs, and the connections for
+    // every role above viewer.
+    void refreshRunsAndConnections();
+    QCoro::Task<> loadRunsAndConnections(ServicePointer service);
+    QCoro::Task<QList<RoutineRun>> loadRunsOfRoutine(QUuid routineID);
+    // The server's answer replaces serverRuns; the key is not kept here.
+    QCoro::Task<> setProviderKey(AIProvider provider, QString key, QString model, bool use);
+    QCoro::Task<> removeProviderKey(AIProvider provider);
+    // Starts the loads of everything the Today view shows; returns at once.
+    void refreshToday();
 
     // --- Review: inbox, drafts, actions, waiting counts and tabs (AppModelReview.cpp) ---
 public:
+    QCoro::Task<Draft> loadDraft(QUuid id);
+    QCoro::Task<ActionProposal> loadAction(QUuid id);
+    // Accepts with the reviewer's edits and note; gives the resulting entry.
+    QCoro::Task<Entity> acceptDraft(QUuid id, DraftEdits edits, QString note);
+    QCoro::Task<> dismissDraft(QUuid id, QString note);
+    QCoro::Task<> dismissAction(QUuid id);
+
+    // What the entry editor opens for a Review draft.
+    struct DraftToEdit {
+        EntityType type;
+        EntityDraft draft;
+    };
+    // Fails with WenloError::notFound when the draft's type is unknown.
+    QCoro::Task<DraftToEdit> loadReviewDraftForEditing(Draft draft);
+
+    // The versions waiting for approval, summed over the coverage.
+    qint64 pendingVersionCount() const;
+    // Match groups waiting plus graph proposals.
+    qint64 matchesWaiting() const;
+    // 200 or more graph proposals are loaded.
+    bool hasManyGraphProposals() const;
+    // Everything waiting for the user: the Dock badge.
+    qint64 waitingCount() const;
+    // The tabs Review shows, in order; a tab that is open stays.
+    QList<ReviewTab> reviewTabs() const;
+    // The given tab, or the first with something in it.
+    void openReview(std::optional<ReviewTab> tab = std::nullopt);
+
+private:
+    // The pending versions for admins and owners, 0 for everyone else.
+    qint64 pendingVersionsForRole() const;
 
     // --- Routine runs on the application side (AppModelRoutines.cpp) ---
 public:
+    // Queues a run of the routine now.
+    QCoro::Task<RoutineRun> runRoutine(QUuid routineID);
+    // The next queued run for this machine, or none when nothing waits. A
+    // claimed run is handed back even after a reset, so it gets reported.
+    QCoro::Task<std::optional<ClaimedRoutineRun>> claimRoutineRun();
+    // Allows or stops runs on the server; the answer replaces serverRuns.
+    QCoro::Task<> setServerRuns(bool allow);
 
     // --- Coverage, source changes and the setup checklist (AppModelCoverage.cpp) ---
 public:
+    // The knowledge-health report per entry type.
+    QList<TypeHealth> healthReport() const;
+    // The entries whose source documents changed, of one type or all.
+    QCoro::Task<QList<SourceChange>> loadSourceChanges(std::optional<QString> typeKey);
+    // At most 1000 entries of one type. A key the server no longer accepts
+    // signs the user out.
+    QCoro::Task<QList<Entity>> allEntriesOfType(QString typeKey);
 
     // --- Links, reveal and the conversation inspector (AppModelLinks.cpp) ---
 public:
+    // What the inspector beside a conversation shows.
+    std::optional<ConversationInspectorItem> inspectorItem() const;
+    void closeInspector();
+    // On the conversation screen a link opens in the inspector; elsewhere
+    // the entry or object is revealed in the library.
+    void openEntryLink(QUuid id);
+    void openObjectLink(QUuid id);
+    // Never fail: a failure becomes one message in actionError.
+    QCoro::Task<> revealEntity(QUuid id);
+    QCoro::Task<> revealObject(QUuid id);
+    QCoro::Task<BusinessObject> loadObject(QUuid id);
+    // Shows the object in the list of its type.
+    void openObject(QUuid id, QString typeKey);
+
+private:
+    bool showsConversation() const;
 
     // --- Questions, people and keys (AppModelPeople.cpp) ---
 public:
+    // The members; for admins and owners also the invites and the live,
+    // non-session API keys (else both are emptied).
+    QCoro::Task<> loadMembers();
+    // The member who is the signed-in user, by e-mail in any case.
+    std::optional<QUuid> currentMemberID() const;
+    // Each change reloads the people.
+    QCoro::Task<> invite(QString email, Role role);
+    QCoro::Task<> revokeInvite(QUuid id);
+    QCoro::Task<> removeMember(QUuid id);
+    QCoro::Task<> revokeAPIKey(QUuid id);
+    // Sends the update, then refreshes the questions and the coverage.
+    QCoro::Task<> updateQuestion(QUuid id, QuestionUpdate update);
+    QCoro::Task<ActivityPage> loadAuditLog(std::optional<qint64> before);
+    // The AI tools the user connected to the server, into connectedTools.
+    QCoro::Task<> loadAPIKeys();
+    QCoro::Task<> disconnectAITool(QUuid keyID);
 
     // --- Claude Code MCP set-up command (AppModelMCP.cpp) ---
 public:
+    // The server's MCP address.
+    QUrl mcpURL() const;
+    // The Claude Code command that adds the server, signing in in the browser.
+    QString mcpAddCommand() const;
+    // Makes an API key named for this machine, withdraws the user's older
+    // keys of that name, and gives the command carrying the new key.
+    QCoro::Task<QString> makeKeyCommand();
 
     // --- Sources: documents, connections and their set-up (AppModelSources.cpp) ---
 public:
+    // One connection's documents, of every status.
+    QCoro::Task<QList<SourceDocument>> loadDocuments(QUuid connectionID);
+    QList<SourceDocument> newDocumentsExceptMail() const;
+    QList<SourceDocument> newMailDocuments() const;
+    // The names of the connections that delivered new documents other than mail.
+    QStringList newDocumentSourceNames() const;
+    std::optional<Connector> connector(const QString &kind) const;
+    // Replaces the stored connection with that id in place, or puts it first.
+    void storeConnection(const Connection &connection);
+
+    // A connection added, with its sign-in address when the tool signs in.
+    struct AddedConnection {
+        Connection connection;
+        std::optional<QUrl> signInURL;
+    };
+    // Reuses a connection of the kind that never finished signing in.
+    QCoro::Task<AddedConnection> addConnection(Connector connector, Sensitivity sensitivity);
+    QCoro::Task<QUrl> restartConnectionSignIn(QUuid connectionID);
+    // Re-reads the connections at once and then `interval` after each
+    // answer until the connection is signed in (given back) or `limit` has
+    // passed on the continuous clock, or `task` is cancelled (none). Never fails.
+    QCoro::Task<std::optional<Connection>> awaitConnectionSignIn(QUuid connectionID,
+                                                                 std::chrono::milliseconds interval,
+                                                                 std::chrono::milliseconds limit,
+                                                                 AppTask task = AppTask());
+    // The token and client id are trimmed.
+    QCoro::Task<> setConnectionToken(QString token, std::optional<QString> clientID, QUuid connectionID);
+    QCoro::Task<QList<SourceFolder>> loadConnectionFolders(QUuid connectionID, std::optional<QString> parentID);
+    QCoro::Task<Connection> updateConnection(QUuid connectionID, ConnectionUpdate update);
+    QCoro::Task<> syncConnection(QUuid connectionID);
+    // Removes the connection from the list once the server has.
+    QCoro::Task<> deleteConnection(QUuid connectionID);
+
+private:
+    // Stores a freshly read list; a connection that synced since the last
+    // read reloads the business types.
+    void storeLoadedConnections(QList<Connection> connections);
 
     // --- Business: types, objects, links, graph proposals and matches (AppModelBusiness.cpp) ---
 public:
+    // The types that have objects.
+    QList<BusinessType> usedBusinessTypes() const;
+    std::optional<BusinessType> businessType(const QString &key) const;
+    bool canLoadMoreObjects() const;
+    // Appends the next page of the object list; a reload cancels it.
+    void loadMoreObjects();
+    // Lists the objects on the other side of one of `object`'s relations.
+    void showRelatedObjects(BusinessRelationGroup group, BusinessObject object, QString typeKey);
+    void clearRelatedFilter();
+    // Splits records off into a new object and selects it.
+    QCoro::Task<> splitObject(QUuid id, QList<QUuid> recordIDs);
+    QCoro::Task<QList<BusinessObjectSummary>> loadEntryObjects(QUuid entityID);
+    QCoro::Task<> linkObject(QUuid entityID, QUuid objectID);
+    QCoro::Task<> unlinkObject(QUuid entityID, QUuid objectID);
+    QCoro::Task<MetricResult> runMetric(QUuid entityID, MetricQuery query);
+    // Runs a definition that is not stored yet.
+    QCoro::Task<MetricResult> checkMetric(QString definition, MetricQuery query);
+
+    // The rows of Review's matches tab: the sure-matches row when a group
+    // is sure, the match groups, then the graph proposals.
+    QList<QUuid> matchReviewOrder() const;
+    // The row at `index` (or the last), the first without one, none when empty.
+    std::optional<QUuid> nextMatchSelection(std::optional<qsizetype> index) const;
+    QCoro::Task<> decideGraphProposal(QUuid id, bool accept, QString note);
+    QCoro::Task<> decideMatchGroups(QList<MatchGroupDecision> decisions, std::optional<QString> note);
+
+private:
+    QCoro::Task<> loadNextObjectPage(ServicePointer service, QString typeKey, QString search,
+                                     std::optional<BusinessRelatedFilter> related, QString cursor, AppTask task);
+    void dropGraphProposal(QUuid id);
+    // Removes every group with a member among the objects and lowers the counts.
+    void dropDecidedMatchGroups(const QSet<QUuid> &objectIDs);
+    // After a decision: applies `change`, keeps the reviewer's place, then
+    // reloads the proposals, the types and the object list.
+    QCoro::Task<> finishMatchDecision(std::function<void()> change);
 
     // --- Saved conversations and version decisions (AppModelConversations.cpp) ---
 public:
+    QCoro::Task<ConversationTranscript> loadConversation(QUuid id);
+    // Creates it and refreshes the list of saved conversations.
+    QCoro::Task<SavedConversation> createConversation(QString title);
+    // An absent title or session id is left as it is.
+    QCoro::Task<> updateConversation(QUuid id, std::optional<QString> title, std::optional<QUuid> claudeSessionID);
+    QCoro::Task<> appendMessages(QUuid id, QList<SavedMessage> messages);
+    QCoro::Task<> deleteConversation(QUuid id);
+    // Approves or rejects a pending version; gives the entry as reloaded.
+    QCoro::Task<Entity> decideVersion(QUuid entityID, qint64 number, ReviewDecision decision, QString note);
 
     // --- End of the topic blocks ---
 
