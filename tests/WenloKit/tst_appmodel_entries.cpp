@@ -52,7 +52,8 @@ private Q_SLOTS:
     void readingEveryEntryStopsPastTheLimit();
     void entriesOfOneType_data();
     void entriesOfOneType();
-    void entriesOfOneTypeSignOutWhenTheKeyIsRefused();
+    void entriesOfOneTypeFailOnALaterPage_data();
+    void entriesOfOneTypeFailOnALaterPage();
     void loadingAnEntryUpdatesItsCopies();
     void editingStartsFromThePendingFirstVersion();
     void saving_data();
@@ -250,24 +251,25 @@ void TestAppModelEntries::entriesOfOneType()
     QCOMPARE(m.paging->pagesServed, 1);
 }
 
-void TestAppModelEntries::entriesOfOneTypeSignOutWhenTheKeyIsRefused()
+void TestAppModelEntries::entriesOfOneTypeFailOnALaterPage_data()
 {
+    QTest::addColumn<WenloError>("failure");
+    QTest::addColumn<bool>("signsOut");
+    QTest::newRow("the key is refused") << WenloError::unauthenticated() << true;
+    QTest::newRow("another refusal") << WenloError::forbidden() << false;
+}
+
+void TestAppModelEntries::entriesOfOneTypeFailOnALaterPage()
+{
+    QFETCH(WenloError, failure);
+    QFETCH(bool, signsOut);
     PagedModel m(100);
     m.paging->syntheticEntries = 2500;
     m.paging->pagesServed = 0;
     m.paging->failOnPage = 2;
-    m.paging->failure = WenloError::unauthenticated();
-    TASK_FAILS(m.model().allEntriesOfType(str("policy")), WenloError::unauthenticated());
-    QCOMPARE(m.model().phase(), AppModel::Phase::signedOut());
-
-    // Another refusal is handed on, without a sign-out.
-    PagedModel other(100);
-    other.paging->syntheticEntries = 2500;
-    other.paging->pagesServed = 0;
-    other.paging->failOnPage = 2;
-    other.paging->failure = WenloError::forbidden();
-    TASK_FAILS(other.model().allEntriesOfType(str("policy")), WenloError::forbidden());
-    QVERIFY(other.model().phase().isSignedIn());
+    m.paging->failure = failure;
+    TASK_FAILS(m.model().allEntriesOfType(str("policy")), failure);
+    QCOMPARE(m.model().phase() == AppModel::Phase::signedOut(), signsOut);
 }
 
 void TestAppModelEntries::loadingAnEntryUpdatesItsCopies()
