@@ -6,6 +6,11 @@
 
 namespace wenlo::test {
 
+inline QString str(const char *text)
+{
+    return QString::fromUtf8(text);
+}
+
 // A recording service whose entry and object listings come in pages, so
 // that the model's paging can be watched: pages of `pageSize` rows, the
 // cursor the offset of the next page. `syntheticEntries` stands in for a
@@ -113,6 +118,15 @@ inline void usePaging(ModelFixture &f, std::shared_ptr<PagingCanonService::Pagin
         },
         f.sessions, f.sheet, QStringLiteral("Test Machine"), QUrl(QStringLiteral("https://built-in.example")),
         std::move(options));
+}
+
+// A patch that changes one setting.
+template <typename T, typename V>
+EntityPatch patchOf(std::optional<T> EntityPatch::*setting, V value)
+{
+    EntityPatch patch;
+    patch.*setting = T(std::move(value));
+    return patch;
 }
 
 // The titles of entries, in order.

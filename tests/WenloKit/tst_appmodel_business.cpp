@@ -15,11 +15,6 @@ namespace {
 
 using Paging = PagingCanonService::Paging;
 
-QString str(const char *text)
-{
-    return QString::fromUtf8(text);
-}
-
 QStringList namesOf(const QList<BusinessObjectSummary> &objects)
 {
     QStringList names;
@@ -27,6 +22,21 @@ QStringList namesOf(const QList<BusinessObjectSummary> &objects)
         names.append(object.name);
     return names;
 }
+
+// Connected over listings of one object a page, showing the customers.
+struct PagedObjects {
+    ModelFixture f;
+    std::shared_ptr<Paging> paging = std::make_shared<Paging>();
+
+    PagedObjects()
+    {
+        paging->pageSize = 1;
+        usePaging(f, paging);
+        f.connect();
+        f.model->setSelection(SidebarItem::objects(QStringLiteral("party")));
+        ModelFixture::settle();
+    }
+};
 
 // A relation proposal between the two sample products.
 GraphProposal relationProposal(int n)
@@ -81,13 +91,8 @@ private Q_SLOTS:
 
 void TestAppModelBusiness::objectPagesAppend()
 {
-    ModelFixture f;
-    auto paging = std::make_shared<Paging>();
-    paging->pageSize = 1;
-    usePaging(f, paging);
-    f.connect();
-    f.model->setSelection(SidebarItem::objects(str("party")));
-    ModelFixture::settle();
+    PagedObjects m;
+    ModelFixture &f = m.f;
     QCOMPARE(namesOf(f.model->objects()), QStringList {str("Tindrel Mokka AS")});
     QVERIFY(f.model->canLoadMoreObjects());
     f.model->loadMoreObjects();
@@ -99,13 +104,8 @@ void TestAppModelBusiness::objectPagesAppend()
 
 void TestAppModelBusiness::failedNextObjectPageEndsPaging()
 {
-    ModelFixture f;
-    auto paging = std::make_shared<Paging>();
-    paging->pageSize = 1;
-    usePaging(f, paging);
-    f.connect();
-    f.model->setSelection(SidebarItem::objects(str("party")));
-    ModelFixture::settle();
+    PagedObjects m;
+    ModelFixture &f = m.f;
     f.script->failures.insert(str("objects"), WenloError::forbidden());
     f.model->loadMoreObjects();
     ModelFixture::settle();
@@ -118,13 +118,9 @@ void TestAppModelBusiness::failedNextObjectPageEndsPaging()
 
 void TestAppModelBusiness::nextObjectPageOfAnOldListIsDropped()
 {
-    ModelFixture f;
-    auto paging = std::make_shared<Paging>();
-    paging->pageSize = 1;
-    usePaging(f, paging);
-    f.connect();
-    f.model->setSelection(SidebarItem::objects(str("party")));
-    ModelFixture::settle();
+    PagedObjects m;
+    ModelFixture &f = m.f;
+    const std::shared_ptr<Paging> &paging = m.paging;
     paging->nextPages.hold();
     f.model->loadMoreObjects();
     QCOMPARE(paging->nextPages.waiting(), 1);
@@ -145,13 +141,8 @@ void TestAppModelBusiness::nextObjectPageOfAnOldListIsDropped()
 
 void TestAppModelBusiness::moreObjectsDoesNothingWithoutAList()
 {
-    ModelFixture f;
-    auto paging = std::make_shared<Paging>();
-    paging->pageSize = 1;
-    usePaging(f, paging);
-    f.connect();
-    f.model->setSelection(SidebarItem::objects(str("party")));
-    ModelFixture::settle();
+    PagedObjects m;
+    ModelFixture &f = m.f;
 
     const qsizetype before = f.script->count(str("objects"));
     // While a search waits for typing to stop, the cursor is the old list's.

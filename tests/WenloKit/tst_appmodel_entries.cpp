@@ -13,11 +13,6 @@ namespace {
 
 using Paging = PagingCanonService::Paging;
 
-QString str(const char *text)
-{
-    return QString::fromUtf8(text);
-}
-
 // A model over paged listings, connected, showing every entry.
 struct PagedModel {
     ModelFixture f;
@@ -282,7 +277,7 @@ void TestAppModelEntries::loadingAnEntryUpdatesItsCopies()
     const Entity product = sampleEntry(f.sample, str("Wenlo"));
 
     // Changed on the server behind the list's back.
-    TASK_AWAIT(renamed, f.sample.withKey(f.sample.validKey).updateEntity(mission.id, EntityPatch {str("Our mission")}));
+    TASK_AWAIT(renamed, f.sample.withKey(f.sample.validKey).updateEntity(mission.id, patchOf(&EntityPatch::title, str("Our mission"))));
     TASK_AWAIT(loaded, f.model->loadEntity(mission.id));
     QCOMPARE(loaded, renamed);
     QCOMPARE(f.model->latest().value(mission.id), renamed);
@@ -400,7 +395,7 @@ void TestAppModelEntries::saving()
     ModelFixture f;
     Entity mission = sampleEntry(f.sample, str("Mission"));
     if (privateEntry) {
-        TASK_AWAIT(changed, f.sample.withKey(f.sample.validKey).updateEntity(mission.id, EntityPatch {{}, {}, {}, true}));
+        TASK_AWAIT(changed, f.sample.withKey(f.sample.validKey).updateEntity(mission.id, patchOf(&EntityPatch::isPrivate, true)));
         mission = changed;
     }
     f.sample.sampleAccount.role = role;

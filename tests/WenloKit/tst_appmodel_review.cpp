@@ -11,11 +11,6 @@ using namespace wenlo::test;
 
 namespace {
 
-QString str(const char *text)
-{
-    return QString::fromUtf8(text);
-}
-
 // A pending draft that changes the mission's statement.
 Draft missionDraft(const Entity &mission)
 {
@@ -206,7 +201,7 @@ void TestAppModelReview::reviewDraftForEditing()
     Entity voice = sampleEntry(f.sample, str("Our voice"));
     if (draftSensitivity == Sensitivity::public_ && expectedSensitivity == Sensitivity::internal) {
         TASK_AWAIT(internal, f.sample.withKey(f.sample.validKey)
-                                 .updateEntity(voice.id, EntityPatch {{}, Sensitivity::internal}));
+                                 .updateEntity(voice.id, patchOf(&EntityPatch::sensitivity, Sensitivity::internal)));
         voice = internal;
     }
     f.connect();
