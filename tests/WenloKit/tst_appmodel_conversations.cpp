@@ -42,6 +42,8 @@ private Q_SLOTS:
     void unavailableLinksLeaveTheSelection_data();
     void unavailableLinksLeaveTheSelection();
     void openingAnObject();
+    void operationsResumingInANewStateWriteNothing_data();
+    void operationsResumingInANewStateWriteNothing();
 };
 
 void TestAppModelConversations::savedConversations()
@@ -253,6 +255,76 @@ void TestAppModelConversations::openingAnObject()
     QVERIFY(f.model->objectSearch().isEmpty());
     QCOMPARE(f.model->selection(), std::optional(SidebarItem::objects(str("product"))));
     QCOMPARE(f.model->selectedObjectID(), std::optional(espresso));
+}
+
+void TestAppModelConversations::operationsResumingInANewStateWriteNothing_data()
+{
+    QTest::addColumn<QString>("operation");
+    for (const char *operation : {"createConversation", "syncConnection", "setProviderKey", "splitObject",
+                                  "updateQuestion", "executeAction"})
+        QTest::newRow(operation) << str(operation);
+}
+
+void TestAppModelConversations::operationsResumingInANewStateWriteNothing()
+{
+    QFETCH(QString, operation);
+    ModelFixture f;
+    f.connect();
+    SampleCanonService server = f.sample.withKey(f.sample.validKey);
+    TASK_AWAIT(connection, server.createConnection(str("google_drive"), Sensitivity::internal));
+    TASK_AWAIT(customer, server.object(tindrel));
+    ActionProposal action;
+    action.id = uuid(70);
+    EmailPreview email;
+    email.proposalID = action.id;
+    email.to = {str("ola@acme.example")};
+    action.content = ActionProposal::Content::email(email);
+    f.sample.addAction(action);
+    OpenQuestion asked;
+    asked.id = uuid(80);
+    asked.question = str("Who decides?");
+    f.sample.insertQuestion(asked);
+
+    AppModel &model = *f.model;
+    Gate &gate = f.script->hold(operation);
+    QCoro::Task<> running = [&]() -> QCoro::Task<> {
+        if (operation == str("createConversation"))
+            return [](AppModel &m) -> QCoro::Task<> { co_await m.createConversation(str("Old")); }(model);
+        if (operation == str("syncConnection"))
+            return model.syncConnection(connection.id);
+        if (operation == str("setProviderKey"))
+            return model.setProviderKey(AIProvider::anthropic, str("sk-ant-0123456789abcdefghijklmnopqrstuvwxyz"),
+                                        str("claude"), true);
+        if (operation == str("splitObject"))
+            return model.splitObject(tindrel, {customer.records.last().id});
+        if (operation == str("updateQuestion")) {
+            QuestionUpdate update;
+            update.status = OpenQuestion::Status::dismissed;
+            return model.updateQuestion(asked.id, update);
+        }
+        return [](AppModel &m, EmailPreview e) -> QCoro::Task<> { co_await m.executeAction(std::move(e)); }(model, email);
+    }();
+    auto outcome = settle(std::move(running));
+    QCOMPARE(gate.waiting(), 1);
+
+    // Signed out and in again: a new state with its own lists.
+    model.signOut();
+    f.connect();
+    const QList<Connection> connections = model.connections();
+    const std::optional<ServerRuns> serverRuns = model.serverRuns();
+    const qint64 revision = model.businessRevision();
+    f.script->calls.clear();
+    gate.open();
+    const auto ended = QCoro::waitFor(std::move(outcome));
+    ModelFixture::settle();
+    QVERIFY(!ended.value);
+    QVERIFY2(!ended.error, qPrintable(ended.describe()));
+    QCOMPARE(model.connections(), connections);
+    QCOMPARE(model.serverRuns(), serverRuns);
+    QCOMPARE(model.businessRevision(), revision);
+    QVERIFY(model.phase().isSignedIn());
+    // No follow-up ran: no refresh of the new state's lists.
+    QVERIFY2(f.script->calls.isEmpty(), qPrintable(f.script->calls.join(str(", "))));
 }
 
 WENLO_TEST_MAIN(TestAppModelConversations)
