@@ -91,18 +91,24 @@ QCoro::Task<SessionResult> AppModel::exchangePendingGrant(
 QCoro::Task<> AppModel::chooseWorkspace(QUuid workspaceID)
 {
     const QUrl serverURL = m_pendingSignIn ? m_pendingSignIn->serverURL : QUrl();
-    SessionResult result = co_await exchangePendingGrant([this, workspaceID](const PendingSignIn &pending) {
-        return m_sessions.createSession(pending.serverURL, pending.grant, m_device, workspaceID);
-    });
+    // A named function, not a temporary: GCC 12 may destroy a temporary
+    // argument of an awaited call twice.
+    std::function<QCoro::Task<SessionResult>(const PendingSignIn &)> exchange
+        = [this, workspaceID](const PendingSignIn &pending) {
+              return m_sessions.createSession(pending.serverURL, pending.grant, m_device, workspaceID);
+          };
+    SessionResult result = co_await exchangePendingGrant(std::move(exchange));
     co_await finishSession(std::move(result), serverURL);
 }
 
 QCoro::Task<> AppModel::createWorkspace(QString companyName, QString contentLanguage, std::optional<QUrl> website)
 {
     const QUrl serverURL = m_pendingSignIn ? m_pendingSignIn->serverURL : QUrl();
-    SessionResult result = co_await exchangePendingGrant([this, companyName](const PendingSignIn &pending) {
-        return m_sessions.createWorkspace(pending.serverURL, pending.grant, companyName, m_device);
-    });
+    std::function<QCoro::Task<SessionResult>(const PendingSignIn &)> exchange
+        = [this, companyName](const PendingSignIn &pending) {
+              return m_sessions.createWorkspace(pending.serverURL, pending.grant, companyName, m_device);
+          };
+    SessionResult result = co_await exchangePendingGrant(std::move(exchange));
     if (!result.apiKey)
         throw WenloError::unauthenticated();
     co_await completeSignIn(serverURL, *result.apiKey);
@@ -155,7 +161,8 @@ QCoro::Task<> AppModel::settleNewWorkspace(QString contentLanguage, std::optiona
         if (!guard)
             throw Superseded();
     }
-    co_await setTimeZone(QString::fromUtf8(m_options.clock->timeZone().id()));
+    const QString timeZone = QString::fromUtf8(m_options.clock->timeZone().id());
+    co_await setTimeZone(timeZone);
     if (!guard)
         throw Superseded();
     rememberWebsite(website);
