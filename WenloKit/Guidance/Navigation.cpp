@@ -1,51 +1,10 @@
 #include "Navigation.h"
 
-#include "WenloKit/Support/Hashing.h"
 #include "WenloKit/Support/Localization.h"
 
 #include <QHash>
 
 namespace wenlo {
-
-std::optional<ReviewTab> SidebarItem::reviewTab() const
-{
-    if (const auto *tab = std::get_if<ReviewTab>(&m_payload))
-        return *tab;
-    return std::nullopt;
-}
-
-std::optional<QString> SidebarItem::key() const
-{
-    if (const auto *text = std::get_if<QString>(&m_payload))
-        return *text;
-    return std::nullopt;
-}
-
-std::optional<EntityQuery> SidebarItem::entityQuery() const
-{
-    switch (m_case) {
-    case Case::type:
-        return EntityQuery {key(), QString(), false};
-    case Case::all:
-        return EntityQuery {std::nullopt, QString(), false};
-    case Case::review:
-        if (reviewTab() == ReviewTab::changes)
-            return EntityQuery {std::nullopt, QString(), true};
-        return std::nullopt;
-    default:
-        return std::nullopt;
-    }
-}
-
-size_t SidebarItem::hash(size_t seed) const
-{
-    seed = hashAll(seed, int(m_case));
-    if (const auto tab = reviewTab())
-        return hashAll(seed, *tab);
-    if (const auto key = this->key())
-        return hashAll(seed, *key);
-    return seed;
-}
 
 QString typeGroupTitle(TypeGroup group)
 {

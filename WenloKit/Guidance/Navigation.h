@@ -1,75 +1,18 @@
 #pragma once
 
-// What the main window can show (the sidebar's selection), the tabs of the
-// Review inbox, and the five fixed groups that entry types are shown in.
+// The five fixed groups that entry types are shown in, beside what the main
+// window can show (the sidebar's selection) and the tabs of the Review inbox.
 
-#include "WenloKit/Domain/Entity.h"
 #include "WenloKit/Domain/EntityType.h"
+#include "WenloKit/Guidance/SidebarItem.h"
 #include "WenloKit/Support/EnumNames.h"
 
 #include <QList>
 #include <QString>
 
-#include <optional>
 #include <utility>
-#include <variant>
 
 namespace wenlo {
-
-enum class ReviewTab { drafts, actions, questions, matches, changes };
-
-constexpr auto enumTable(ReviewTab)
-{
-    using T = ReviewTab;
-    return std::array {EnumName {T::drafts, QStringView(u"drafts")}, EnumName {T::actions, QStringView(u"actions")},
-                       EnumName {T::questions, QStringView(u"questions")},
-                       EnumName {T::matches, QStringView(u"matches")}, EnumName {T::changes, QStringView(u"changes")}};
-}
-
-// The sidebar's selection. Only the review tab and the type keys carry
-// payloads; equal items are the same case with equal payloads.
-class SidebarItem
-{
-public:
-    // Declaration order; it is also the order hashing feeds in.
-    enum class Case { today, health, conversation, review, all, type, objects };
-
-    static SidebarItem today() { return SidebarItem(Case::today, {}); }
-    static SidebarItem health() { return SidebarItem(Case::health, {}); }
-    static SidebarItem conversation() { return SidebarItem(Case::conversation, {}); }
-    static SidebarItem review(ReviewTab tab) { return SidebarItem(Case::review, tab); }
-    static SidebarItem all() { return SidebarItem(Case::all, {}); }
-    static SidebarItem type(QString key) { return SidebarItem(Case::type, std::move(key)); }
-    static SidebarItem objects(QString key) { return SidebarItem(Case::objects, std::move(key)); }
-
-    Case itemCase() const { return m_case; }
-    // The tab of `review`, else none.
-    std::optional<ReviewTab> reviewTab() const;
-    // The key of `type` and `objects`, else none.
-    std::optional<QString> key() const;
-
-    // The entries the item lists (search always empty), or none when it
-    // lists no entries.
-    std::optional<EntityQuery> entityQuery() const;
-
-    bool operator==(const SidebarItem &) const = default;
-
-    // The case's position, then the tab's wire name or the key.
-    friend size_t qHash(const SidebarItem &item, size_t seed = 0) { return item.hash(seed); }
-
-private:
-    size_t hash(size_t seed) const;
-
-    using Payload = std::variant<std::monostate, ReviewTab, QString>;
-    SidebarItem(Case itemCase, Payload payload)
-        : m_case(itemCase)
-        , m_payload(std::move(payload))
-    {
-    }
-
-    Case m_case;
-    Payload m_payload;
-};
 
 enum class TypeGroup { goals, identity, market, organization, custom };
 

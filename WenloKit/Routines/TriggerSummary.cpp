@@ -134,11 +134,9 @@ QString RoutineTrigger::weeklyPhrase(const QString &weekday, const QString &at)
 
 QString RoutineTrigger::opSummaryPhrase(Op op)
 {
+    // "is", "is not", "is filled in" and "is empty" read as their labels;
+    // the comparisons read the same for dates and numbers.
     switch (op) {
-    case Op::eq:
-        return KitText::tr("is");
-    case Op::ne:
-        return KitText::tr("is not");
     case Op::lt:
         return KitText::tr("before");
     case Op::lte:
@@ -147,11 +145,9 @@ QString RoutineTrigger::opSummaryPhrase(Op op)
         return KitText::tr("after");
     case Op::gte:
         return KitText::tr("on or after");
-    case Op::exists:
-    case Op::missing:
-        break;
+    default:
+        return opLabel(op);
     }
-    return opLabel(op);
 }
 
 QString RoutineTrigger::valueText(const QString &value)

@@ -295,5 +295,37 @@
         <source>%1 years</source>
         <translation>%1 år</translation>
     </message>
+    <message>
+        <source>Couldn&apos;t prepare a folder for it: %1</source>
+        <translation>Kunne ikke klargjøre en mappe for den: %1</translation>
+    </message>
+    <message>
+        <source>The folder %1 can&apos;t be created.</source>
+        <translation>Mappen %1 kan ikke opprettes.</translation>
+    </message>
+    <message>
+        <source>The folder %1 can&apos;t be made private.</source>
+        <translation>Mappen %1 kan ikke gjøres privat.</translation>
+    </message>
+    <message>
+        <source>The conversations folder can&apos;t be found.</source>
+        <translation>Finner ikke samtalemappen.</translation>
+    </message>
+    <message>
+        <source>Signed out of Wenlo.</source>
+        <translation>Logget ut av Wenlo.</translation>
+    </message>
+    <message>
+        <source>It took too long and was stopped.</source>
+        <translation>Det tok for lang tid og ble stoppet.</translation>
+    </message>
+    <message>
+        <source>Claude Code stopped before it finished.</source>
+        <translation>Claude Code stoppet før den var ferdig.</translation>
+    </message>
+    <message>
+        <source>Something went wrong. Try again.</source>
+        <translation>Noe gikk galt. Prøv igjen.</translation>
+    </message>
 </context>
 </TS>

@@ -185,6 +185,8 @@ private Q_SLOTS:
         QTest::newRow("no dot") << QStringLiteral("localhost") << QString();
         QTest::newRow("leading dot") << QStringLiteral("https://.acme") << QString();
         QTest::newRow("trailing dot") << QStringLiteral("acme.") << QString();
+        // One inner dot is enough, whatever stands at the ends.
+        QTest::newRow("inner and trailing dot") << QStringLiteral("acme.no.") << QStringLiteral("https://acme.no.");
         QTest::newRow("space") << QStringLiteral("acme .no") << QString();
         QTest::newRow("ftp") << QStringLiteral("ftp://acme.no") << QString();
         QTest::newRow("empty") << QStringLiteral("   ") << QString();
