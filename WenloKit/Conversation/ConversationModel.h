@@ -263,7 +263,8 @@ private:
     QCoro::Task<> deliver(QString message, QString title);
     QCoro::Task<> createSavedConversation(QString title);
     QCoro::Task<> storeSession(QUuid session);
-    QCoro::Task<> finishStop(std::optional<TaskHandle> delivery);
+    // `delivery` lives in the stop task's closure.
+    QCoro::Task<> finishStop(const TaskHandle *delivery);
 
     // ---- runs ------------------------------------------------------------
     QCoro::Task<> startRun();
@@ -290,6 +291,10 @@ private:
     bool revealStep();
     static QCoro::Task<> revealLoop(QPointer<ConversationModel> model, std::stop_token stop);
     void applyToolResult(const QString &name, const JSONValue &input, const QString &text, bool isError);
+
+    // ---- saving ----------------------------------------------------------
+    static QCoro::Task<> save(QPointer<ConversationModel> self, ConversationApp &app,
+        const TaskHandle *previous, QUuid id, QList<SavedMessage> messages, qint64 start, quint64 epoch);
 
     // ---- attachments -----------------------------------------------------
     void carryAttachments(const QList<Attachment> &attachments, const QString &oldFolder);

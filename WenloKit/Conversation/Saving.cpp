@@ -71,27 +71,34 @@ void ConversationModel::persist()
     const QPointer<ConversationModel> self(this);
     std::optional<TaskHandle> previous = m_persistTask;
     const quint64 epoch = m_saveEpoch;
-    m_persistTask = TaskHandle::start(
-        [self, &app = m_app, previous, id, messages, start, epoch](std::stop_token) -> QCoro::Task<> {
-            // Each save waits for the one before, so the server receives the
-            // messages in the transcript's order.
-            if (previous)
-                co_await previous->finished();
-            // A save before this one failed after this one was scheduled:
-            // its items are sent again from there, these with them, so
-            // nothing is sent out of order or twice.
-            if (self && self->m_conversationID == id && self->m_saveEpoch != epoch)
-                co_return;
-            try {
-                co_await app.appendMessages(id, messages);
-            } catch (const std::exception &error) {
-                qCWarning(conversationLog) << "Couldn't save the conversation:" << error.what();
-                if (self && self->m_conversationID == id) {
-                    self->m_persistedCount = std::min(self->m_persistedCount, qint64(start));
-                    ++self->m_saveEpoch;
-                }
-            }
-        });
+    // The closure outlives the save, so the save reads the previous task
+    // from it.
+    m_persistTask = TaskHandle::start([self, &app = m_app, previous, id, messages, start, epoch](std::stop_token) {
+        return save(self, app, previous ? &*previous : nullptr, id, messages, start, epoch);
+    });
+}
+
+QCoro::Task<> ConversationModel::save(QPointer<ConversationModel> self, ConversationApp &app,
+    const TaskHandle *previous, QUuid id, QList<SavedMessage> messages, qint64 start, quint64 epoch)
+{
+    // Each save waits for the one before, so the server receives the
+    // messages in the transcript's order.
+    if (previous)
+        co_await previous->finished();
+    // A save before this one failed after this one was scheduled: its items
+    // are sent again from there, these with them, so nothing is sent out of
+    // order or twice.
+    if (self && self->m_conversationID == id && self->m_saveEpoch != epoch)
+        co_return;
+    try {
+        co_await app.appendMessages(id, messages);
+    } catch (const std::exception &error) {
+        qCWarning(conversationLog) << "Couldn't save the conversation:" << error.what();
+        if (self && self->m_conversationID == id) {
+            self->m_persistedCount = std::min(self->m_persistedCount, start);
+            ++self->m_saveEpoch;
+        }
+    }
 }
 
 QCoro::Task<> ConversationModel::openSaved(QUuid id)

@@ -158,10 +158,10 @@ void ConversationModel::stop()
     if (!m_status.isBusy() || m_stopping)
         return;
     m_stopping = true;
-    TaskHandle::start([this, delivery = m_delivery](std::stop_token) { return finishStop(delivery); });
+    TaskHandle::start([this, delivery = m_delivery](std::stop_token) { return finishStop(delivery ? &*delivery : nullptr); });
 }
 
-QCoro::Task<> ConversationModel::finishStop(std::optional<TaskHandle> delivery)
+QCoro::Task<> ConversationModel::finishStop(const TaskHandle *delivery)
 {
     // Never interrupt before the message being delivered went out.
     if (delivery)

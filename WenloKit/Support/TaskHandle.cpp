@@ -28,8 +28,8 @@ struct NextTurn {
     void await_resume() const noexcept { }
 };
 
+// Trivial on purpose: GCC 12 may destroy a co_await operand twice.
 struct Finished {
-    std::shared_ptr<void> keep;
     bool *finished;
     QList<std::coroutine_handle<>> *waiters;
 
@@ -58,9 +58,11 @@ QCoro::Task<> TaskHandle::run(std::shared_ptr<State> state, Body body)
         qCWarning(conversationLog) << "A task failed";
     }
     state->finished = true;
+    // Waiters go on in a turn of their own: resuming them here would run
+    // their code inside this task's ending.
     const auto waiters = std::exchange(state->waiters, {});
     for (const auto waiter : waiters)
-        waiter.resume();
+        QTimer::singleShot(0, [waiter] { waiter.resume(); });
 }
 
 void TaskHandle::cancel() const
@@ -81,7 +83,7 @@ bool TaskHandle::isFinished() const
 QCoro::Task<> TaskHandle::finished() const
 {
     const std::shared_ptr<State> state = m_state;
-    co_await Finished {state, &state->finished, &state->waiters};
+    co_await Finished {&state->finished, &state->waiters};
 }
 
 } // namespace wenlo

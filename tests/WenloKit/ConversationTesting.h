@@ -121,11 +121,8 @@ public:
         ++interrupts;
         co_return;
     }
-    void close() override
-    {
-        closed = true;
-        m_events.finish();
-    }
+    // The events go on until the test ends them, as a process's output may.
+    void close() override { closed = true; }
     void push(ClaudeEvent event) { m_events.push(std::move(event)); }
     void end() { m_events.finish(); }
 };
