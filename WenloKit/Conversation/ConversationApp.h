@@ -38,7 +38,7 @@ public:
     // The saved conversations; each fails with WenloError (unauthenticated
     // without a canon service).
     virtual QCoro::Task<SavedConversation> createConversation(QString title) = 0;
-    virtual QCoro::Task<SavedConversation> updateConversation(
+    virtual QCoro::Task<> updateConversation(
         QUuid id, std::optional<QString> title, std::optional<QUuid> claudeSessionID) = 0;
     virtual QCoro::Task<ConversationTranscript> loadConversation(QUuid id) = 0;
     virtual QCoro::Task<> appendMessages(QUuid id, QList<SavedMessage> messages) = 0;
@@ -51,6 +51,34 @@ public:
 
 protected:
     ConversationApp() = default;
+};
+
+class AppModel;
+
+// The application model as a conversation sees it. An operation that finds
+// the signed-in state gone after a suspension fails as unauthenticated.
+class AppModelConversations final : public ConversationApp
+{
+public:
+    explicit AppModelConversations(AppModel &app)
+        : m_app(app)
+    {
+    }
+
+    std::optional<Account> account() const override;
+    std::optional<QString> apiKey() const override;
+    QUrl serverURL() const override;
+    QList<Member> members() const override;
+    QCoro::Task<SavedConversation> createConversation(QString title) override;
+    QCoro::Task<> updateConversation(
+        QUuid id, std::optional<QString> title, std::optional<QUuid> claudeSessionID) override;
+    QCoro::Task<ConversationTranscript> loadConversation(QUuid id) override;
+    QCoro::Task<> appendMessages(QUuid id, QList<SavedMessage> messages) override;
+    QCoro::Task<Draft> loadDraft(QUuid id) override;
+    void refresh(List list) override;
+
+private:
+    AppModel &m_app;
 };
 
 } // namespace wenlo

@@ -16,16 +16,28 @@ QString ConversationModel::effortKey()
     return u"conversationEffort"_s;
 }
 
-ConversationModel::ConversationModel(
-    ConversationApp &app, ConversationEngine &engine, QSettings &defaults, QObject *parent)
+ConversationModel::ConversationModel(AppModel &app, ConversationEngine &engine, QSettings &defaults, QObject *parent)
     : ConversationModel(app, engine, defaults, Timing(), Clock::system(), parent)
+{
+}
+
+ConversationModel::ConversationModel(AppModel &app, ConversationEngine &engine, QSettings &defaults, Timing timing,
+    const Clock &clock, QObject *parent)
+    : ConversationModel(std::make_unique<AppModelConversations>(app), nullptr, engine, defaults, timing, clock, parent)
 {
 }
 
 ConversationModel::ConversationModel(ConversationApp &app, ConversationEngine &engine, QSettings &defaults,
     Timing timing, const Clock &clock, QObject *parent)
+    : ConversationModel(nullptr, &app, engine, defaults, timing, clock, parent)
+{
+}
+
+ConversationModel::ConversationModel(std::unique_ptr<ConversationApp> ownApp, ConversationApp *borrowed,
+    ConversationEngine &engine, QSettings &defaults, Timing timing, const Clock &clock, QObject *parent)
     : QObject(parent)
-    , m_app(app)
+    , m_ownApp(std::move(ownApp))
+    , m_app(borrowed ? *borrowed : *m_ownApp)
     , m_engine(engine)
     , m_defaults(defaults)
     , m_timing(timing)

@@ -39,6 +39,7 @@
 namespace wenlo {
 
 struct EntityType;
+class AppModel;
 
 class ConversationModel : public QObject
 {
@@ -70,10 +71,19 @@ public:
     static QString effortKey();
 
     // `app`, `engine` and `defaults` must outlive the model and its tasks.
-    ConversationModel(ConversationApp &app, ConversationEngine &engine, QSettings &defaults, QObject *parent = nullptr);
+    ConversationModel(AppModel &app, ConversationEngine &engine, QSettings &defaults, QObject *parent = nullptr);
+    ConversationModel(AppModel &app, ConversationEngine &engine, QSettings &defaults, Timing timing,
+        const Clock &clock, QObject *parent = nullptr);
+    // Over another application side (the tests' stand-ins).
     ConversationModel(ConversationApp &app, ConversationEngine &engine, QSettings &defaults, Timing timing,
         const Clock &clock, QObject *parent = nullptr);
     ~ConversationModel() override;
+
+private:
+    ConversationModel(std::unique_ptr<ConversationApp> ownApp, ConversationApp *borrowed, ConversationEngine &engine,
+        QSettings &defaults, Timing timing, const Clock &clock, QObject *parent);
+
+public:
 
     // ---- observed state ---------------------------------------------------
 
@@ -302,6 +312,7 @@ private:
     // The conversation's folder, or none after reporting why it can't be made.
     std::optional<QString> folderForAttaching();
 
+    std::unique_ptr<ConversationApp> m_ownApp;
     ConversationApp &m_app;
     ConversationEngine &m_engine;
     QSettings &m_defaults;

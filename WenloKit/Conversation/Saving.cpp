@@ -88,7 +88,8 @@ QCoro::Task<> ConversationModel::save(QPointer<ConversationModel> self, Conversa
     // A save before this one failed after this one was scheduled: its items
     // are sent again from there, these with them, so nothing is sent out of
     // order or twice.
-    if (self && self->m_conversationID == id && self->m_saveEpoch != epoch)
+    // (Without the model, the application side may be gone as well.)
+    if (!self || (self->m_conversationID == id && self->m_saveEpoch != epoch))
         co_return;
     try {
         co_await app.appendMessages(id, messages);

@@ -106,21 +106,29 @@ void ConversationModel::beginDelivery(QString message, QString title)
 
 QCoro::Task<> ConversationModel::deliver(QString message, QString title)
 {
+    // The application keeps its models for its whole run; a model destroyed
+    // meanwhile (a test's) is simply let go.
+    const QPointer<ConversationModel> self(this);
     try {
         if (!m_conversationID)
             co_await createSavedConversation(title);
         else if (m_unsavedSession)
             co_await storeSession(*m_unsavedSession);
+        if (!self)
+            co_return;
         persist();
         if (!m_channel)
             co_await startRun();
+        if (!self)
+            co_return;
         setStatus(Status::responding());
         m_lastMessage = message;
         m_outputSinceSend = false;
         if (const std::shared_ptr<ConversationChannel> channel = m_channel)
             co_await channel->send(message);
     } catch (const std::exception &error) {
-        fail(QString::fromUtf8(error.what()));
+        if (self)
+            fail(QString::fromUtf8(error.what()));
     }
 }
 
@@ -129,22 +137,26 @@ QCoro::Task<> ConversationModel::createSavedConversation(QString title)
     constexpr qsizetype limit = 60;
     if (characterCount(title) > limit)
         title = leftCharacters(title, limit - 1) + u'…';
+    const QPointer<ConversationModel> self(this);
     const SavedConversation created = co_await m_app.createConversation(title);
+    if (!self)
+        co_return;
     setConversationID(created.id);
     const QUuid session = QUuid::createUuid();
     setClaudeSessionID(session);
     m_unsavedSession = session;
     co_await m_app.updateConversation(created.id, std::nullopt, session);
-    if (m_unsavedSession == session)
+    if (self && m_unsavedSession == session)
         m_unsavedSession.reset();
 }
 
 QCoro::Task<> ConversationModel::storeSession(QUuid session)
 {
     // A later failure to store it again does not hold the message back.
+    const QPointer<ConversationModel> self(this);
     try {
         co_await m_app.updateConversation(*m_conversationID, std::nullopt, session);
-        if (m_unsavedSession == session)
+        if (self && m_unsavedSession == session)
             m_unsavedSession.reset();
     } catch (const std::exception &error) {
         qCWarning(conversationLog) << "Couldn't store the Claude session:" << error.what();
@@ -163,10 +175,11 @@ void ConversationModel::stop()
 
 QCoro::Task<> ConversationModel::finishStop(const TaskHandle *delivery)
 {
+    const QPointer<ConversationModel> self(this);
     // Never interrupt before the message being delivered went out.
     if (delivery)
         co_await delivery->finished();
-    if (!m_stopping || m_status.statusCase() != Status::Case::responding || !m_channel)
+    if (!self || !m_stopping || m_status.statusCase() != Status::Case::responding || !m_channel)
         co_return;
     const QUuid token = m_channelToken;
     try {
@@ -174,8 +187,10 @@ QCoro::Task<> ConversationModel::finishStop(const TaskHandle *delivery)
         co_await channel->interrupt();
     } catch (const std::exception &) {
     }
+    if (!self)
+        co_return;
     co_await sleepContinuous(m_timing.stopGrace);
-    if (!m_stopping || m_status.statusCase() != Status::Case::responding || m_channelToken != token)
+    if (!self || !m_stopping || m_status.statusCase() != Status::Case::responding || m_channelToken != token)
         co_return;
     qCCritical(conversationLog) << "A stopped turn didn't end; ending it here";
     revealAll();

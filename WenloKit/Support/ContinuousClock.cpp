@@ -81,13 +81,6 @@ private:
 
 } // namespace
 
-std::chrono::nanoseconds continuousNow()
-{
-    timespec now {};
-    ::clock_gettime(CLOCK_BOOTTIME, &now);
-    return std::chrono::seconds(now.tv_sec) + std::chrono::nanoseconds(now.tv_nsec);
-}
-
 QCoro::Task<> sleepContinuous(std::chrono::nanoseconds duration, std::stop_token stop)
 {
     ContinuousWait wait(duration, std::move(stop));

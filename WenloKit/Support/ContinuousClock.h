@@ -1,9 +1,9 @@
 #pragma once
 
-// The continuous clock: monotonic, and it keeps counting while the machine
-// sleeps (CLOCK_BOOTTIME), so a wait measured on it ends on time after a
-// sleep instead of starting over. Waits are timers of the event loop: they
-// never block the thread.
+// Waits on the continuous clock: monotonic, and it keeps counting while the
+// machine sleeps (CLOCK_BOOTTIME), so a wait ends on time after a sleep
+// instead of starting over. Waits are timers of the event loop: they never
+// block the thread. (continuousNow() in AppModel/AppTask.h reads the clock.)
 
 #include <QCoro/QCoroTask>
 
@@ -11,9 +11,6 @@
 #include <stop_token>
 
 namespace wenlo {
-
-// The continuous clock's current reading.
-std::chrono::nanoseconds continuousNow();
 
 // Returns once `duration` has passed on the continuous clock, or earlier when
 // `stop` is requested. Runs on the calling thread's event loop.

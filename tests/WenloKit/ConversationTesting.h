@@ -8,15 +8,21 @@
 #include "TaskTesting.h"
 #include "TestSupport.h"
 
+#include "WenloKit/AppModel/AppModel.h"
 #include "WenloKit/Conversation/ConversationModel.h"
+#include "WenloKit/Identity/SignIn.h"
+#include "WenloKit/Live/SecretStore.h"
+#include "WenloKit/Live/Session.h"
 #include "WenloKit/Domain/WenloError.h"
 #include "WenloKit/Sample/SampleCanonService.h"
+#include "WenloKit/Support/ContinuousClock.h"
 
 #include <QCoreApplication>
 #include <QSettings>
 #include <QSignalSpy>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+
 #include <QTest>
 
 #include <memory>
@@ -37,6 +43,8 @@ public:
     int failAppends = 0;
     int failUpdates = 0;
     int failCreates = 0;
+    // Appends take this long, on the event loop.
+    std::chrono::milliseconds appendDelay {0};
     // Every append, in order.
     QList<QList<SavedMessage>> appended;
 
@@ -58,13 +66,12 @@ public:
             throw serverDown();
         co_return co_await service.createConversation(title);
     }
-    QCoro::Task<SavedConversation> updateConversation(
-        QUuid id, std::optional<QString> title, std::optional<QUuid> session) override
+    QCoro::Task<> updateConversation(QUuid id, std::optional<QString> title, std::optional<QUuid> session) override
     {
         checkSignedIn();
         if (failUpdates > 0 && failUpdates--)
             throw serverDown();
-        co_return co_await service.updateConversation(id, title, session);
+        co_await service.updateConversation(id, title, session);
     }
     QCoro::Task<ConversationTranscript> loadConversation(QUuid id) override
     {
@@ -74,6 +81,8 @@ public:
     QCoro::Task<> appendMessages(QUuid id, QList<SavedMessage> messages) override
     {
         checkSignedIn();
+        if (appendDelay.count() > 0)
+            co_await sleepContinuous(appendDelay);
         if (failAppends > 0 && failAppends--)
             throw serverDown();
         appended.append(messages);
@@ -98,6 +107,45 @@ private:
         if (!signedIn)
             throw WenloError::unauthenticated();
     }
+};
+
+// The application model signed in to the sample workspace.
+class SignedInAppModel
+{
+public:
+    explicit SignedInAppModel(const QString &settingsPath)
+        : settings(settingsPath, QSettings::IniFormat)
+        , app(secrets, settings,
+              [this](const QUrl &, const QString &key) { return std::make_shared<SampleCanonService>(service.withKey(key)); },
+              sessions, sheet, QStringLiteral("Test Mac"), QUrl(QStringLiteral("http://127.0.0.1:9/")))
+    {
+        resultOf(app.connectWithKey(QUrl(QStringLiteral("http://127.0.0.1:9/")), sampleKey));
+        if (!app.account())
+            qFatal("the sample workspace did not sign in");
+    }
+
+    SampleCanonService service {sampleKey};
+    InMemorySecretStore secrets;
+    QSettings settings;
+
+private:
+    struct NoSessions final : SessionAPI {
+        QCoro::Task<QList<SignInProvider>> signInProviders(QUrl) override { throw WenloError::unauthenticated(); }
+        QCoro::Task<SessionResult> createSession(QUrl, SignInGrant, QString, std::optional<QUuid>) override
+        {
+            throw WenloError::unauthenticated();
+        }
+        QCoro::Task<SessionResult> createWorkspace(QUrl, SignInGrant, QString, QString) override
+        {
+            throw WenloError::unauthenticated();
+        }
+    } sessions;
+    struct NoSheet final : SignInSheet {
+        QCoro::Task<SignInGrant> presentSignIn(QUrl, QString) override { throw WenloError::unauthenticated(); }
+    } sheet;
+
+public:
+    AppModel app;
 };
 
 // A channel whose events the test pushes; it records what it was sent.
