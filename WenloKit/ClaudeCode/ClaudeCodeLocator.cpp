@@ -137,16 +137,26 @@ QCoro::Task<bool> awaitLaunch(QProcess &process)
     co_return started;
 }
 
-QCoro::Task<bool> awaitExit(QProcess &process, std::chrono::milliseconds limit)
+QCoro::Task<bool> awaitFired(OneShot &event, std::chrono::milliseconds limit)
 {
-    if (process.state() == QProcess::NotRunning)
+    if (event.hasFired())
         co_return true;
     OneShot wakeup;
-    QObject::connect(&process, &QProcess::finished, &wakeup, [&] { wakeup.fire(); });
+    QObject::connect(&event, &OneShot::fired, &wakeup, &OneShot::fire);
     if (limit.count() < 0)
         co_await qCoro(&wakeup, &OneShot::fired);
     else
         co_await qCoro(&wakeup, &OneShot::fired, limit);
+    co_return event.hasFired();
+}
+
+QCoro::Task<bool> awaitExit(QProcess &process, std::chrono::milliseconds limit)
+{
+    if (process.state() == QProcess::NotRunning)
+        co_return true;
+    OneShot exited;
+    QObject::connect(&process, &QProcess::finished, &exited, &OneShot::fire);
+    co_await awaitFired(exited, limit);
     co_return process.state() == QProcess::NotRunning;
 }
 

@@ -97,6 +97,11 @@ private:
 // Awaits the end of the launch: true when the process runs (or already ran),
 // false when it failed to start (see QProcess::errorString()).
 QCoro::Task<bool> awaitLaunch(QProcess &process);
+// Awaits `event` for at most `limit` (negative: without limit); true when it
+// has fired. The wake-up of the wait is an object of its own that dies with
+// the wait, so a fire() that comes in the same pass as the limit can never
+// resume the caller a second time, whatever the caller awaits next.
+QCoro::Task<bool> awaitFired(OneShot &event, std::chrono::milliseconds limit);
 // Awaits the exit for at most `limit` (negative: without limit); true when
 // the process is no longer running.
 QCoro::Task<bool> awaitExit(QProcess &process, std::chrono::milliseconds limit);

@@ -259,7 +259,7 @@ QString ClaudeCodeMonitor::accountLine() const
     if (!ready)
         return {};
     const ClaudeAccount &account = ready->account;
-    if (!account.email || account.email->isEmpty())
+    if (!account.hasEmail())
         return KitText::tr("an API key");
     if (!account.plan || account.plan->isEmpty())
         return *account.email;

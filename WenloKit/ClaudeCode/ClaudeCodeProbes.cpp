@@ -6,7 +6,6 @@
 #include "WenloKit/ClaudeCode/RunFolder.h"
 #include "WenloKit/Support/Localization.h"
 
-#include <QCoro/QCoroSignal>
 #include <QDeadlineTimer>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -186,8 +185,9 @@ QCoro::Task<QList<ClaudeModel>> ClaudeCodeEngine::probeModels(QString executable
         throw PlatformError(PlatformError::Kind::pipe, reason);
     }
 
-    if (!done.hasFired() && !deadline.hasExpired())
-        co_await qCoro(&done, &OneShot::fired, std::chrono::milliseconds(deadline.remainingTime()));
+    // (Not through a signal awaiter on `done`: `done` outlives the wait, and
+    // an answer queued with the limit would resume the probe again later.)
+    co_await awaitFired(done, std::chrono::milliseconds(deadline.remainingTime()));
 
     // An answer, the end of the output or the limit: the probe is over.
     process.closeWriteChannel();

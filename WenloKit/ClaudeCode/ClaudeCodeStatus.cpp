@@ -6,7 +6,8 @@ namespace wenlo {
 
 QString ClaudeAccount::identity() const
 {
-    return email.value_or(u"api-key"_s);
+    // The account the prompt names is the one consent is stored for.
+    return hasEmail() ? *email : u"api-key"_s;
 }
 
 QDebug operator<<(QDebug debug, const ClaudeCodeStatus &status)

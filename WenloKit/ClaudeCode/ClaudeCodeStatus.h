@@ -20,8 +20,11 @@ struct ClaudeAccount
     std::optional<QString> plan;
 
     // Who the user allowed, for consent: the e-mail address, or "api-key"
-    // for a Claude Code signed in with an API key (it reports no address).
+    // for a Claude Code signed in with an API key (it reports no address,
+    // or an empty one).
     QString identity() const;
+    // An address to name the account by; an empty one names nobody.
+    bool hasEmail() const { return email && !email->isEmpty(); }
 
     bool operator==(const ClaudeAccount &) const = default;
 };

@@ -9,6 +9,7 @@
 #include <QCoreApplication>
 #include <QTimer>
 
+#include <algorithm>
 #include <csignal>
 #include <utility>
 
@@ -47,19 +48,84 @@ QByteArray LineCutter::takeRest()
 
 // ---- TailBuffer ------------------------------------------------------------
 
+TailBuffer::TailBuffer(const QStringList &secrets)
+{
+    for (const QString &secret : secrets) {
+        if (!secret.isEmpty())
+            m_secrets.append(secret.toUtf8());
+    }
+    std::stable_sort(m_secrets.begin(), m_secrets.end(),
+                     [](const QByteArray &a, const QByteArray &b) { return a.size() > b.size(); });
+}
+
+TailBuffer::Masked TailBuffer::masked(QByteArrayView input, bool holdBack) const
+{
+    Masked result;
+    result.bytes.reserve(input.size());
+    qsizetype copied = 0;
+    qsizetype at = 0;
+    while (at < input.size()) {
+        const QByteArrayView rest = input.sliced(at);
+        qsizetype found = 0;
+        bool mayBegin = false;
+        for (const QByteArray &secret : m_secrets) {
+            if (holdBack && rest.size() < secret.size() && QByteArrayView(secret).startsWith(rest)) {
+                mayBegin = true;
+                break;
+            }
+            if (rest.startsWith(secret)) {
+                found = secret.size();
+                break;
+            }
+        }
+        if (mayBegin)
+            break;
+        if (found == 0) {
+            ++at;
+            continue;
+        }
+        result.bytes.append(input.sliced(copied, at - copied));
+        result.bytes.append("***");
+        at += found;
+        copied = at;
+    }
+    result.bytes.append(input.sliced(copied, at - copied));
+    result.consumed = at;
+    return result;
+}
+
 void TailBuffer::keepTail(QByteArrayView chunk)
 {
-    m_data.append(chunk);
+    if (m_secrets.isEmpty()) {
+        m_data.append(chunk);
+    } else {
+        const QByteArray input = m_held + chunk.toByteArray();
+        Masked part = masked(input, true);
+        m_data.append(part.bytes);
+        m_held = input.sliced(part.consumed);
+    }
+    // The cut comes only after the masking.
     if (m_data.size() > capacity) {
         m_data.remove(0, m_data.size() - capacity);
         m_trimmed = true;
     }
 }
 
+std::pair<QByteArray, bool> TailBuffer::kept() const
+{
+    // What is held back began no secret after all: the output has ended.
+    QByteArray bytes = m_data + masked(m_held, false).bytes;
+    const bool trimmed = m_trimmed || bytes.size() > capacity;
+    if (bytes.size() > capacity)
+        bytes.remove(0, bytes.size() - capacity);
+    return {bytes, trimmed};
+}
+
 QString TailBuffer::text() const
 {
-    QByteArrayView bytes = m_data;
-    if (m_trimmed) {
+    const auto [data, trimmed] = kept();
+    QByteArrayView bytes = data;
+    if (trimmed) {
         // The cut may have split a character: skip its continuation bytes.
         qsizetype skip = 0;
         while (skip < 3 && skip < bytes.size() && (uchar(bytes[skip]) & 0xC0) == 0x80)
@@ -75,7 +141,7 @@ ClaudeProcessChannel::ClaudeProcessChannel(QStringList cleanup, CloseDelays clos
     : m_process(std::make_unique<QProcess>())
     , m_cleanup(std::move(cleanup))
     , m_closeDelays(closeDelays)
-    , m_secrets(std::move(secrets))
+    , m_tail(secrets)
 {
 }
 
@@ -116,6 +182,8 @@ ClaudeProcessChannel::launch(QString executable, QStringList arguments, QProcess
     QObject::connect(&process, &QProcess::readyReadStandardOutput, &process, [raw] { raw->readOutput(); });
     QObject::connect(&process, &QProcess::finished, &process,
                      [raw](int exitCode, QProcess::ExitStatus exitStatus) { raw->outputEnded(exitCode, exitStatus); });
+    QObject::connect(&process, &QProcess::errorOccurred, &process,
+                     [raw](QProcess::ProcessError error) { raw->failed(error); });
 
     process.start(QIODevice::ReadWrite);
     const bool launched = co_await awaitLaunch(process);
@@ -169,13 +237,11 @@ void ClaudeProcessChannel::outputEnded(int exitCode, QProcess::ExitStatus exitSt
     qCInfo(conversationLog, "Claude Code %lld output ended", qlonglong(m_processId));
 
     // Only a failure the process reported itself; a signal is how a run is
-    // stopped, not an error.
-    if (exitStatus == QProcess::NormalExit && exitCode != 0) {
+    // stopped, not an error. After our close any exit is the end we asked
+    // for: Claude Code exits with 1 once its input closes after a failed
+    // turn, which the events have told already.
+    if (!m_closing && exitStatus == QProcess::NormalExit && exitCode != 0) {
         QString text = m_tail.text().trimmed();
-        for (const QString &secret : std::as_const(m_secrets)) {
-            if (!secret.isEmpty())
-                text.replace(secret, QStringLiteral("***"));
-        }
         if (text.isEmpty())
             text = KitText::tr("Claude Code stopped unexpectedly (exit code %1).").arg(exitCode);
         m_events.push(ClaudeEvent::turnFinished(text));
@@ -189,10 +255,35 @@ void ClaudeProcessChannel::outputEnded(int exitCode, QProcess::ExitStatus exitSt
         QMetaObject::invokeMethod(application, [keep = std::move(m_keepAlive)] {}, Qt::QueuedConnection);
 }
 
+namespace {
+
+QString inputClosedText()
+{
+    return KitText::tr("Couldn't write to Claude Code: its input is closed.");
+}
+
+} // namespace
+
+void ClaudeProcessChannel::failed(QProcess::ProcessError error)
+{
+    // The pipe takes a message only after send() has returned, and fails
+    // when Claude Code no longer reads: the reader learns that the message
+    // was lost, and later sends fail at once. After our close, nothing
+    // unwritten matters any more.
+    if (error != QProcess::WriteError)
+        return;
+    // QProcess would take later messages into its buffer all the same.
+    m_inputBroken = true;
+    if (m_closing || m_ended)
+        return;
+    qCWarning(conversationLog, "Claude Code %lld: a message could not be written", qlonglong(m_processId));
+    m_events.push(ClaudeEvent::turnFinished(inputClosedText()));
+}
+
 void ClaudeProcessChannel::write(const QByteArray &bytes)
 {
-    if (m_closing || m_process->write(bytes) != bytes.size())
-        throw PlatformError(PlatformError::Kind::pipe, KitText::tr("Couldn't write to Claude Code: its input is closed."));
+    if (m_closing || m_inputBroken || m_process->write(bytes) != bytes.size())
+        throw PlatformError(PlatformError::Kind::pipe, inputClosedText());
 }
 
 QCoro::Task<> ClaudeProcessChannel::send(QString text)
@@ -229,7 +320,11 @@ void ClaudeProcessChannel::close()
     // process has exited.
     QTimer::singleShot(m_closeDelays.interrupt, m_process.get(), [this] {
         signalIfRunning(SIGINT);
-        QTimer::singleShot(m_closeDelays.terminate, m_process.get(), [this] { signalIfRunning(SIGTERM); });
+        QTimer::singleShot(m_closeDelays.terminate, m_process.get(), [this] {
+            signalIfRunning(SIGTERM);
+            // One that ignores both would keep the events open for ever.
+            QTimer::singleShot(m_closeDelays.kill, m_process.get(), [this] { signalIfRunning(SIGKILL); });
+        });
     });
 }
 

@@ -19,6 +19,7 @@
 
 #include <chrono>
 #include <memory>
+#include <utility>
 
 namespace wenlo {
 
@@ -44,29 +45,52 @@ private:
     qsizetype m_searched = 0;
 };
 
-// The last bytes a process wrote to its standard error.
+// The last bytes a process wrote to its standard error, with every secret
+// replaced by "***" before the cut, so no part of a secret survives where
+// the cut falls inside it. A secret split over chunks is still found: the
+// bytes that could begin one are held back until the next chunk shows.
 class TailBuffer
 {
 public:
     static constexpr qsizetype capacity = 4096;
 
+    explicit TailBuffer(const QStringList &secrets = {});
+
     // Appends a chunk and keeps only the last `capacity` bytes.
     void keepTail(QByteArrayView chunk);
-    const QByteArray &data() const { return m_data; }
+    // The kept bytes, masked.
+    QByteArray data() const { return kept().first; }
     // The bytes as UTF-8 text, invalid sequences replaced; a character cut
     // in two by the trimming is left out rather than shown as a replacement.
     QString text() const;
 
 private:
+    struct Masked {
+        QByteArray bytes;
+        // How many input bytes `bytes` stands for; the rest may begin a
+        // secret and waits for more.
+        qsizetype consumed = 0;
+    };
+    // `input` with every secret replaced; with `holdBack`, it stops before
+    // a last part that may begin a secret.
+    Masked masked(QByteArrayView input, bool holdBack) const;
+    // The last `capacity` bytes, and whether bytes were cut away.
+    std::pair<QByteArray, bool> kept() const;
+
+    // Longest first, so that a secret containing another is replaced whole.
+    QList<QByteArray> m_secrets;
     QByteArray m_data;
+    QByteArray m_held;
     bool m_trimmed = false;
 };
 
 // The staged close of a channel: the interrupt signal this long after the
-// input was closed, the terminate signal this long after that.
+// input was closed, the terminate signal this long after that, and the kill
+// signal this long after that for a process that ignores both.
 struct ChannelCloseDelays {
     std::chrono::milliseconds interrupt {3000};
     std::chrono::milliseconds terminate {2000};
+    std::chrono::milliseconds kill {2000};
 };
 
 class ClaudeProcessChannel final : public ConversationChannel,
@@ -102,19 +126,22 @@ private:
     void readErrors();
     void deliver(QByteArrayView line);
     void outputEnded(int exitCode, QProcess::ExitStatus exitStatus);
+    void failed(QProcess::ProcessError error);
     void signalIfRunning(int signal);
     // Hands the bytes to the process's input; never waits for the child to
-    // read them. Throws PlatformError (pipe) when the input is closed.
+    // read them. Throws PlatformError (pipe) when the input is closed or an
+    // earlier write failed.
     void write(const QByteArray &bytes);
 
     std::unique_ptr<QProcess> m_process;
     QStringList m_cleanup;
     CloseDelays m_closeDelays;
-    QStringList m_secrets;
     LineCutter m_lines;
     TailBuffer m_tail;
     qint64 m_processId = 0;
     bool m_closing = false;
+    // A write to the input failed: nothing more reaches the process.
+    bool m_inputBroken = false;
     bool m_ended = false;
     std::shared_ptr<ClaudeProcessChannel> m_keepAlive;
 };

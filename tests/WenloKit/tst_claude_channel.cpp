@@ -7,7 +7,10 @@
 
 #include <QElapsedTimer>
 #include <QLoggingCategory>
+#include <QRegularExpression>
 #include <QtTest>
+
+#include <numeric>
 
 using namespace wenlo;
 using namespace wenlo::test;
@@ -138,6 +141,71 @@ private Q_SLOTS:
         QCOMPARE(invalid.text(), u"a\uFFFDb"_s);
     }
 
+    void maskingSecrets_data()
+    {
+        QTest::addColumn<QStringList>("secrets");
+        QTest::addColumn<Lines>("chunks");
+        QTest::addColumn<QString>("expected");
+        const QStringList key {u"k3y"_s};
+        QTest::newRow("in one chunk") << key << Lines {"a k3y b"} << u"a *** b"_s;
+        QTest::newRow("split over chunks") << key << Lines {"a k", "3", "y b"} << u"a *** b"_s;
+        QTest::newRow("twice in a row") << key << Lines {"k3yk", "3y"} << u"******"_s;
+        QTest::newRow("a secret inside a longer one")
+            << QStringList {u"k3y"_s, u"sk3ys"_s} << Lines {"x sk3y", "s k3y"} << u"x *** ***"_s;
+        QTest::newRow("a start that ends the output") << key << Lines {"a k3"} << u"a k3"_s;
+        QTest::newRow("a start that goes on otherwise") << key << Lines {"k3", "x"} << u"k3x"_s;
+        QTest::newRow("a shorter secret held with a longer start")
+            << QStringList {u"k3y"_s, u"k3yz"_s} << Lines {"a k3y"} << u"a ***"_s;
+        QTest::newRow("no secrets") << QStringList() << Lines {"k3y"} << u"k3y"_s;
+        QTest::newRow("an empty secret is none") << QStringList {QString()} << Lines {"k3y"} << u"k3y"_s;
+    }
+    void maskingSecrets()
+    {
+        QFETCH(QStringList, secrets);
+        QFETCH(Lines, chunks);
+        QFETCH(QString, expected);
+        TailBuffer tail(secrets);
+        for (const QByteArray &chunk : chunks)
+            tail.keepTail(chunk);
+        QCOMPARE(tail.text(), expected);
+    }
+
+    // A key whose bytes straddle the cut: the masking comes first, so the
+    // tail is the last bytes of the masked output, wherever the cut falls
+    // and however the output is chunked.
+    void maskingBeforeTheCut_data()
+    {
+        QTest::addColumn<int>("cutInKey");
+        QTest::addColumn<int>("chunkSize");
+        for (int cut = -2; cut <= 22; ++cut) {
+            for (int chunk : {0, 1, 7, 4096})
+                QTest::addRow("cut at %d, chunks of %d", cut, chunk) << cut << chunk;
+        }
+    }
+    void maskingBeforeTheCut()
+    {
+        QFETCH(int, cutInKey);
+        QFETCH(int, chunkSize);
+        const QByteArray key = "wk_secret_0123456789";
+        QCOMPARE(key.size(), 20);
+        const QByteArray before = QByteArray(100, 'a');
+        // So many bytes after the key that the last `capacity` bytes begin
+        // `cutInKey` bytes into it.
+        const QByteArray after = QByteArray(TailBuffer::capacity - (key.size() - cutInKey) - 1, 'b') + '\n';
+        const QByteArray output = before + key + after;
+
+        TailBuffer tail({QString::fromUtf8(key)});
+        if (chunkSize == 0) {
+            tail.keepTail(output);
+        } else {
+            for (qsizetype at = 0; at < output.size(); at += chunkSize)
+                tail.keepTail(QByteArrayView(output).sliced(at, qMin<qsizetype>(chunkSize, output.size() - at)));
+        }
+        const QByteArray masked = before + "***" + after;
+        QCOMPARE(tail.data(), masked.right(TailBuffer::capacity));
+        QCOMPARE(tail.text(), QString::fromLatin1(masked.right(TailBuffer::capacity)));
+    }
+
     void replayingRecordings_data()
     {
         QTest::addColumn<QString>("recording");
@@ -228,6 +296,68 @@ private Q_SLOTS:
         home.environment().set("WENLO_API_KEY", "wk_secret_0123456789");
         const auto channel = launchFake(home, {}, {u"wk_secret_0123456789"_s});
         QCOMPARE(collectEvents(*channel), expected);
+    }
+
+    void aKeyAcrossTheCut()
+    {
+        FakeClaudeHome home;
+        home.setScenario(u"key-at-cut"_s);
+        const QByteArray key = "wk_secret_0123456789";
+        home.environment().set("WENLO_API_KEY", key);
+        const auto channel = launchFake(home, {}, {QString::fromUtf8(key)});
+        const QList<ClaudeEvent> events = collectEvents(*channel);
+        // The child wrote its last 4096 bytes from the middle of the key on.
+        const QByteArray last = "fatal: the model is unavailable\n";
+        const QByteArray masked = "request refused for key ***"
+                                  + QByteArray(TailBuffer::capacity - key.size() / 2 - last.size() - 1, 'y') + '\n'
+                                  + last;
+        QCOMPARE(events,
+                 (QList<ClaudeEvent> {ClaudeEvent::started(u"opus"_s, true),
+                                      ClaudeEvent::turnFinished(
+                                          QString::fromLatin1(masked.right(TailBuffer::capacity)).trimmed())}));
+    }
+
+    // The real tool exits with status 1 when its input closes after a turn
+    // the model refused; that turn already ended with its error, and the
+    // exit is the end the close asked for.
+    void aFailedLastTurnThenClose()
+    {
+        FakeClaudeHome home;
+        home.setScenario(u"failed-turn"_s);
+        const QList<ClaudeEvent> turn = parsedLines(fixtureLines(u"09_model_error_400.jsonl"_s));
+        QVERIFY(turn.last().isTurnFinished());
+        QVERIFY(turn.last().asTurnFinished()->errorText);
+
+        const auto channel = launchFake(home);
+        await(channel->send(u"hello"_s));
+        channel->close();
+        QCOMPARE(collectEvents(*channel), turn);
+        // It did end by exiting with 1, not by a signal.
+        QCOMPARE(home.receivedSignals(), QByteArray());
+    }
+
+    void aMessageThatCantBeWritten()
+    {
+        FakeClaudeHome home;
+        home.setScenario(u"input-closed"_s);
+        const auto channel = launchFake(home, {}, {}, {300ms, 300ms, 300ms});
+        const auto next = [&] { return await(channel->events().next(), 10s); };
+        // The child closed its input before it said it started.
+        QCOMPARE(next(), ClaudeEvent::started(u"opus"_s, true));
+        // Taken by the pipe's buffer, then lost: the reader is told.
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(u"a message could not be written"_s));
+        await(channel->send(u"hello"_s));
+        QCOMPARE(next(), ClaudeEvent::turnFinished(u"Couldn't write to Claude Code: its input is closed."_s));
+        QVERIFY(channel->isRunning());
+        // A later message fails at once.
+        try {
+            await(channel->send(u"again"_s));
+            QFAIL("sent to a closed input");
+        } catch (const PlatformError &error) {
+            QCOMPARE(error.kind(), PlatformError::Kind::pipe);
+        }
+        channel->close();
+        QCOMPARE(collectEvents(*channel), QList<ClaudeEvent>());
     }
 
     void theStoppedTextInNorwegian()
@@ -344,26 +474,36 @@ private Q_SLOTS:
     void closingInStages_data()
     {
         QTest::addColumn<QString>("scenario");
+        // How many of the three signals were due before the child ended.
+        QTest::addColumn<int>("stages");
         QTest::addColumn<QByteArray>("signalsReceived");
-        QTest::addColumn<int>("atLeastMs");
-        QTest::newRow("exits when its input closes") << u"echo"_s << QByteArray() << 0;
-        QTest::newRow("ends on the interrupt signal") << u"linger"_s << QByteArray("INT\n") << 900;
-        QTest::newRow("ignores the interrupt signal") << u"ignore-sigint"_s << QByteArray("INT\nTERM\n") << 1400;
+        QTest::newRow("exits when its input closes") << u"echo"_s << 0 << QByteArray();
+        QTest::newRow("ends on the interrupt signal") << u"linger"_s << 1 << QByteArray("INT\n");
+        QTest::newRow("ignores the interrupt signal") << u"ignore-sigint"_s << 2 << QByteArray("INT\nTERM\n");
+        // The kill signal can't be caught, so it leaves no trace.
+        QTest::newRow("ignores both: killed") << u"ignore-sigint,ignore-sigterm"_s << 3 << QByteArray("INT\nTERM\n");
     }
     void closingInStages()
     {
         QFETCH(QString, scenario);
+        QFETCH(int, stages);
         QFETCH(QByteArray, signalsReceived);
-        QFETCH(int, atLeastMs);
         FakeClaudeHome home;
         home.setScenario(scenario);
-        const auto channel = launchFake(home, {}, {}, {1000ms, 500ms});
+        const ChannelCloseDelays delays {1000ms, 500ms, 500ms};
+        const auto channel = launchFake(home, {}, {}, delays);
         await(channel->send(u"hello"_s));
         QElapsedTimer elapsed;
         elapsed.start();
         channel->close();
         const QList<ClaudeEvent> events = collectEvents(*channel);
-        QVERIFY2(elapsed.elapsed() >= atLeastMs, qPrintable(QString::number(elapsed.elapsed())));
+        const std::chrono::milliseconds waits[] {delays.interrupt, delays.terminate, delays.kill};
+        const std::chrono::milliseconds due = std::accumulate(waits, waits + stages, 0ms);
+        const QByteArray took = QByteArray::number(elapsed.elapsed());
+        if (stages == 0)
+            QVERIFY2(elapsed.elapsed() < delays.interrupt.count(), took); // before any signal was due
+        else
+            QVERIFY2(elapsed.elapsed() >= due.count() * 9 / 10, took); // timers may fire a little early
         // A signal ends a run without an error.
         QCOMPARE(events.last(), ClaudeEvent::turnFinished());
         QCOMPARE(events.size(), 4);

@@ -273,10 +273,19 @@ private Q_SLOTS:
         QVERIFY(!f.monitor->isAllowed());
     }
 
+    void allowStoresTheIdentityAcrossLaunches_data()
+    {
+        QTest::addColumn<std::optional<QString>>("email");
+        QTest::newRow("no e-mail") << std::optional<QString>();
+        // The prompt names it "an API key", and so does the consent.
+        QTest::newRow("an empty e-mail") << std::optional<QString>(u""_s);
+    }
     void allowStoresTheIdentityAcrossLaunches()
     {
+        QFETCH(std::optional<QString>, email);
         Fixture f;
-        f.monitor->setStatus(readyAs(std::nullopt));
+        f.monitor->setStatus(readyAs(email));
+        QCOMPARE(f.monitor->accountLine(), u"an API key"_s);
         SignalLog log(*f.monitor);
         f.monitor->allow();
         QCOMPARE(f.monitor->allowedAccount().value_or(u"none"_s), u"api-key"_s);
@@ -288,6 +297,8 @@ private Q_SLOTS:
         QSettings reread(f.defaultsFile(), QSettings::IniFormat);
         ClaudeCodeMonitor next(f.engine, reread);
         QCOMPARE(next.allowedAccount().value_or(u"none"_s), u"api-key"_s);
+        next.setStatus(readyAs(email));
+        QVERIFY(next.isAllowed());
     }
 
     void allowOutsideReadyStoresNothing()
@@ -321,6 +332,7 @@ private Q_SLOTS:
         QTest::addColumn<ClaudeCodeStatus>("status");
         QTest::newRow("the same e-mail") << u"ada@example.com"_s << readyAs(u"ada@example.com"_s);
         QTest::newRow("an API key") << u"api-key"_s << readyAs(std::nullopt, std::nullopt);
+        QTest::newRow("an empty e-mail is an API key") << u"api-key"_s << readyAs(u""_s, std::nullopt);
     }
     void gateRunsAtOnceWhenAllowed()
     {

@@ -163,11 +163,14 @@ private Q_SLOTS:
                               u"mcp__wenlo,WebSearch"_s, u"--permission-mode"_s, u"dontAsk"_s,
                               u"--setting-sources"_s, u"project"_s, u"--append-system-prompt"_s,
                               u"Be brief.\nUse the canon."_s};
-        QCOMPARE(expected.size(), 22);
         if (effort)
             expected << u"--effort"_s << *effort;
-        expected << (resume ? u"--resume"_s : u"--session-id"_s) << u"6f1c2b4a-0d3e-4c5b-9a8f-7e6d5c4b3a21"_s;
+        const QString sessionFlag = resume ? u"--resume"_s : u"--session-id"_s;
+        expected << sessionFlag << u"6f1c2b4a-0d3e-4c5b-9a8f-7e6d5c4b3a21"_s;
         QCOMPARE(arguments, expected);
+        // Exactly 22 items (24 with an effort) before the session arguments,
+        // which come last.
+        QCOMPARE(arguments.indexOf(sessionFlag), effort ? 24 : 22);
         QCOMPARE(arguments.size(), effort ? 26 : 24);
         QVERIFY(!arguments.join(u' ').contains(apiKey));
     }

@@ -161,6 +161,7 @@ private Q_SLOTS:
         QCOMPARE((ClaudeAccount { u"a@b.c"_s, u"max"_s }).identity(), u"a@b.c"_s);
         QCOMPARE((ClaudeAccount { std::nullopt, u"max"_s }).identity(), u"api-key"_s);
         QCOMPARE(ClaudeAccount {}.identity(), u"api-key"_s);
+        QCOMPARE((ClaudeAccount { u""_s, u"max"_s }).identity(), u"api-key"_s);
     }
 
     void comparesErrors()

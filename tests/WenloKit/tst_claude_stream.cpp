@@ -1,10 +1,10 @@
+#include "../fakeclaude/RecordedLines.h"
 #include "TestSupport.h"
 
 #include "WenloKit/ClaudeCode/ClaudeStreamParser.h"
 #include "WenloKit/ClaudeCode/JSONValue.h"
 
 #include <QDir>
-#include <QFile>
 #include <QRegularExpression>
 #include <QtTest>
 
@@ -15,13 +15,7 @@ namespace {
 
 QList<QByteArray> recordedInput(const QString &name)
 {
-    QFile file(QDir(QStringLiteral(WENLO_FIXTURES_DIR)).filePath(name));
-    if (!file.open(QIODevice::ReadOnly))
-        return {};
-    QList<QByteArray> lines = file.readAll().split('\n');
-    if (!lines.isEmpty() && lines.last().isEmpty())
-        lines.removeLast();
-    return lines;
+    return wenlo::test::recordedLines(QDir(QStringLiteral(WENLO_FIXTURES_DIR)).filePath(name));
 }
 
 // A written line as a JSON value, after checking that it is exactly one line.

@@ -7,6 +7,7 @@
 #include "WenloKit/ClaudeCode/ClaudeCodeEngine.h"
 #include "WenloKit/ClaudeCode/ClaudeStreamParser.h"
 
+#include "RecordedLines.h"
 #include "TaskTesting.h"
 
 #include <QCoreApplication>
@@ -132,10 +133,7 @@ inline QByteArray readFile(const QString &path)
 // A recording of the real tool, as lines.
 inline QList<QByteArray> fixtureLines(const QString &name)
 {
-    QList<QByteArray> lines = readFile(QStringLiteral(CLAUDE_FIXTURES_DIR "/") + name).split('\n');
-    if (!lines.isEmpty() && lines.last().isEmpty())
-        lines.removeLast();
-    return lines;
+    return recordedLines(QStringLiteral(CLAUDE_FIXTURES_DIR "/") + name);
 }
 
 // A temporary home folder (HOME points at it while the object lives) where
@@ -214,7 +212,7 @@ public:
         options.probeLimit = 5s;
         options.shellLimit = 5s;
         options.killGrace = 500ms;
-        options.closeDelays = {300ms, 300ms};
+        options.closeDelays = {300ms, 300ms, 300ms};
         options.shellPathCache = &m_cache;
         options.homeFolder = home();
         options.systemCandidates = {};

@@ -18,6 +18,8 @@
 // The texts of "--version", "auth status" and "mcp" are those recorded from
 // the real tool.
 
+#include "RecordedLines.h"
+
 #include <QByteArray>
 #include <QDir>
 #include <QFile>
@@ -168,6 +170,7 @@ std::optional<QByteArray> readStdinLine()
 
 int signalFile = -1;
 bool ignoreInterrupt = false;
+bool ignoreTerminate = false;
 
 extern "C" void onSignal(int number)
 {
@@ -176,7 +179,7 @@ extern "C" void onSignal(int number)
         if (::write(signalFile, text, number == SIGINT ? 4 : 5) < 0) {
         }
     }
-    if (number == SIGINT && ignoreInterrupt)
+    if ((number == SIGINT && ignoreInterrupt) || (number == SIGTERM && ignoreTerminate))
         return;
     // End by the signal itself, as a process without a handler would.
     ::signal(number, SIG_DFL);
@@ -189,6 +192,7 @@ void installSignalHandlers()
     if (!path.isEmpty())
         signalFile = ::open(path.constData(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0600);
     ignoreInterrupt = has("ignore-sigint");
+    ignoreTerminate = has("ignore-sigterm");
     struct sigaction action {};
     action.sa_handler = onSignal;
     action.sa_flags = SA_RESTART;
@@ -239,6 +243,12 @@ void recordStart(const QStringList &arguments)
 }
 
 // ---- recorded texts --------------------------------------------------------
+
+// The lines of the recording `name` in the shared folder.
+QList<QByteArray> recordingLines(const QString &name)
+{
+    return wenlo::test::recordedLines(QStringLiteral(FAKECLAUDE_FIXTURES_DIR "/") + name);
+}
 
 struct Recorded {
     QByteArray output;
@@ -439,6 +449,8 @@ int probe()
             continue;
         if (has("probe-exit"))
             return 0;
+        if (has("probe-late"))
+            ::usleep(150'000);
         // Unrelated lines come first, as they do from the real tool.
         emitLines({compact({{u"type"_s, u"system"_s}, {u"subtype"_s, u"hook_started"_s}}),
             "not json at all",
@@ -465,6 +477,59 @@ QJsonObject initLine(const QStringList &arguments)
         {u"cwd"_s, QDir::currentPath()},
         {u"model"_s, argumentAfter(arguments, "--model")},
         {u"mcp_servers"_s, QJsonArray {QJsonObject {{u"name"_s, u"wenlo"_s}, {u"status"_s, u"connected"_s}}}}};
+}
+
+// ---- failures at the end of a run -----------------------------------------
+//   failed-turn   answers every message with the recorded turn that the model
+//                 refused (HTTP 400) and, as the real tool does after a
+//                 failed last turn, exits with status 1 once its input
+//                 closes (FAKECLAUDE_EXIT overrides)
+//   input-closed  closes its standard input, says it started, and waits for
+//                 a signal: nothing written to it can arrive
+//   key-at-cut    writes WENLO_API_KEY to standard error so that the last
+//                 4096 bytes begin in the key's middle, then exits with 2
+
+int failedLastTurn()
+{
+    const QList<QByteArray> turn = recordingLines(u"09_model_error_400.jsonl"_s);
+    if (turn.isEmpty())
+        return 70;
+    while (const auto line = readStdinLine()) {
+        if (QJsonDocument::fromJson(*line).object().value(u"type") == u"user"_s)
+            emitLines(turn);
+    }
+    return exitStatus(1);
+}
+
+[[noreturn]] void inputClosedEarly(const QJsonObject &init)
+{
+    ::close(STDIN_FILENO);
+    emitJson(init);
+    waitForSignal();
+}
+
+int keyAtTheCut(const QJsonObject &init)
+{
+    emitJson(init);
+    const QByteArray key = qgetenv("WENLO_API_KEY");
+    const QByteArray last = "fatal: the model is unavailable\n";
+    // The second half of the key, the filler line and the last line make
+    // the last 4096 bytes.
+    const qsizetype filler = 4096 - (key.size() - key.size() / 2) - last.size();
+    writeAll(STDERR_FILENO, "request refused for key " + key + QByteArray(filler - 1, 'y') + '\n' + last);
+    return exitStatus(2);
+}
+
+// The scenario's status when it is one of these.
+std::optional<int> endOfRunScenario(const QJsonObject &init)
+{
+    if (has("failed-turn"))
+        return failedLastTurn();
+    if (has("input-closed"))
+        inputClosedEarly(init);
+    if (has("key-at-cut"))
+        return keyAtTheCut(init);
+    return std::nullopt;
 }
 
 // Every line shape the application reads, with garbage between them, and a
@@ -650,6 +715,8 @@ int run(const QStringList &arguments)
     installSignalHandlers();
     if (has("conversation"))
         return conversation(arguments);
+    if (const std::optional<int> status = endOfRunScenario(initLine(arguments)))
+        return *status;
     if (has("exit-silent"))
         return exitStatus(1);
     if (has("stderr-exit")) {
@@ -671,12 +738,9 @@ int run(const QStringList &arguments)
 
     const QString replay = valueOf("replay");
     if (!replay.isEmpty()) {
-        QFile file(QStringLiteral(FAKECLAUDE_FIXTURES_DIR "/") + replay + u".jsonl"_s);
-        if (!file.open(QIODevice::ReadOnly))
+        const QList<QByteArray> lines = recordingLines(replay + u".jsonl"_s);
+        if (lines.isEmpty())
             return 70;
-        QList<QByteArray> lines = file.readAll().split('\n');
-        if (!lines.isEmpty() && lines.last().isEmpty())
-            lines.removeLast();
         readStdinLine();
         emitLines(lines);
         while (readStdinLine()) {
@@ -714,7 +778,7 @@ int run(const QStringList &arguments)
                     QJsonObject {{u"subtype"_s, u"success"_s}, {u"request_id"_s, input.value(u"request_id")}}}});
         }
     }
-    if (has("linger") || has("ignore-sigint"))
+    if (has("linger") || has("ignore-sigint") || has("ignore-sigterm"))
         waitForSignal();
     return exitStatus(0);
 }
