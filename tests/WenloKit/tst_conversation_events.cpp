@@ -129,7 +129,7 @@ void TestConversationEvents::completeTextReplacesPieces()
 void TestConversationEvents::eventsWaitForTheReveal()
 {
     ConversationModel::Timing slow = ConversationFixture::fastTiming();
-    slow.revealInterval = 300ms;
+    slow.revealInterval = 1s;
     Open open(slow);
     open.push(ClaudeEvent::textDelta(u"Let me look."_s));
     open.push(ClaudeEvent::toolCall(u"t1"_s, u"mcp__wenlo__get_entry"_s, JSONValue()));
