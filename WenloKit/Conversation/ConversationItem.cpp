@@ -51,4 +51,47 @@ std::optional<ConversationItemKind> ConversationItemKind::fromSaved(const SavedM
     return std::nullopt;
 }
 
+QDebug operator<<(QDebug debug, const ConversationItemKind &kind)
+{
+    QDebugStateSaver saver(debug);
+    debug.nospace();
+    kind.visit([&debug](const auto &p) {
+        using P = std::decay_t<decltype(p)>;
+        if constexpr (std::is_same_v<P, ConversationItemKind::User>)
+            debug << "user(" << p.text << ", " << p.attachments << ')';
+        else if constexpr (std::is_same_v<P, ConversationItemKind::Assistant>)
+            debug << "assistant(" << p.text << ')';
+        else if constexpr (std::is_same_v<P, ConversationItemKind::Activity>)
+            debug << "activity(" << p.text << (p.failed ? ", failed)" : ")");
+        else if constexpr (std::is_same_v<P, ConversationItemKind::Draft>)
+            debug << "draft(" << p.id << ')';
+        else if constexpr (std::is_same_v<P, ConversationItemKind::Question>)
+            debug << "question(" << p.text << ')';
+        else if constexpr (std::is_same_v<P, ConversationItemKind::Notice>)
+            debug << "notice(" << p.text << ')';
+        else if constexpr (std::is_same_v<P, ConversationItemKind::Error>)
+            debug << "error(" << p.text << ')';
+        else
+            debug << "email(" << p.preview.subject << ')';
+    });
+    return debug;
+}
+
+QDebug operator<<(QDebug debug, const ConversationItem &item)
+{
+    QDebugStateSaver saver(debug);
+    debug.nospace() << item.kind << (item.isStreaming ? " streaming" : "");
+    return debug;
+}
+
+QDebug operator<<(QDebug debug, const ConversationStatus &status)
+{
+    QDebugStateSaver saver(debug);
+    static constexpr const char *names[] = {"idle", "connecting", "responding", "failed"};
+    debug.nospace() << names[int(status.statusCase())];
+    if (status.isFailed())
+        debug << '(' << status.failureText() << ')';
+    return debug;
+}
+
 } // namespace wenlo

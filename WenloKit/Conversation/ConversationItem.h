@@ -1,11 +1,14 @@
 #pragma once
 
-// What one transcript item of a conversation is. The conversation model
-// wraps each in an item with an id and a streaming flag.
+// What one transcript item of a conversation is, the item itself with its id
+// and streaming flag, and the other small records of a conversation: an
+// attached file, a message waiting for the reply to end, the reply's status.
 
 #include "WenloKit/Domain/EmailPreview.h"
 #include "WenloKit/Support/Hashing.h"
 
+#include <QDebug>
+#include <QList>
 #include <QString>
 #include <QStringList>
 #include <QUuid>
@@ -119,5 +122,89 @@ private:
 };
 
 size_t qHash(const ConversationItemKind &item, size_t seed = 0);
+
+// One row of the transcript. Two items with the same id but another kind or
+// streaming flag are different values.
+struct ConversationItem {
+    QUuid id;
+    ConversationItemKind kind;
+    bool isStreaming = false; // the text is still arriving
+
+    // A finished item under a fresh id.
+    static ConversationItem make(ConversationItemKind kind) { return {QUuid::createUuid(), std::move(kind), false}; }
+
+    bool operator==(const ConversationItem &) const = default;
+};
+
+inline size_t qHash(const ConversationItem &item, size_t seed = 0)
+{
+    return hashAll(seed, item.id, item.kind, item.isStreaming);
+}
+
+// A file attached to the next message; `name` is its name in the
+// conversation's folder, shown to the user and to the assistant alike.
+struct ConversationAttachment {
+    QUuid id;
+    QString name;
+
+    bool operator==(const ConversationAttachment &) const = default;
+};
+
+inline size_t qHash(const ConversationAttachment &attachment, size_t seed = 0)
+{
+    return hashAll(seed, attachment.id, attachment.name);
+}
+
+// A message typed while a reply runs; sent with the others when it ends.
+struct WaitingMessage {
+    QUuid id;
+    QString text;
+    QList<ConversationAttachment> attachments;
+
+    bool operator==(const WaitingMessage &) const = default;
+};
+
+inline size_t qHash(const WaitingMessage &message, size_t seed = 0)
+{
+    return hashAll(seed, message.id, message.text, message.attachments);
+}
+
+// The state of the current reply.
+class ConversationStatus
+{
+public:
+    enum class Case { idle, connecting, responding, failed };
+
+    static ConversationStatus idle() { return ConversationStatus(Case::idle); }
+    static ConversationStatus connecting() { return ConversationStatus(Case::connecting); }
+    static ConversationStatus responding() { return ConversationStatus(Case::responding); }
+    // The last run failed; the text says why.
+    static ConversationStatus failed(QString text) { return ConversationStatus(Case::failed, std::move(text)); }
+
+    Case statusCase() const { return m_case; }
+    bool isIdle() const { return m_case == Case::idle; }
+    bool isFailed() const { return m_case == Case::failed; }
+    // A reply is being started or streamed.
+    bool isBusy() const { return m_case == Case::connecting || m_case == Case::responding; }
+    // The failure's text; empty unless failed.
+    const QString &failureText() const { return m_text; }
+
+    bool operator==(const ConversationStatus &) const = default;
+
+private:
+    explicit ConversationStatus(Case statusCase, QString text = {})
+        : m_case(statusCase)
+        , m_text(std::move(text))
+    {
+    }
+
+    Case m_case;
+    QString m_text;
+};
+
+// For test failures and debug prints.
+QDebug operator<<(QDebug debug, const ConversationItemKind &kind);
+QDebug operator<<(QDebug debug, const ConversationItem &item);
+QDebug operator<<(QDebug debug, const ConversationStatus &status);
 
 } // namespace wenlo
