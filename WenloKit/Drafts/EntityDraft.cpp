@@ -41,6 +41,26 @@ std::optional<FieldValue> fieldValueTrimmed(const FieldValue &value)
     return std::nullopt;
 }
 
+FieldValues trimFieldValues(const FieldValues &values)
+{
+    FieldValues result;
+    for (auto it = values.cbegin(); it != values.cend(); ++it) {
+        if (std::optional<FieldValue> value = fieldValueTrimmed(it.value()))
+            result.insert(it.key(), std::move(*value));
+    }
+    return result;
+}
+
+FieldValues fieldValuesWithContent(const FieldValues &values)
+{
+    FieldValues result;
+    for (auto it = values.cbegin(); it != values.cend(); ++it) {
+        if (!it.value().isEmpty())
+            result.insert(it.key(), it.value());
+    }
+    return result;
+}
+
 bool accountCanSaveDirectly(const Account &account)
 {
     return isAdminOrOwner(account.role) || !account.workspace.requireApproval;
@@ -75,24 +95,14 @@ QString EntityDraft::trimmedTitle() const
 
 FieldValues EntityDraft::trimmedFields() const
 {
-    FieldValues result;
-    for (auto it = fields.cbegin(); it != fields.cend(); ++it) {
-        if (auto value = fieldValueTrimmed(it.value()))
-            result.insert(it.key(), *value);
-    }
-    return result;
+    return trimFieldValues(fields);
 }
 
 bool EntityDraft::changesFields(const Entity &entity) const
 {
     // The entry's values are compared as stored; only those holding nothing
     // (a list with one blank item holds something) drop out.
-    FieldValues existing;
-    for (auto it = entity.fields.cbegin(); it != entity.fields.cend(); ++it) {
-        if (!it.value().isEmpty())
-            existing.insert(it.key(), it.value());
-    }
-    return trimmedFields() != existing;
+    return trimmedFields() != fieldValuesWithContent(entity.fields);
 }
 
 QList<FieldDefinition> EntityDraft::missingEssentialFields(const EntityType &type) const

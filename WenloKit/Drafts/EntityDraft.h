@@ -23,6 +23,13 @@ namespace wenlo {
 // nothing is left. A number is kept as it is.
 std::optional<FieldValue> fieldValueTrimmed(const FieldValue &value);
 
+// Every value trimmed as above; keys whose value trims to nothing left out.
+FieldValues trimFieldValues(const FieldValues &values);
+
+// The values that hold something (FieldValue::isEmpty is false), unchanged:
+// an entry's fields as a draft's trimmed fields are compared with them.
+FieldValues fieldValuesWithContent(const FieldValues &values);
+
 // Account.canSaveDirectly: the account's changes take effect without review.
 bool accountCanSaveDirectly(const Account &account);
 

@@ -1,12 +1,18 @@
 #pragma once
 
 // What entering a workspace gives back: the user, the workspaces they may
-// enter and, when the server issues one, the key to use from now on.
+// enter and, when the server issues one, the key to use from now on; and the
+// session interface through which the application signs in before it holds
+// a key.
 
 #include "WenloKit/Domain/Account.h"
+#include "WenloKit/Identity/SignIn.h"
 
+#include <QCoro/QCoroTask>
+#include <QJsonObject>
 #include <QList>
 #include <QString>
+#include <QUrl>
 #include <QUuid>
 
 #include <optional>
@@ -33,11 +39,35 @@ struct SessionResult {
     std::optional<QString> apiKey;
 
     bool operator==(const SessionResult &) const = default;
+
+    // The server's session answer ("user" with "name" and "email",
+    // "workspaces" with "tenant_id", "name" and "role", optional "api_key").
+    // Throws WenloError::server("invalid_response") as a whole when a
+    // workspace's id is not a UUID or its role is unknown.
+    static SessionResult fromSession(const QJsonObject &session);
 };
 
 inline size_t qHash(const SessionResult &s, size_t seed = 0)
 {
     return hashAll(seed, s.name, s.email, s.workspaces, s.apiKey);
 }
+
+// Sign-in before a key exists; nothing here sends a key. Every operation
+// throws WenloError.
+class SessionAPI
+{
+public:
+    virtual ~SessionAPI() = default;
+
+    // The providers the server offers, in its order.
+    virtual QCoro::Task<QList<SignInProvider>> signInProviders(QUrl serverURL) = 0;
+    // Exchanges a grant for a session, optionally entering one workspace.
+    // WenloError::unauthenticated means the grant has expired.
+    virtual QCoro::Task<SessionResult> createSession(QUrl serverURL, SignInGrant grant, QString device,
+                                                     std::optional<QUuid> workspaceID) = 0;
+    // Creates the person's first workspace with the grant.
+    virtual QCoro::Task<SessionResult> createWorkspace(QUrl serverURL, SignInGrant grant, QString companyName,
+                                                       QString device) = 0;
+};
 
 } // namespace wenlo

@@ -3,5 +3,6 @@
 namespace wenlo {
 
 Q_LOGGING_CATEGORY(conversationLog, "wenlo.conversation", QtInfoMsg)
+Q_LOGGING_CATEGORY(appModelLog, "wenlo.appmodel", QtInfoMsg)
 
 } // namespace wenlo

@@ -8,4 +8,7 @@ namespace wenlo {
 // never go into it.
 Q_DECLARE_LOGGING_CATEGORY(conversationLog)
 
+// The application model: connections, sign-in and background loads.
+Q_DECLARE_LOGGING_CATEGORY(appModelLog)
+
 } // namespace wenlo

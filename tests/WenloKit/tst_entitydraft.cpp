@@ -138,6 +138,25 @@ private Q_SLOTS:
         QCOMPARE(EntityDraft::forType(type, clearance).title, key("Company profile"));
     }
 
+    void valuesWithContent()
+    {
+        // Values are kept as they are; only those holding nothing go.
+        const FieldValues values {
+            { key("list of one blank"), FieldValue::list({ QString() }) },
+            { key("spaces"), text("  \n") },
+            { key("padded"), text("  word ") },
+            { key("zero"), FieldValue::number(0) },
+            { key("no examples"), FieldValue::examples({}) },
+        };
+        const FieldValues expected {
+            { key("list of one blank"), FieldValue::list({ QString() }) },
+            { key("padded"), text("  word ") },
+            { key("zero"), FieldValue::number(0) },
+        };
+        QCOMPARE(fieldValuesWithContent(values), expected);
+        QCOMPARE(trimFieldValues(values), (FieldValues { { key("padded"), text("word") }, { key("zero"), FieldValue::number(0) } }));
+    }
+
     void changesFields_data()
     {
         QTest::addColumn<FieldValues>("entryFields");

@@ -1,0 +1,102 @@
+// E-mail proposals, the members and routine runs that the Today view and
+// the activity bar show, and the workspace's AI provider keys.
+
+#include "AppModel.h"
+
+#include "WenloKit/Support/Log.h"
+
+namespace wenlo {
+
+// --- E-mail proposals ---
+
+QCoro::Task<SavedEmailDraft> AppModel::executeAction(EmailPreview email)
+{
+    const ServicePointer service = requireService();
+    const StateGuard guard = stateGuard();
+    SavedEmailDraft saved = co_await service->executeAction(std::move(email));
+    if (!guard)
+        throw Superseded();
+    refreshActions();
+    co_return saved;
+}
+
+QCoro::Task<std::optional<SavedEmailDraft>> AppModel::loadEmailDraft(QUuid proposalID)
+{
+    const ServicePointer service = requireService();
+    std::optional<SavedEmailDraft> saved = co_await service->emailDraft(proposalID);
+    co_return saved;
+}
+
+// --- Routine runs ---
+
+void AppModel::refreshRunsAndConnections()
+{
+    startRefresh(&AppModel::loadRunsAndConnections);
+}
+
+QCoro::Task<> AppModel::loadRunsAndConnections(ServicePointer service)
+{
+    const StateGuard guard = stateGuard();
+    try {
+        QList<RoutineRun> runs = co_await service->routineRuns(std::nullopt);
+        if (guard)
+            setRoutineRuns(std::move(runs));
+    } catch (const std::exception &error) {
+        qCDebug(appModelLog) << "The routine runs failed to load:" << error.what();
+    }
+    // Every role above viewer sees the connections.
+    if (!guard || !(isAdminOrOwner() || canEdit()))
+        co_return;
+    try {
+        QList<Connection> connections = co_await service->connections();
+        if (guard)
+            storeLoadedConnections(std::move(connections));
+    } catch (const std::exception &error) {
+        qCDebug(appModelLog) << "The connections failed to load:" << error.what();
+    }
+}
+
+QCoro::Task<QList<RoutineRun>> AppModel::loadRunsOfRoutine(QUuid routineID)
+{
+    const ServicePointer service = requireService();
+    QList<RoutineRun> runs = co_await service->routineRuns(routineID);
+    co_return runs;
+}
+
+// --- AI provider keys for runs on the server ---
+
+QCoro::Task<> AppModel::setProviderKey(AIProvider provider, QString key, QString model, bool use)
+{
+    const ServicePointer service = requireService();
+    const StateGuard guard = stateGuard();
+    // The key goes to the server and is not kept here.
+    ServerRuns runs = co_await service->setProviderKey(provider, std::move(key), std::move(model), use);
+    if (!guard)
+        throw Superseded();
+    setServerRuns(std::optional(std::move(runs)));
+}
+
+QCoro::Task<> AppModel::removeProviderKey(AIProvider provider)
+{
+    const ServicePointer service = requireService();
+    const StateGuard guard = stateGuard();
+    ServerRuns runs = co_await service->removeProviderKey(provider);
+    if (!guard)
+        throw Superseded();
+    setServerRuns(std::optional(std::move(runs)));
+}
+
+// --- The Today view ---
+
+void AppModel::refreshToday()
+{
+    refreshInbox();
+    refreshActions();
+    refreshOpenQuestions();
+    refreshRoutineRuns();
+    refreshCoverage();
+    refreshConnections();
+    runDetached(loadMembers());
+}
+
+} // namespace wenlo

@@ -1,0 +1,331 @@
+// The entry list's further pages, reading entries without touching the list,
+// and saving and changing one entry.
+
+#include "AppModel.h"
+
+#include "WenloKit/Support/Localization.h"
+#include "WenloKit/Support/Text.h"
+
+#include <algorithm>
+
+namespace wenlo {
+
+namespace {
+
+// The query of every entry of the workspace, or of one type.
+EntityQuery everyEntry(std::optional<QString> typeKey = std::nullopt)
+{
+    return EntityQuery {std::move(typeKey), QString(), false};
+}
+
+WenloError titleIssue(const QString &message)
+{
+    return WenloError::invalid({FieldIssue {QStringLiteral("title"), message}});
+}
+
+} // namespace
+
+// --- Paging ---
+
+bool AppModel::canLoadMoreEntities() const
+{
+    // While a first page is on its way the cursor still belongs to the list
+    // it replaces, so no next page may be asked for with it.
+    return m_nextCursor && !m_isLoadingEntities && !m_entityFirstPagePending;
+}
+
+void AppModel::loadMoreEntities()
+{
+    if (!m_service || !canLoadMoreEntities())
+        return;
+    std::optional<EntityQuery> query = m_selection ? m_selection->entityQuery() : std::nullopt;
+    if (!query)
+        return;
+    query->search = m_search;
+    // The task it replaces has finished; the next reload cancels this one.
+    const AppTask task;
+    m_listTask = task;
+    runDetached(loadNextEntityPage(m_service, std::move(*query), *m_nextCursor, task));
+}
+
+QCoro::Task<> AppModel::loadNextEntityPage(ServicePointer service, EntityQuery query, QString cursor, AppTask task)
+{
+    const StateGuard guard = stateGuard();
+    setIsLoadingEntities(true);
+    std::optional<EntityPage> page;
+    std::optional<QString> failure;
+    try {
+        EntityPage answer = co_await service->entities(std::move(query), std::move(cursor));
+        page = std::move(answer);
+    } catch (const std::exception &error) {
+        failure = QString::fromUtf8(error.what());
+    }
+    if (task.isCancelled() || !guard)
+        co_return;
+    if (page) {
+        QList<Entity> rows = m_entities;
+        QSet<QUuid> listed;
+        for (const Entity &entity : std::as_const(rows))
+            listed.insert(entity.id);
+        for (Entity &entity : page->items) {
+            if (!listed.contains(entity.id)) {
+                listed.insert(entity.id);
+                rows.append(std::move(entity));
+            }
+        }
+        setEntities(std::move(rows));
+        setNextCursor(std::move(page->nextCursor));
+    } else {
+        setListError(std::move(failure));
+    }
+    setIsLoadingEntities(false);
+}
+
+QCoro::Task<QList<Entity>> AppModel::loadEntities(QString typeKey)
+{
+    const ServicePointer service = requireService();
+    EntityPage page = co_await service->entities(everyEntry(std::move(typeKey)), std::nullopt);
+    co_return std::move(page.items);
+}
+
+QCoro::Task<QList<Entity>> AppModel::allEntries()
+{
+    const ServicePointer service = requireService();
+    QList<Entity> entries = co_await readEntryPages(service, everyEntry(), 5000);
+    co_return entries;
+}
+
+QCoro::Task<QList<Entity>> AppModel::readEntryPages(ServicePointer service, EntityQuery query, qsizetype enough)
+{
+    QList<Entity> result;
+    std::optional<QString> cursor;
+    do {
+        EntityPage page = co_await service->entities(query, cursor);
+        result.append(std::move(page.items));
+        cursor = std::move(page.nextCursor);
+    } while (cursor && result.size() < enough);
+    co_return result;
+}
+
+// --- One entry ---
+
+QCoro::Task<Entity> AppModel::loadEntity(QUuid id)
+{
+    const ServicePointer service = requireService();
+    Entity entity = co_await fetchEntity(service, id);
+    co_return entity;
+}
+
+QCoro::Task<Entity> AppModel::fetchEntity(ServicePointer service, QUuid id)
+{
+    const StateGuard guard = stateGuard();
+    Entity entity = co_await service->entity(id);
+    if (!guard)
+        throw Superseded();
+    storeEntity(entity);
+    co_return entity;
+}
+
+void AppModel::storeLatest(const Entity &entity)
+{
+    QHash<QUuid, Entity> latest = m_latest;
+    latest.insert(entity.id, entity);
+    setLatest(std::move(latest));
+}
+
+void AppModel::storeEntity(const Entity &entity)
+{
+    storeLatest(entity);
+    const auto row = std::find_if(m_entities.cbegin(), m_entities.cend(),
+                                  [&](const Entity &listed) { return listed.id == entity.id; });
+    if (row == m_entities.cend())
+        return;
+    QList<Entity> rows = m_entities;
+    rows[row - m_entities.cbegin()] = entity;
+    setEntities(std::move(rows));
+}
+
+QCoro::Task<QList<Version>> AppModel::loadVersions(QUuid id)
+{
+    const ServicePointer service = requireService();
+    QList<Version> versions = co_await service->versions(id);
+    co_return versions;
+}
+
+QCoro::Task<EntityDraft> AppModel::loadEntryForEditing(QUuid id)
+{
+    const ServicePointer service = requireService();
+    const Entity entity = co_await fetchEntity(service, id);
+    if (entity.version)
+        co_return EntityDraft::forEntity(entity);
+
+    // The first version still waits for review: edit what it proposes.
+    const QList<Version> versions = co_await service->versions(id);
+    const Version *newest = nullptr;
+    for (const Version &version : versions) {
+        if (version.state == VersionState::pending && (!newest || version.number > newest->number))
+            newest = &version;
+    }
+    EntityDraft draft = EntityDraft::forEntity(entity, newest ? std::optional(newest->fields) : std::nullopt);
+    draft.baseVersion = 0;
+    co_return draft;
+}
+
+// --- Saving ---
+
+QCoro::Task<SaveOutcome> AppModel::saveDraft(EntityDraft draft)
+{
+    const ServicePointer service = requireService();
+    if (draft.entityID) {
+        SaveOutcome outcome = co_await saveExistingEntry(service, std::move(draft));
+        co_return outcome;
+    }
+    SaveOutcome outcome = co_await saveNewEntry(service, std::move(draft));
+    co_return outcome;
+}
+
+QCoro::Task<SaveOutcome> AppModel::saveNewEntry(ServicePointer service, EntityDraft draft)
+{
+    const StateGuard guard = stateGuard();
+    Entity entity = co_await service->createEntity(std::move(draft));
+    if (!guard)
+        throw Superseded();
+    const SidebarItem own = SidebarItem::type(entity.typeKey);
+    const bool listed = m_selection
+        && (*m_selection == own || *m_selection == SidebarItem::all()
+            || (*m_selection == SidebarItem::review(ReviewTab::changes) && entity.hasPendingChanges));
+    if (listed)
+        reloadEntities(false);
+    else
+        setSelection(own);
+    setSelectedEntityID(entity.id);
+    if (entity.version)
+        co_return SaveOutcome::published(std::move(entity));
+    co_return SaveOutcome::submitted(std::move(entity));
+}
+
+QCoro::Task<SaveOutcome> AppModel::saveExistingEntry(ServicePointer service, EntityDraft draft)
+{
+    const StateGuard guard = stateGuard();
+    const QUuid id = *draft.entityID;
+    const Entity current = co_await service->entity(id);
+    if (!guard)
+        throw Superseded();
+
+    std::optional<QString> title = trimmed(draft.title);
+    if (*title == current.title)
+        title.reset();
+    // The role is read now that the entry is here, so a change of role
+    // before the save counts.
+    if (title && !current.isPrivate) {
+        const Account *account = m_phase.account();
+        if (!account || !accountCanSaveDirectly(*account))
+            throw titleIssue(KitText::tr(
+                "Only admins and owners can rename a shared entry. Keep the old title, or ask one of them."));
+        if (draft.forReview)
+            throw titleIssue(KitText::tr(
+                "A new title takes effect at once and can't wait for review. Publish the change, or keep the old title."));
+    }
+    const EntityPatch patch {
+        title,
+        draft.sensitivity != current.sensitivity ? std::optional(draft.sensitivity) : std::nullopt,
+        std::nullopt,
+        draft.isPrivate != current.isPrivate ? std::optional(draft.isPrivate) : std::nullopt,
+    };
+
+    std::optional<Version> version;
+    FieldValues fields = trimFieldValues(draft.fields);
+    if (fields != fieldValuesWithContent(current.fields)) {
+        Version proposed = co_await service->proposeVersion(id, std::move(fields), draft.sources, draft.changeNote,
+                                                            draft.baseVersion, draft.forReview);
+        if (!guard)
+            throw Superseded();
+        version = std::move(proposed);
+    }
+
+    if (!patch.isEmpty()) {
+        std::optional<WenloError> refused;
+        try {
+            co_await service->updateEntity(id, patch);
+        } catch (const WenloError &error) {
+            if (!version)
+                throw;
+            refused = error;
+        }
+        if (!guard)
+            throw Superseded();
+        if (refused) {
+            // The content is saved: show it before reporting the refused settings.
+            try {
+                co_await fetchEntity(service, id);
+            } catch (const WenloError &) {
+            }
+            if (!guard)
+                throw Superseded();
+            reloadEntities(false);
+            throw WenloError::partiallySaved(refused->message());
+        }
+    }
+
+    Entity entity = co_await fetchEntity(service, id);
+    reloadEntities(false);
+    if (version && version->state != VersionState::approved)
+        co_return SaveOutcome::submitted(std::move(entity));
+    if (version || !patch.isEmpty())
+        co_return SaveOutcome::published(std::move(entity));
+    co_return SaveOutcome::unchanged(std::move(entity));
+}
+
+// --- Settings, type and checks ---
+
+QCoro::Task<Entity> AppModel::updateEntity(QUuid id, EntityPatch patch)
+{
+    const ServicePointer service = requireService();
+    const StateGuard guard = stateGuard();
+    co_await service->updateEntity(id, std::move(patch));
+    if (!guard)
+        throw Superseded();
+    Entity entity = co_await fetchEntity(service, id);
+    reloadEntities(false);
+    co_return entity;
+}
+
+QCoro::Task<TypeChangePreview> AppModel::previewTypeChange(QUuid id, QString typeKey)
+{
+    const ServicePointer service = requireService();
+    TypeChangePreview preview = co_await service->previewTypeChange(id, std::move(typeKey));
+    co_return preview;
+}
+
+QCoro::Task<> AppModel::changeEntityType(QUuid id, QString typeKey)
+{
+    const ServicePointer service = requireService();
+    const StateGuard guard = stateGuard();
+    const Entity entity = co_await service->changeEntityType(id, typeKey);
+    if (!guard)
+        throw Superseded();
+    storeLatest(entity);
+    refreshCoverage();
+    const SidebarItem own = SidebarItem::type(typeKey);
+    // Moving to the list of the new type reloads it; a list that already
+    // shows that type is reloaded in place.
+    if (m_selection && m_selection->itemCase() == SidebarItem::Case::type && *m_selection != own)
+        setSelection(own);
+    else
+        reloadEntities(false);
+    setSelectedEntityID(id);
+}
+
+QCoro::Task<Entity> AppModel::verifyEntity(QUuid id)
+{
+    const ServicePointer service = requireService();
+    const StateGuard guard = stateGuard();
+    co_await service->verifyEntity(id);
+    if (!guard)
+        throw Superseded();
+    refreshCoverage();
+    Entity entity = co_await fetchEntity(service, id);
+    co_return entity;
+}
+
+} // namespace wenlo
