@@ -1,5 +1,7 @@
 #include "DesktopEntry.h"
 
+#include "WenloKit/Identity/SignIn.h"
+
 #include <QDir>
 #include <QFile>
 #include <QSaveFile>
@@ -9,7 +11,7 @@ namespace wenlo {
 
 QString callbackScheme()
 {
-    return QStringLiteral("no.wenlo.app");
+    return WebSignIn::callbackScheme();
 }
 
 QString desktopFileName()

@@ -63,6 +63,7 @@ const QHash<QString, QString> &symbolTable()
         {QStringLiteral("bubble.left.and.exclamationmark.bubble.right"), QStringLiteral("message-circle-question")},
         {QStringLiteral("book"), QStringLiteral("book-open")},
         {QStringLiteral("folder"), QStringLiteral("folder")},
+        {QStringLiteral("cube"), QStringLiteral("box")},
         {QStringLiteral("checkmark.shield"), QStringLiteral("shield-check")},
         {QStringLiteral("person.crop.circle.badge.checkmark"), QStringLiteral("log-in")},
     };

@@ -4,12 +4,36 @@
 <context>
     <name>Wenlo</name>
     <message>
+        <source>%1 new</source>
+        <translation>%1 nye</translation>
+    </message>
+    <message>
+        <source>99+ new</source>
+        <translation>99+ nye</translation>
+    </message>
+    <message>
         <source>API key</source>
         <translation>API-nøkkel</translation>
     </message>
     <message>
+        <source>About Wenlo</source>
+        <translation>Om Wenlo</translation>
+    </message>
+    <message>
         <source>Acme Inc.</source>
         <translation>Acme AS</translation>
+    </message>
+    <message>
+        <source>All caught up</source>
+        <translation>Alt er gjennomgått</translation>
+    </message>
+    <message>
+        <source>All entries</source>
+        <translation>Alle oppføringer</translation>
+    </message>
+    <message>
+        <source>Business data</source>
+        <translation>Forretningsdata</translation>
     </message>
     <message>
         <source>Cancel</source>
@@ -24,8 +48,32 @@
         <translation>Se etter oppdateringer …</translation>
     </message>
     <message>
+        <source>Choose a draft</source>
+        <translation>Velg et utkast</translation>
+    </message>
+    <message>
+        <source>Choose a question to answer it or talk it through.</source>
+        <translation>Velg et spørsmål for å svare på det eller snakke det gjennom.</translation>
+    </message>
+    <message>
+        <source>Choose a suggestion to decide on it.</source>
+        <translation>Velg et forslag for å ta stilling til det.</translation>
+    </message>
+    <message>
         <source>Choose a workspace.</source>
         <translation>Velg et arbeidsområde.</translation>
+    </message>
+    <message>
+        <source>Choose an entry to read it.</source>
+        <translation>Velg en oppføring for å lese den.</translation>
+    </message>
+    <message>
+        <source>Choose one to check it and carry it out.</source>
+        <translation>Velg en for å sjekke den og utføre den.</translation>
+    </message>
+    <message>
+        <source>Choose one to see what every connected system knows about it.</source>
+        <translation>Velg en for å se hva hvert tilkoblet system vet om den.</translation>
     </message>
     <message>
         <source>Claude Code %1 is too old for Wenlo. Update it; Wenlo notices when it&apos;s done.</source>
@@ -46,6 +94,10 @@
     <message>
         <source>Company</source>
         <translation>Selskap</translation>
+    </message>
+    <message>
+        <source>Confirm it&apos;s still accurate</source>
+        <translation>Bekreft at den fortsatt stemmer</translation>
     </message>
     <message>
         <source>Connect</source>
@@ -76,12 +128,32 @@
         <translation>Opprett arbeidsområde</translation>
     </message>
     <message>
+        <source>Create workspace…</source>
+        <translation>Opprett arbeidsområde …</translation>
+    </message>
+    <message>
         <source>Dark</source>
         <translation>Mørk</translation>
     </message>
     <message>
         <source>Development build: updates are off.</source>
         <translation>Utviklerversjon: oppdateringer er slått av.</translation>
+    </message>
+    <message>
+        <source>Drafts, questions and changes waiting for you</source>
+        <translation>Utkast, spørsmål og endringer som venter på deg</translation>
+    </message>
+    <message>
+        <source>Edit entry</source>
+        <translation>Rediger oppføring</translation>
+    </message>
+    <message>
+        <source>Emails and other things Wenlo prepares for you appear here, and nothing goes out until you say yes.</source>
+        <translation>E-poster og annet Wenlo forbereder for deg dukker opp her, og ingenting sendes før du sier ja.</translation>
+    </message>
+    <message>
+        <source>Entry</source>
+        <translation>Oppføring</translation>
     </message>
     <message>
         <source>Everything your company knows, in one place.</source>
@@ -92,12 +164,28 @@
         <translation>Alt selskapet ditt vet, satt i arbeid.</translation>
     </message>
     <message>
+        <source>File</source>
+        <translation>Fil</translation>
+    </message>
+    <message>
+        <source>Goals and routines</source>
+        <translation>Mål og rutiner</translation>
+    </message>
+    <message>
         <source>How to install Claude Code</source>
         <translation>Slik installerer du Claude Code</translation>
     </message>
     <message>
+        <source>Identity</source>
+        <translation>Identitet</translation>
+    </message>
+    <message>
         <source>Invited to a company? Sign in with the email address the invite was sent to, and you&apos;ll go straight in.</source>
         <translation>Invitert til et selskap? Logg inn med e-postadressen invitasjonen ble sendt til, så kommer du rett inn.</translation>
+    </message>
+    <message>
+        <source>Knowledge</source>
+        <translation>Kunnskap</translation>
     </message>
     <message>
         <source>Language</source>
@@ -108,12 +196,40 @@
         <translation>La API-nøkkelen stå tom for å logge inn på denne serveren med kontoen din.</translation>
     </message>
     <message>
+        <source>Library</source>
+        <translation>Bibliotek</translation>
+    </message>
+    <message>
         <source>Light</source>
         <translation>Lys</translation>
     </message>
     <message>
         <source>Made in Norway. Your data is stored in the EU.</source>
         <translation>Laget i Norge. Dataene dine lagres i EU.</translation>
+    </message>
+    <message>
+        <source>Market</source>
+        <translation>Marked</translation>
+    </message>
+    <message>
+        <source>New documents or email to draft from</source>
+        <translation>Nye dokumenter eller e-post å lage utkast fra</translation>
+    </message>
+    <message>
+        <source>New entry</source>
+        <translation>Ny oppføring</translation>
+    </message>
+    <message>
+        <source>No open questions</source>
+        <translation>Ingen åpne spørsmål</translation>
+    </message>
+    <message>
+        <source>No question selected</source>
+        <translation>Ingen spørsmål valgt</translation>
+    </message>
+    <message>
+        <source>No selection</source>
+        <translation>Ingen valgt</translation>
     </message>
     <message>
         <source>Not now</source>
@@ -124,12 +240,60 @@
         <translation>Ingenting endrer selskapets kunnskap før du godtar det.</translation>
     </message>
     <message>
+        <source>Nothing here yet.</source>
+        <translation>Ingenting her ennå.</translation>
+    </message>
+    <message>
+        <source>Nothing is waiting for you. When Wenlo learns something new, it lands here for you to accept.</source>
+        <translation>Ingenting venter på deg. Når Wenlo lærer noe nytt, havner det her så du kan godta det.</translation>
+    </message>
+    <message>
+        <source>Nothing selected</source>
+        <translation>Ingenting valgt</translation>
+    </message>
+    <message>
+        <source>Nothing to carry out</source>
+        <translation>Ingenting å utføre</translation>
+    </message>
+    <message>
+        <source>Nothing to match</source>
+        <translation>Ingenting å koble sammen</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>OK</translation>
+    </message>
+    <message>
         <source>Optional, %1</source>
         <translation>Valgfritt, %1</translation>
     </message>
     <message>
+        <source>Organization</source>
+        <translation>Organisasjon</translation>
+    </message>
+    <message>
+        <source>Other</source>
+        <translation>Annet</translation>
+    </message>
+    <message>
+        <source>Pick one on the left to read it, edit it or talk it through.</source>
+        <translation>Velg et til venstre for å lese det, redigere det eller snakke det gjennom.</translation>
+    </message>
+    <message>
         <source>Privacy policy</source>
         <translation>Personvern</translation>
+    </message>
+    <message>
+        <source>Quit Wenlo</source>
+        <translation>Avslutt Wenlo</translation>
+    </message>
+    <message>
+        <source>Refresh</source>
+        <translation>Oppdater</translation>
+    </message>
+    <message>
+        <source>Review</source>
+        <translation>Gjennomgang</translation>
     </message>
     <message>
         <source>Server</source>
@@ -156,8 +320,20 @@
         <translation>Logget inn som %1 · %2</translation>
     </message>
     <message>
+        <source>Something went wrong</source>
+        <translation>Noe gikk galt</translation>
+    </message>
+    <message>
+        <source>Switch workspace</source>
+        <translation>Bytt arbeidsområde</translation>
+    </message>
+    <message>
         <source>System default</source>
         <translation>Systemstandard</translation>
+    </message>
+    <message>
+        <source>Talk to Wenlo</source>
+        <translation>Snakk med Wenlo</translation>
     </message>
     <message>
         <source>Terms of service</source>
@@ -168,8 +344,20 @@
         <translation>Språket selskapets kunnskap er skrevet på</translation>
     </message>
     <message>
+        <source>The sign-in sheet couldn&apos;t open.</source>
+        <translation>Innloggingsvinduet kunne ikke åpnes.</translation>
+    </message>
+    <message>
+        <source>This build of Wenlo can&apos;t talk to a server yet.</source>
+        <translation>Denne versjonen av Wenlo kan ikke snakke med en server ennå.</translation>
+    </message>
+    <message>
         <source>This server doesn&apos;t have sign-in set up.</source>
         <translation>Denne serveren har ikke satt opp innlogging.</translation>
+    </message>
+    <message>
+        <source>Today</source>
+        <translation>I dag</translation>
     </message>
     <message>
         <source>Update Claude Code</source>
@@ -200,6 +388,10 @@
         <translation>Versjon %1 (%2)</translation>
     </message>
     <message>
+        <source>View</source>
+        <translation>Vis</translation>
+    </message>
+    <message>
         <source>Website</source>
         <translation>Nettsted</translation>
     </message>
@@ -218,6 +410,26 @@
     <message>
         <source>Wenlo talks with you through your own Claude Code, using your Claude subscription. Install Claude Code and sign in; Wenlo notices when it&apos;s ready.</source>
         <translation>Wenlo snakker med deg gjennom din egen Claude Code, med ditt Claude-abonnement. Installer Claude Code og logg inn; Wenlo merker når det er klart.</translation>
+    </message>
+    <message>
+        <source>What your knowledge covers and what&apos;s missing</source>
+        <translation>Hva kunnskapen dekker og hva som mangler</translation>
+    </message>
+    <message>
+        <source>When Wenlo isn&apos;t sure about something, it asks here instead of guessing. Nothing needs an answer right now.</source>
+        <translation>Når Wenlo er usikker på noe, spør den her i stedet for å gjette. Ingenting trenger svar akkurat nå.</translation>
+    </message>
+    <message>
+        <source>When records in different tools look like the same customer or product, Wenlo asks you here.</source>
+        <translation>Når oppføringer i ulike verktøy ser ut som samme kunde eller produkt, spør Wenlo deg her.</translation>
+    </message>
+    <message>
+        <source>Workspace</source>
+        <translation>Arbeidsområde</translation>
+    </message>
+    <message>
+        <source>Write it yourself</source>
+        <translation>Skriv det selv</translation>
     </message>
     <message>
         <source>You can turn this off in Settings.</source>

@@ -18,6 +18,14 @@ void prepareWidgets()
     QApplication::setFont(font);
 }
 
+void settleEvents()
+{
+    for (int i = 0; i < 5; ++i) {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QCoreApplication::processEvents();
+    }
+}
+
 QString screenshot(QWidget &widget, const QString &name, QSize size)
 {
     if (size.isValid())

@@ -19,6 +19,10 @@ void prepareWidgets();
 // saves a PNG named `name` in the screenshots folder. Returns the path.
 QString screenshot(QWidget &widget, const QString &name, QSize size = {});
 
+// Lets the event loop finish what destroyed objects left behind (timers a
+// cancel fired, deferred deletes), so tasks end before the test does.
+void settleEvents();
+
 // The first child of `parent` with that object name and type; fails the
 // test when there is none.
 template <class T = QWidget>
