@@ -380,8 +380,9 @@ void SidebarView::addSection(const QString &key, const QString &title, bool coll
         header->setCheckable(true);
         header->setChecked(expanded);
         header->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
-        header->setLayoutDirection(Qt::RightToLeft);
-        header->setArrowType(expanded ? Qt::DownArrow : Qt::RightArrow);
+        header->setIconSize(QSize(10, 10));
+        header->setIcon(symbolIcon(expanded ? QStringLiteral("chevron.down") : QStringLiteral("chevron.right"),
+            foreground(Foreground::secondary, palette())));
         QFont font = brandFont(TextStyle::caption, QFont::DemiBold);
         font.setLetterSpacing(QFont::AbsoluteSpacing, 0.8);
         header->setFont(font);

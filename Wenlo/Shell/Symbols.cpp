@@ -22,6 +22,7 @@ const QHash<QString, QString> &symbolTable()
         {QStringLiteral("books.vertical"), QStringLiteral("library")},
         {QStringLiteral("square.stack"), QStringLiteral("layers")},
         {QStringLiteral("chevron.right"), QStringLiteral("chevron-right")},
+        {QStringLiteral("chevron.down"), QStringLiteral("chevron-down")},
         {QStringLiteral("chevron.up.chevron.down"), QStringLiteral("chevrons-up-down")},
         {QStringLiteral("person.badge.key"), QStringLiteral("user-key")},
         {QStringLiteral("key"), QStringLiteral("key")},

@@ -425,6 +425,13 @@ void SignInView::refresh()
         m_pages->setCurrentWidget(m_createPage);
         break;
     }
+    // The stack is as tall as the page it shows, not its tallest page.
+    for (int i = 0; i < m_pages->count(); ++i) {
+        QWidget *page = m_pages->widget(i);
+        page->setSizePolicy(QSizePolicy::Preferred, page == m_pages->currentWidget() ? QSizePolicy::Preferred
+                                                                                      : QSizePolicy::Ignored);
+    }
+    m_pages->adjustSize();
     const auto &step = m_app.signInStep();
     if (!step) {
         m_subtitle->setText(AppText::tr("Everything your company knows, in one place."));
