@@ -1,5 +1,6 @@
 #include "WorkspaceFooter.h"
 
+#include "Library/NewWorkspaceSheet.h"
 #include "Shell/AppText.h"
 #include "Shell/Brand.h"
 #include "Shell/Symbols.h"
@@ -78,6 +79,16 @@ WorkspaceFooter::WorkspaceFooter(Environment environment, QWidget *parent)
     connect(m_menu, &QMenu::aboutToShow, this, [this] { fillWorkspaceMenu(*m_menu, *m_env.app, false); });
     connect(m_env.app, &AppModel::phaseChanged, this, &WorkspaceFooter::refresh);
     connect(m_env.app, &AppModel::workspacesChanged, this, &WorkspaceFooter::refresh);
+    // The footer of the signed-in window holds the new-workspace sheet.
+    connect(m_env.app, &AppModel::isCreatingWorkspaceChanged, this, [this] {
+        if (!m_env.app->isCreatingWorkspace() || m_sheet)
+            return;
+        m_sheet = new NewWorkspaceSheet(*m_env.app, m_env.localization, window());
+        m_sheet->setAttribute(Qt::WA_DeleteOnClose);
+        AppModel *app = m_env.app;
+        connect(m_sheet, &QDialog::finished, app, [app] { app->setIsCreatingWorkspace(false); });
+        m_sheet->open();
+    });
     refresh();
 }
 

@@ -5,11 +5,16 @@
 
 #include "Shell/Environment.h"
 
+#include <QPointer>
 #include <QWidget>
 
 class QLabel;
 class QMenu;
 class QToolButton;
+
+namespace wenlo {
+class NewWorkspaceSheet;
+}
 
 namespace wenlo {
 
@@ -36,6 +41,7 @@ private:
     QLabel *m_user;
     QToolButton *m_switcher;
     QMenu *m_menu;
+    QPointer<NewWorkspaceSheet> m_sheet;
 };
 
 } // namespace wenlo

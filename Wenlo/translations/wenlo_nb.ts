@@ -12,6 +12,10 @@
         <translation>99+ nye</translation>
     </message>
     <message>
+        <source>A separate workspace for another company. You&apos;ll be its owner.</source>
+        <translation>Et eget arbeidsområde for et annet selskap. Du blir eieren.</translation>
+    </message>
+    <message>
         <source>API key</source>
         <translation>API-nøkkel</translation>
     </message>
@@ -124,6 +128,10 @@
         <translation>Samtaler teller mot bruken på den kontoen.</translation>
     </message>
     <message>
+        <source>Create</source>
+        <translation>Opprett</translation>
+    </message>
+    <message>
         <source>Create workspace</source>
         <translation>Opprett arbeidsområde</translation>
     </message>
@@ -218,6 +226,10 @@
     <message>
         <source>New entry</source>
         <translation>Ny oppføring</translation>
+    </message>
+    <message>
+        <source>New workspace</source>
+        <translation>Nytt arbeidsområde</translation>
     </message>
     <message>
         <source>No open questions</source>

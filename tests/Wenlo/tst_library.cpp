@@ -3,11 +3,14 @@
 #include "WidgetTesting.h"
 
 #include "Library/LibraryView.h"
+#include "Library/NewWorkspaceSheet.h"
+#include "SignIn/NewWorkspaceFields.h"
 #include "Library/SidebarView.h"
 #include "Library/WorkspaceFooter.h"
 #include "Shell/Appearance.h"
 
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QVBoxLayout>
 #include <QMessageBox>
@@ -213,6 +216,18 @@ private Q_SLOTS:
         QCOMPARE(menu.actions().first()->shortcut(), QKeySequence(Qt::CTRL | Qt::META | Qt::Key_1));
         menu.actions().last()->trigger();
         QVERIFY(f.app->isCreatingWorkspace());
+
+        // The footer opens the new-workspace sheet; closing it clears the flag.
+        QTRY_VERIFY(footer.window()->findChild<NewWorkspaceSheet *>());
+        auto *sheet = footer.window()->findChild<NewWorkspaceSheet *>();
+        QVERIFY(!sheet->createButton()->isEnabled());
+        QTest::keyClicks(sheet->fields()->companyField(), QStringLiteral("Globex"));
+        QVERIFY(sheet->createButton()->isEnabled());
+        QTest::keyClicks(sheet->fields()->websiteField(), QStringLiteral("no site"));
+        QVERIFY(!sheet->createButton()->isEnabled());
+        test::screenshot(*sheet, QStringLiteral("library-new-workspace"));
+        QTest::mouseClick(sheet->findChild<QPushButton *>(QStringLiteral("newWorkspaceCancel")), Qt::LeftButton);
+        QTRY_VERIFY(!f.app->isCreatingWorkspace());
     }
 };
 
