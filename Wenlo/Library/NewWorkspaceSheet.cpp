@@ -3,6 +3,7 @@
 #include "Shell/AppText.h"
 #include "Shell/Brand.h"
 #include "SignIn/NewWorkspaceFields.h"
+#include "SignIn/SignInView.h"
 #include "SignIn/WebsiteAddress.h"
 #include "WenloKit/AppModel/AppModel.h"
 #include "WenloKit/Domain/Account.h"
@@ -96,24 +97,15 @@ QCoro::Task<> NewWorkspaceSheet::run(QString name, QString language, std::option
     std::optional<QString> failure;
     try {
         co_await app.createAnotherWorkspace(name, language, website);
-    } catch (const WenloError &error) {
-        if (const auto *issues = error.asInvalid()) {
-            QStringList messages;
-            for (const FieldIssue &issue : *issues)
-                messages << issue.message;
-            failure = messages.join(u' ');
-        } else {
-            failure = error.message();
-        }
-    } catch (const std::exception &error) {
-        failure = QString::fromUtf8(error.what());
+    } catch (...) {
+        failure = failureText(std::current_exception()).value_or(QString());
     }
     if (!self)
         co_return;
     if (!failure)
         accept();
     m_working = false;
-    if (failure) {
+    if (failure && !failure->isEmpty()) {
         m_error->setText(*failure);
         m_error->show();
     }

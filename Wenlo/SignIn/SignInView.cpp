@@ -25,9 +25,6 @@
 
 namespace wenlo {
 
-namespace {
-
-// The text a failed view action shows; none for a cancelled web sign-in.
 std::optional<QString> failureText(std::exception_ptr failure)
 {
     try {
@@ -50,6 +47,8 @@ std::optional<QString> failureText(std::exception_ptr failure)
         return QString::fromUtf8(error.what());
     }
 }
+
+namespace {
 
 QLabel *plainLabel(const QString &text, QWidget *parent)
 {

@@ -25,6 +25,11 @@ namespace wenlo {
 
 class AppModel;
 class NewWorkspaceFields;
+
+// The text a failed view action shows: the messages of refused fields on one
+// line, else the failure's own text; none for a cancelled web sign-in or a
+// superseded operation.
+std::optional<QString> failureText(std::exception_ptr failure);
 class Spinner;
 
 // Points the application at another server, with an optional API key.
