@@ -1,0 +1,407 @@
+#include "LibraryView.h"
+
+#include "Library/SidebarView.h"
+#include "Shell/AppText.h"
+#include "Shell/Brand.h"
+#include "Shell/BrandViews.h"
+#include "Shell/EmptyStates.h"
+#include "Shell/Symbols.h"
+#include "WenloKit/AppModel/AppModel.h"
+
+#include <QLabel>
+#include <QMessageBox>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPushButton>
+#include <QSplitter>
+#include <QStackedWidget>
+#include <QTimer>
+#include <QVBoxLayout>
+
+namespace wenlo {
+
+namespace {
+
+// A screen that a later part of the application fills; it names itself.
+QWidget *placeholder(const QString &name, const QString &title)
+{
+    auto *page = new QWidget;
+    page->setObjectName(name);
+    auto *layout = new QVBoxLayout(page);
+    auto *label = new QLabel(title, page);
+    label->setTextFormat(Qt::PlainText);
+    label->setAlignment(Qt::AlignCenter);
+    label->setFont(displayFont(22));
+    setForeground(label, Foreground::tertiary);
+    layout->addWidget(label);
+    return page;
+}
+
+// The platform's "content unavailable" prompt: symbol, title, description.
+QWidget *choicePrompt(const QString &name, const QString &title, const QString &symbol, const QString &description)
+{
+    auto *page = new QWidget;
+    page->setObjectName(name);
+    auto *layout = new QVBoxLayout(page);
+    layout->addStretch(1);
+    auto *icon = new QLabel(page);
+    icon->setPixmap(symbolIcon(symbol, foreground(Foreground::secondary, page->palette())).pixmap(36, 36));
+    icon->setAlignment(Qt::AlignCenter);
+    layout->addWidget(icon);
+    auto *heading = new QLabel(title, page);
+    heading->setObjectName(QStringLiteral("promptTitle"));
+    heading->setTextFormat(Qt::PlainText);
+    heading->setAlignment(Qt::AlignCenter);
+    heading->setFont(brandFont(TextStyle::title3, QFont::DemiBold));
+    layout->addWidget(heading);
+    auto *text = new QLabel(description, page);
+    text->setTextFormat(Qt::PlainText);
+    text->setAlignment(Qt::AlignCenter);
+    text->setWordWrap(true);
+    setForeground(text, Foreground::secondary);
+    layout->addWidget(text);
+    layout->addStretch(1);
+    return page;
+}
+
+QWidget *spot(const QString &name, Spot picture, const QString &title, const QString &message)
+{
+    auto *state = new SpotState(picture, title, message);
+    state->setObjectName(name);
+    return state;
+}
+
+} // namespace
+
+// MARK: DetailCard
+
+DetailCard::DetailCard(QWidget *page, QWidget *parent) : QWidget(parent), m_page(page)
+{
+    setObjectName(QStringLiteral("detailCard"));
+    auto *layout = new QVBoxLayout(this);
+    // 10 at the sides and bottom, 4 on top, then the card's 1-pixel border.
+    layout->setContentsMargins(11, 5, 11, 11);
+    page->setParent(this);
+    layout->addWidget(page);
+}
+
+void DetailCard::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.fillRect(rect(), brandColor(BrandColor::canvas, palette()));
+    const QRectF card = QRectF(rect()).adjusted(10, 4, -10, -10);
+    QPainterPath path;
+    path.addRoundedRect(card, 14, 14);
+    painter.fillPath(path, brandColor(BrandColor::surface, palette()));
+    QPainterPath border;
+    border.addRoundedRect(card.adjusted(0.5, 0.5, -0.5, -0.5), 13.5, 13.5);
+    painter.setPen(QPen(brandColor(BrandColor::border, palette()), 1));
+    painter.drawPath(border);
+}
+
+// MARK: LibraryView
+
+LibraryView::LibraryView(Environment environment, QWidget *parent) : QWidget(parent), m_env(std::move(environment))
+{
+    setObjectName(QStringLiteral("libraryView"));
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    m_split = new QSplitter(Qt::Horizontal, this);
+    m_split->setObjectName(QStringLiteral("librarySplit"));
+    m_split->setChildrenCollapsible(false);
+    m_split->setHandleWidth(1);
+    m_sidebar = new SidebarView(m_env, m_split);
+    m_sidebar->setMinimumWidth(190);
+    m_sidebar->setMaximumWidth(300);
+    m_main = new QStackedWidget(m_split);
+    m_split->addWidget(m_sidebar);
+    m_split->addWidget(m_main);
+    m_split->setStretchFactor(1, 1);
+    m_split->setSizes({220, 960});
+    layout->addWidget(m_split);
+
+    AppModel &app = *m_env.app;
+    for (auto signal : {&AppModel::selectionChanged, &AppModel::typesChanged, &AppModel::coverageChanged,
+             &AppModel::selectedDraftIDChanged, &AppModel::selectedActionIDChanged, &AppModel::selectedQuestionIDChanged,
+             &AppModel::selectedProposalIDChanged, &AppModel::selectedObjectIDChanged,
+             &AppModel::selectedEntityIDChanged, &AppModel::inboxChanged, &AppModel::actionsChanged,
+             &AppModel::openQuestionsChanged, &AppModel::matchGroupsChanged, &AppModel::matchGroupsWaitingChanged,
+             &AppModel::graphProposalsChanged, &AppModel::phaseChanged})
+        connect(&app, signal, this, &LibraryView::scheduleRefresh);
+    connect(&app, &AppModel::actionErrorChanged, this, &LibraryView::showActionError);
+    refresh();
+}
+
+QWidget *LibraryView::page() const
+{
+    return m_card ? m_card->page() : nullptr;
+}
+
+std::optional<EntityType> LibraryView::topicToStart() const
+{
+    const AppModel &app = *m_env.app;
+    const auto &selection = app.selection();
+    if (!selection || selection->itemCase() != SidebarItem::Case::type)
+        return std::nullopt;
+    const std::optional<EntityType> type = app.entityType(*selection->key());
+    if (!type)
+        return std::nullopt;
+    for (const TypeCoverage &row : app.coverage()) {
+        if (row.typeKey == type->key)
+            return row.entries == 0 && row.pending == 0 ? type : std::nullopt;
+    }
+    return std::nullopt;
+}
+
+void LibraryView::scheduleRefresh()
+{
+    if (m_refreshPending)
+        return;
+    m_refreshPending = true;
+    QTimer::singleShot(0, this, [this] {
+        m_refreshPending = false;
+        refresh();
+    });
+}
+
+QWidget *LibraryView::makePage(QString &key)
+{
+    const AppModel &app = *m_env.app;
+    const auto &selection = app.selection();
+    if (selection == SidebarItem::conversation()) {
+        key = QStringLiteral("conversation");
+        return placeholder(QStringLiteral("page-conversation"), AppText::tr("Talk to Wenlo"));
+    }
+    if (selection == SidebarItem::today()) {
+        key = QStringLiteral("today");
+        return placeholder(QStringLiteral("page-today"), AppText::tr("Today"));
+    }
+    if (selection == SidebarItem::health()) {
+        key = QStringLiteral("health");
+        return placeholder(QStringLiteral("page-knowledge"), AppText::tr("Knowledge"));
+    }
+    if (selection && selection->itemCase() == SidebarItem::Case::type) {
+        const std::optional<EntityType> type = app.entityType(*selection->key());
+        if (type && type->isSingleton) {
+            key = QStringLiteral("single:") + type->key;
+            return placeholder(QStringLiteral("page-single-document"), type->name);
+        }
+        if (const std::optional<EntityType> topic = topicToStart()) {
+            key = QStringLiteral("invite:") + topic->key;
+            return makeTopicInvitation(*topic);
+        }
+    }
+    return nullptr;
+}
+
+QWidget *LibraryView::makeTopicInvitation(const EntityType &type)
+{
+    Spot picture = Spot::welcome;
+    switch (Sidebar::groupOf(type.key)) {
+    case Sidebar::Group::goals: picture = Spot::flow; break;
+    case Sidebar::Group::identity: picture = Spot::shelter; break;
+    case Sidebar::Group::organization: picture = Spot::questions; break;
+    case Sidebar::Group::market:
+    case Sidebar::Group::custom: break;
+    }
+    auto *state = new SpotState(picture, type.pluralName,
+        type.summary.isEmpty() ? AppText::tr("Nothing here yet.") : type.summary);
+    state->setObjectName(QStringLiteral("topicInvitation"));
+    if (m_env.app->canEdit()) {
+        auto *write = new QPushButton(AppText::tr("Write it yourself"));
+        write->setObjectName(QStringLiteral("writeItYourself"));
+        AppModel *app = m_env.app;
+        const QString typeKey = type.key;
+        connect(write, &QPushButton::clicked, this, [app, typeKey] { app->setEditorRequest(EditorRequest::new_(typeKey)); });
+        state->addAction(write);
+    }
+    return state;
+}
+
+QWidget *LibraryView::makeContent(QString &key)
+{
+    const auto &selection = m_env.app->selection();
+    if (selection && selection->reviewTab()) {
+        key = QStringLiteral("review:") + wireString(*selection->reviewTab());
+        return placeholder(QStringLiteral("content-review"), AppText::tr("Review"));
+    }
+    if (selection && selection->isObjects()) {
+        key = QStringLiteral("objects:") + *selection->key();
+        return placeholder(QStringLiteral("content-objects"), *selection->key());
+    }
+    key = QStringLiteral("entries");
+    return placeholder(QStringLiteral("content-entries"), AppText::tr("All entries"));
+}
+
+QWidget *LibraryView::makeDetail(QString &key)
+{
+    const AppModel &app = *m_env.app;
+    const auto &selection = app.selection();
+    auto idKey = [](const char *kind, const QUuid &id) { return QString::fromLatin1(kind) + id.toString(QUuid::WithoutBraces); };
+    if (selection && selection->isObjects()) {
+        if (const auto &id = app.selectedObjectID()) {
+            key = idKey("object:", *id);
+            return placeholder(QStringLiteral("detail-object"), {});
+        }
+        key = QStringLiteral("object-prompt");
+        return choicePrompt(QStringLiteral("detail-choose-object"), AppText::tr("Nothing selected"), QStringLiteral("cube"),
+            AppText::tr("Choose one to see what every connected system knows about it."));
+    }
+    const std::optional<ReviewTab> tab = selection ? selection->reviewTab() : std::nullopt;
+    if (tab == ReviewTab::drafts) {
+        if (const auto &id = app.selectedDraftID()) {
+            key = idKey("draft:", *id);
+            return placeholder(QStringLiteral("detail-draft"), {});
+        }
+        key = app.inbox().isEmpty() ? QStringLiteral("drafts-empty") : QStringLiteral("drafts-prompt");
+        if (!app.inbox().isEmpty())
+            return choicePrompt(QStringLiteral("detail-choose-draft"), AppText::tr("Choose a draft"), QStringLiteral("tray"),
+                AppText::tr("Pick one on the left to read it, edit it or talk it through."));
+        return spot(QStringLiteral("detail-no-drafts"), Spot::done, AppText::tr("All caught up"),
+            AppText::tr("Nothing is waiting for you. When Wenlo learns something new, it lands here for you to accept."));
+    }
+    if (tab == ReviewTab::actions) {
+        if (const auto &id = app.selectedActionID()) {
+            key = idKey("action:", *id);
+            return placeholder(QStringLiteral("detail-action"), {});
+        }
+        key = app.actions().isEmpty() ? QStringLiteral("actions-empty") : QStringLiteral("actions-prompt");
+        if (!app.actions().isEmpty())
+            return choicePrompt(QStringLiteral("detail-choose-action"), AppText::tr("Nothing selected"),
+                QStringLiteral("checkmark.circle"), AppText::tr("Choose one to check it and carry it out."));
+        return spot(QStringLiteral("detail-no-actions"), Spot::done, AppText::tr("Nothing to carry out"),
+            AppText::tr("Emails and other things Wenlo prepares for you appear here, and nothing goes out until you say yes."));
+    }
+    if (tab == ReviewTab::questions) {
+        const auto &id = app.selectedQuestionID();
+        const bool known = id && std::any_of(app.openQuestions().cbegin(), app.openQuestions().cend(),
+                                     [&](const OpenQuestion &q) { return q.id == *id; });
+        if (known) {
+            key = idKey("question:", *id);
+            return placeholder(QStringLiteral("detail-question"), {});
+        }
+        key = app.openQuestions().isEmpty() ? QStringLiteral("questions-empty") : QStringLiteral("questions-prompt");
+        if (!app.openQuestions().isEmpty())
+            return choicePrompt(QStringLiteral("detail-choose-question"), AppText::tr("No question selected"),
+                QStringLiteral("questionmark.circle"), AppText::tr("Choose a question to answer it or talk it through."));
+        return spot(QStringLiteral("detail-no-questions"), Spot::questions, AppText::tr("No open questions"),
+            AppText::tr("When Wenlo isn't sure about something, it asks here instead of guessing. Nothing needs an answer "
+                        "right now."));
+    }
+    if (tab == ReviewTab::matches) {
+        if (const auto &id = app.selectedProposalID()) {
+            key = idKey("proposal:", *id);
+            if (*id == fixedRowID())
+                return placeholder(QStringLiteral("detail-sure-matches"), {});
+            const bool group = std::any_of(app.matchGroups().cbegin(), app.matchGroups().cend(),
+                [&](const MatchGroup &g) { return g.id == *id; });
+            return placeholder(group ? QStringLiteral("detail-match-group") : QStringLiteral("detail-graph-proposal"), {});
+        }
+        key = app.matchesWaiting() > 0 ? QStringLiteral("matches-prompt") : QStringLiteral("matches-empty");
+        if (app.matchesWaiting() > 0)
+            return choicePrompt(QStringLiteral("detail-choose-match"), AppText::tr("Nothing selected"), QStringLiteral("link"),
+                AppText::tr("Choose a suggestion to decide on it."));
+        return spot(QStringLiteral("detail-no-matches"), Spot::flow, AppText::tr("Nothing to match"),
+            AppText::tr("When records in different tools look like the same customer or product, Wenlo asks you here."));
+    }
+    if (const auto &id = app.selectedEntityID()) {
+        key = idKey("entry:", *id);
+        return placeholder(QStringLiteral("detail-entry"), {});
+    }
+    key = QStringLiteral("entry-prompt");
+    return choicePrompt(QStringLiteral("detail-choose-entry"), AppText::tr("No selection"), QStringLiteral("doc.text"),
+        AppText::tr("Choose an entry to read it."));
+}
+
+void LibraryView::refresh()
+{
+    QString key;
+    if (QWidget *page = makePage(key)) {
+        if (m_layout == Layout::twoColumns && key == m_pageKey) {
+            delete page;
+            return;
+        }
+        m_layout = Layout::twoColumns;
+        m_pageKey = key;
+        m_contentKey.clear();
+        auto *card = new DetailCard(page);
+        m_main->addWidget(card);
+        m_main->setCurrentWidget(card);
+        if (m_columns)
+            m_columns->deleteLater();
+        else if (m_card)
+            m_card->deleteLater();
+        m_columns = nullptr;
+        m_content = nullptr;
+        m_card = card;
+        return;
+    }
+    // Three columns: the list and the detail column, each keyed.
+    QString contentKey;
+    QString detailKey;
+    QWidget *content = makeContent(contentKey);
+    QWidget *detail = makeDetail(detailKey);
+    if (m_layout == Layout::threeColumns && m_columns && contentKey == m_contentKey && detailKey == m_pageKey) {
+        delete content;
+        delete detail;
+        return;
+    }
+    if (m_layout != Layout::threeColumns || !m_columns) {
+        if (m_card)
+            m_card->deleteLater();
+        m_card = nullptr;
+        m_columns = new QSplitter(Qt::Horizontal);
+        m_columns->setObjectName(QStringLiteral("libraryColumns"));
+        m_columns->setChildrenCollapsible(false);
+        m_columns->setHandleWidth(1);
+        m_main->addWidget(m_columns);
+        m_main->setCurrentWidget(m_columns);
+        m_layout = Layout::threeColumns;
+    }
+    if (contentKey != m_contentKey || !m_content) {
+        if (m_content)
+            m_content->deleteLater();
+        m_content = content;
+        const bool review = contentKey.startsWith(u"review:");
+        m_content->setMinimumWidth(review ? 320 : 260);
+        m_content->setMaximumWidth(review ? 480 : 440);
+        m_columns->insertWidget(0, m_content);
+        m_contentKey = contentKey;
+    } else {
+        delete content;
+    }
+    auto *card = new DetailCard(detail);
+    if (m_card)
+        m_card->deleteLater();
+    m_card = card;
+    m_columns->insertWidget(1, card);
+    m_columns->setStretchFactor(1, 1);
+    m_pageKey = detailKey;
+}
+
+void LibraryView::showActionError()
+{
+    const std::optional<QString> &error = m_env.app->actionError();
+    if (!error) {
+        if (m_alert)
+            m_alert->close();
+        return;
+    }
+    if (!m_alert) {
+        m_alert = new QMessageBox(QMessageBox::Warning, AppText::tr("Something went wrong"), {}, QMessageBox::NoButton, this);
+        m_alert->setObjectName(QStringLiteral("actionAlert"));
+        m_alert->setTextFormat(Qt::PlainText);
+        m_alert->addButton(AppText::tr("OK"), QMessageBox::AcceptRole);
+        m_alert->setAttribute(Qt::WA_DeleteOnClose);
+        m_alert->setWindowModality(Qt::WindowModal);
+        AppModel *app = m_env.app;
+        connect(m_alert, &QMessageBox::finished, app, [app] { app->setActionError(std::nullopt); });
+    }
+    m_alert->setText(AppText::tr("Something went wrong"));
+    // The message is data: escaped into the rich text the box shows.
+    m_alert->setInformativeText(QStringLiteral("<p>%1</p>").arg(error->toHtmlEscaped()));
+    m_alert->open();
+}
+
+} // namespace wenlo

@@ -1,0 +1,78 @@
+#pragma once
+
+// The main window's content once signed in: the sidebar, and beside it one
+// full page or a list and a detail column, all on the detail card. It also
+// shows the alert for a failed action.
+
+#include "Shell/Environment.h"
+#include "WenloKit/Guidance/SidebarItem.h"
+
+#include <QMessageBox>
+#include <QPointer>
+#include <QWidget>
+
+class QSplitter;
+class QStackedWidget;
+
+namespace wenlo {
+
+class SidebarView;
+
+// A page on the rounded card over the window's backdrop.
+class DetailCard : public QWidget
+{
+    Q_OBJECT
+public:
+    explicit DetailCard(QWidget *page, QWidget *parent = nullptr);
+    QWidget *page() const { return m_page; }
+
+protected:
+    void paintEvent(QPaintEvent *) override;
+
+private:
+    QWidget *m_page;
+};
+
+class LibraryView : public QWidget
+{
+    Q_OBJECT
+public:
+    enum class Layout { twoColumns, threeColumns };
+
+    explicit LibraryView(Environment environment, QWidget *parent = nullptr);
+
+    Layout layoutShown() const { return m_layout; }
+    // The page, or the detail column's view, now shown; its objectName says
+    // which ("page-today", "detail-entry", ...).
+    QWidget *page() const;
+    QWidget *contentColumn() const { return m_content; }
+    SidebarView *sidebar() const { return m_sidebar; }
+    QMessageBox *actionAlert() const { return m_alert; }
+
+    // The entry type that has nothing yet, for the invitation.
+    std::optional<EntityType> topicToStart() const;
+
+private:
+    void scheduleRefresh();
+    void refresh();
+    void showActionError();
+    QWidget *makePage(QString &key);
+    QWidget *makeDetail(QString &key);
+    QWidget *makeContent(QString &key);
+    QWidget *makeTopicInvitation(const EntityType &type);
+
+    Environment m_env;
+    QSplitter *m_split;
+    SidebarView *m_sidebar;
+    QStackedWidget *m_main;
+    Layout m_layout = Layout::threeColumns;
+    QString m_pageKey;
+    QString m_contentKey;
+    QWidget *m_content = nullptr;
+    DetailCard *m_card = nullptr;
+    QSplitter *m_columns = nullptr;
+    bool m_refreshPending = false;
+    QPointer<QMessageBox> m_alert;
+};
+
+} // namespace wenlo

@@ -1,0 +1,108 @@
+#pragma once
+
+// The main window's first column: the fixed destinations, the workspace's
+// entry types in collapsible groups, the business data and the whole
+// library; the logo above, the workspace footer below.
+
+#include "Shell/Environment.h"
+#include "WenloKit/Business/BusinessValue.h"
+#include "WenloKit/Domain/EntityType.h"
+#include "WenloKit/Guidance/SidebarItem.h"
+
+#include <QAbstractButton>
+#include <QWidget>
+
+#include <optional>
+
+class QVBoxLayout;
+
+namespace wenlo {
+
+class WorkspaceFooter;
+
+// The pure rules of the sidebar, apart from the widgets.
+namespace Sidebar {
+
+QString toggledKey(); // "sidebarToggledSections"
+// Section keys: "Goals and routines", "Identity", "Market", "Organization",
+// "Other", "Business data", "Library".
+bool isExpanded(const QString &toggled, const QString &key);
+// The stored text after setting a section's expansion.
+QString setExpanded(const QString &toggled, const QString &key, bool value);
+// The Review row's badge: the waiting count, "+" when the proposals may be
+// more than were loaded; none below 1.
+std::optional<QString> reviewBadge(qint64 waiting, bool manyProposals);
+// The Knowledge row's badge and tooltip for a number of new documents.
+std::pair<std::optional<QString>, QString> knowledgeBadge(qint64 newDocuments);
+
+enum class Group { goals, identity, market, organization, custom };
+Group groupOf(const QString &typeKey);
+QString groupKey(Group group);
+QString groupTitle(Group group);
+// Whether business data already lists an entry type's subject.
+bool businessDataCovers(const QString &typeKey, const QList<BusinessType> &businessTypes);
+
+} // namespace Sidebar
+
+// One row: symbol, title and an optional badge; highlighted when chosen.
+class SidebarRow : public QAbstractButton
+{
+    Q_OBJECT
+public:
+    SidebarRow(SidebarItem item, const QString &title, const QString &symbol, std::optional<QString> badge,
+        QWidget *parent = nullptr);
+    const SidebarItem &item() const { return m_item; }
+    const std::optional<QString> &badge() const { return m_badge; }
+    void setChosen(bool chosen);
+    bool isChosen() const { return m_chosen; }
+    QSize sizeHint() const override;
+
+protected:
+    void paintEvent(QPaintEvent *) override;
+
+private:
+    SidebarItem m_item;
+    QString m_symbol;
+    std::optional<QString> m_badge;
+    bool m_chosen = false;
+};
+
+class SidebarView : public QWidget
+{
+    Q_OBJECT
+public:
+    explicit SidebarView(Environment environment, QWidget *parent = nullptr);
+
+    bool isExpanded(const QString &key) const;
+    void setExpanded(const QString &key, bool value);
+    // The destinations the arrow keys walk, in order.
+    QList<SidebarItem> keyboardOrder() const;
+    QList<EntityType> visibleTypes() const;
+    // Reads the selection as the rows show it (any Review tab is Review).
+    std::optional<SidebarItem> shownSelection() const;
+    // Writes a row's choice into the model.
+    void choose(const SidebarItem &item);
+    // The rows now shown.
+    QList<SidebarRow *> rows() const;
+    SidebarRow *row(const SidebarItem &item) const;
+
+protected:
+    void keyPressEvent(QKeyEvent *) override;
+
+private:
+    void scheduleRebuild();
+    void rebuild();
+    void followSelection();
+    QString toggled() const;
+    void addSection(const QString &key, const QString &title, bool collapsible, const QList<SidebarRow *> &rows);
+    std::optional<QString> sectionKey(const std::optional<SidebarItem> &item) const;
+
+    Environment m_env;
+    QWidget *m_list;
+    QVBoxLayout *m_listLayout;
+    WorkspaceFooter *m_footer = nullptr;
+    QVBoxLayout *m_layout;
+    bool m_rebuildPending = false;
+};
+
+} // namespace wenlo

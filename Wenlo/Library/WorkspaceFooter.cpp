@@ -1,0 +1,107 @@
+#include "WorkspaceFooter.h"
+
+#include "Library/NewWorkspaceSheet.h"
+#include "Shell/AppText.h"
+#include "Shell/Brand.h"
+#include "Shell/Symbols.h"
+#include "WenloKit/AppModel/AppModel.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMenu>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace wenlo {
+
+void fillWorkspaceMenu(QMenu &menu, AppModel &app, bool shortcuts)
+{
+    menu.clear();
+    const std::optional<Account> account = app.account();
+    const QList<WorkspaceChoice> &workspaces = app.workspaces();
+    for (qsizetype i = 0; i < workspaces.size(); ++i) {
+        const WorkspaceChoice choice = workspaces[i];
+        QAction *action = menu.addAction(choice.name);
+        action->setObjectName(QStringLiteral("workspace-item-%1").arg(i));
+        action->setCheckable(true);
+        action->setChecked(account && account->workspace.id == choice.id);
+        if (shortcuts && i < 9)
+            action->setShortcut(QKeySequence(Qt::CTRL | Qt::META | Qt::Key(Qt::Key_1 + i)));
+        QObject::connect(action, &QAction::triggered, &app, [&app, choice](bool checked) {
+            // Choosing the checked workspace does nothing.
+            const std::optional<Account> current = app.account();
+            if (current && current->workspace.id == choice.id)
+                return;
+            Q_UNUSED(checked);
+            app.perform([&app, id = choice.id]() -> QCoro::Task<> { co_await app.switchWorkspace(id); });
+        });
+    }
+    menu.addSeparator();
+    QAction *create = menu.addAction(AppText::tr("Create workspace…"));
+    create->setObjectName(QStringLiteral("createWorkspaceItem"));
+    QObject::connect(create, &QAction::triggered, &app, [&app] { app.setIsCreatingWorkspace(true); });
+}
+
+WorkspaceFooter::WorkspaceFooter(Environment environment, QWidget *parent)
+    : QWidget(parent), m_env(std::move(environment))
+{
+    setObjectName(QStringLiteral("workspaceFooter"));
+    auto *layout = new QHBoxLayout(this);
+    layout->setContentsMargins(16, 12, 16, 12);
+    auto *identity = new QVBoxLayout;
+    identity->setSpacing(2);
+    m_workspace = new QLabel(this);
+    m_workspace->setObjectName(QStringLiteral("footerWorkspace"));
+    m_workspace->setTextFormat(Qt::PlainText);
+    m_workspace->setFont(brandFont(TextStyle::callout, QFont::Medium));
+    m_user = new QLabel(this);
+    m_user->setObjectName(QStringLiteral("footerUser"));
+    m_user->setTextFormat(Qt::PlainText);
+    m_user->setFont(brandFont(TextStyle::caption));
+    setForeground(m_user, Foreground::secondary);
+    for (QLabel *label : {m_workspace, m_user}) {
+        label->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+        identity->addWidget(label);
+    }
+    layout->addLayout(identity, 1);
+    m_switcher = new QToolButton(this);
+    m_switcher->setObjectName(QStringLiteral("workspaceSwitcher"));
+    m_switcher->setAutoRaise(true);
+    m_switcher->setIcon(symbolIcon(QStringLiteral("chevron.up.chevron.down"), foreground(Foreground::secondary, palette())));
+    m_switcher->setToolTip(AppText::tr("Switch workspace"));
+    m_switcher->setAccessibleName(AppText::tr("Switch workspace"));
+    m_switcher->setPopupMode(QToolButton::InstantPopup);
+    m_switcher->setStyleSheet(QStringLiteral("QToolButton::menu-indicator { image: none; width: 0; }"));
+    m_menu = new QMenu(this);
+    m_menu->setObjectName(QStringLiteral("workspaceMenu"));
+    m_switcher->setMenu(m_menu);
+    layout->addWidget(m_switcher);
+    connect(m_menu, &QMenu::aboutToShow, this, [this] { fillWorkspaceMenu(*m_menu, *m_env.app, false); });
+    connect(m_env.app, &AppModel::phaseChanged, this, &WorkspaceFooter::refresh);
+    connect(m_env.app, &AppModel::workspacesChanged, this, &WorkspaceFooter::refresh);
+    // The footer of the signed-in window holds the new-workspace sheet.
+    connect(m_env.app, &AppModel::isCreatingWorkspaceChanged, this, [this] {
+        if (!m_env.app->isCreatingWorkspace() || m_sheet)
+            return;
+        m_sheet = new NewWorkspaceSheet(*m_env.app, m_env.localization, window());
+        m_sheet->setAttribute(Qt::WA_DeleteOnClose);
+        AppModel *app = m_env.app;
+        connect(m_sheet, &QDialog::finished, app, [app] { app->setIsCreatingWorkspace(false); });
+        m_sheet->open();
+    });
+    refresh();
+}
+
+void WorkspaceFooter::refresh()
+{
+    const std::optional<Account> account = m_env.app->account();
+    if (!account)
+        return;
+    m_workspace->setText(account->workspace.name);
+    const QString role = roleLabel(account->role);
+    const QString name = account->userName.value_or(QString());
+    m_user->setText(name.isEmpty() ? role : name + QStringLiteral(" · ") + role);
+    m_switcher->setVisible(!m_env.app->workspaces().isEmpty());
+}
+
+} // namespace wenlo

@@ -1,0 +1,55 @@
+#include "LinkOpener.h"
+
+#include "WenloKit/ClaudeCode/DesktopOpener.h"
+#include "WenloKit/Drafts/Citations.h"
+
+#include <QLoggingCategory>
+
+namespace wenlo {
+
+Q_LOGGING_CATEGORY(linkLog, "wenlo.links")
+
+LinkOpener::LinkOpener(DesktopOpener &desktop, QObject *parent) : QObject(parent), m_desktop(desktop) { }
+
+LinkOpener::Outcome LinkOpener::classify(const QUrl &url)
+{
+    if (!url.isValid())
+        return Outcome::refused;
+    const QString scheme = url.scheme().toLower();
+    if (scheme == u"http" || scheme == u"https")
+        return url.host().isEmpty() ? Outcome::refused : Outcome::desktop;
+    if (scheme == u"mailto" || scheme == u"tel")
+        return url.path().isEmpty() ? Outcome::refused : Outcome::desktop;
+    const QString text = url.toString(QUrl::FullyEncoded);
+    if (Citations::entryID(text))
+        return Outcome::entry;
+    if (Citations::objectID(text))
+        return Outcome::object;
+    return Outcome::refused;
+}
+
+bool LinkOpener::open(const QUrl &url)
+{
+    const QString text = url.toString(QUrl::FullyEncoded);
+    switch (classify(url)) {
+    case Outcome::desktop:
+        return m_desktop.openUrl(url);
+    case Outcome::entry:
+        if (!m_entry)
+            return false;
+        m_entry(*Citations::entryID(text));
+        return true;
+    case Outcome::object:
+        if (!m_object)
+            return false;
+        m_object(*Citations::objectID(text));
+        return true;
+    case Outcome::refused:
+        break;
+    }
+    qCInfo(linkLog) << "refused a link with the scheme" << url.scheme();
+    Q_EMIT refused(url);
+    return false;
+}
+
+} // namespace wenlo

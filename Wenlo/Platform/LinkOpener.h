@@ -1,0 +1,44 @@
+#pragma once
+
+// The one way any view opens a link or address. Web, mail and phone links go
+// to the desktop; entry and object links stay inside and go to the handlers
+// the library installs; everything else is refused.
+
+#include <QObject>
+#include <QUrl>
+#include <QUuid>
+
+#include <functional>
+
+namespace wenlo {
+
+class DesktopOpener;
+
+class LinkOpener : public QObject
+{
+    Q_OBJECT
+public:
+    enum class Outcome { desktop, entry, object, refused };
+    Q_ENUM(Outcome)
+
+    // `desktop` opens what goes outside; it must outlive the opener.
+    explicit LinkOpener(DesktopOpener &desktop, QObject *parent = nullptr);
+
+    // What a link would do, without doing it.
+    static Outcome classify(const QUrl &url);
+    // Opens the link; false when it was refused or nothing could open it.
+    bool open(const QUrl &url);
+
+    void setEntryHandler(std::function<void(QUuid)> handler) { m_entry = std::move(handler); }
+    void setObjectHandler(std::function<void(QUuid)> handler) { m_object = std::move(handler); }
+
+Q_SIGNALS:
+    void refused(const QUrl &url);
+
+private:
+    DesktopOpener &m_desktop;
+    std::function<void(QUuid)> m_entry;
+    std::function<void(QUuid)> m_object;
+};
+
+} // namespace wenlo

@@ -1,0 +1,40 @@
+#pragma once
+
+// The user's choice between the system's appearance and a fixed light or dark
+// one, stored under "appearance", and the palettes that carry it.
+
+#include "WenloKit/Support/EnumNames.h"
+
+#include <QPalette>
+#include <QSettings>
+#include <QString>
+
+#include <array>
+
+namespace wenlo {
+
+enum class Appearance { system, light, dark };
+
+constexpr auto enumTable(Appearance)
+{
+    return std::array {
+        EnumName {Appearance::system, u"system"},
+        EnumName {Appearance::light, u"light"},
+        EnumName {Appearance::dark, u"dark"},
+    };
+}
+
+QString appearanceKey(); // "appearance"
+QString label(Appearance appearance);
+// The stored choice; absent or unknown text is `system`.
+Appearance storedAppearance(const QSettings &defaults);
+
+// The brand palette of one appearance, its hierarchical and accent roles
+// filled in (see Brand.h).
+QPalette brandPalette(bool dark);
+// The system's palette with the same roles filled in.
+QPalette systemPalette();
+// Sets the application's palette for the choice; every window follows.
+void applyAppearance(Appearance appearance);
+
+} // namespace wenlo

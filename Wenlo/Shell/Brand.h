@@ -1,0 +1,80 @@
+#pragma once
+
+// The brand's type and colour: the two bundled typefaces at the application's
+// own sizes per text style, and the colours that take their light or dark
+// value from the palette of whoever paints them.
+
+#include <QColor>
+#include <QFont>
+#include <QPalette>
+#include <QRectF>
+#include <QString>
+
+class QPainter;
+class QWidget;
+
+namespace wenlo {
+
+enum class TextStyle {
+    largeTitle,
+    title,
+    title2,
+    title3,
+    headline,
+    subheadline,
+    body,
+    callout,
+    footnote,
+    caption,
+    caption2,
+};
+
+// Registers the bundled font files once per process; every font function
+// calls it first. Returns the family names the files registered.
+const QStringList &registerBrandFonts();
+QString textFamily();    // "Hanken Grotesk"
+QString displayFamily(); // "Newsreader", as registration reports it
+
+// Size in logical pixels of a text style (headline is semibold, the rest regular).
+int textStyleSize(TextStyle style);
+QFont brandFont(TextStyle style);
+QFont brandFont(TextStyle style, QFont::Weight weight);
+// The heading face at `size`, medium unless told otherwise.
+QFont displayFont(qreal size, QFont::Weight weight = QFont::Medium);
+// The one fixed font of conversation text.
+QFont conversationFont();
+
+enum class BrandColor {
+    accent,
+    canvas,
+    surface,
+    card,
+    border,
+    markLight,
+    chartSlate,
+    chartOchre,
+};
+
+// Whether a palette is a dark appearance (its window colour is dark).
+bool isDark(const QPalette &palette);
+// The colour's value for the appearance of `palette`; resolve it when
+// painting, never keep it.
+QColor brandColor(BrandColor color, const QPalette &palette);
+QColor brandColor(BrandColor color, const QWidget *widget);
+
+// The primary text colour at the opacity of a hierarchical level.
+enum class Foreground { primary, secondary, tertiary, quaternary };
+QColor foreground(Foreground level, const QPalette &palette);
+
+// A card: the card fill behind, a 1-pixel border inside the edge.
+void paintCard(QPainter &painter, const QRectF &rect, qreal radius, const QPalette &palette);
+
+// The brand palettes (Appearance) carry the hierarchical levels and the
+// accent in palette roles: secondary text is PlaceholderText, tertiary is
+// BrightText, the accent is Link. A widget given one of these roles follows
+// every change of appearance without a palette or style sheet of its own.
+QPalette::ColorRole foregroundRole(Foreground level);
+void setForeground(QWidget *widget, Foreground level);
+void setAccentForeground(QWidget *widget);
+
+} // namespace wenlo

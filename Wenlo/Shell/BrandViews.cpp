@@ -1,0 +1,358 @@
+#include "BrandViews.h"
+
+#include "Shell/Symbols.h"
+
+#include <QEnterEvent>
+#include <QFontMetrics>
+#include <QPainter>
+#include <QPainterPath>
+#include <QTextLayout>
+#include <QVBoxLayout>
+
+namespace wenlo {
+
+namespace {
+
+QPainterPath roundedSquare(qreal x, qreal y, qreal side, qreal radius)
+{
+    QPainterPath path;
+    path.addRoundedRect(QRectF(x, y, side, side), radius, radius);
+    return path;
+}
+
+} // namespace
+
+// MARK: WenloMark
+
+WenloMark::WenloMark(int size, QWidget *parent) : QWidget(parent), m_size(size)
+{
+    setFixedSize(size, size);
+    setAccessibleName({}); // Decorative.
+}
+
+void WenloMark::paint(QPainter &painter, const QRectF &rect, const QPalette &palette)
+{
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing);
+    const qreal u = rect.width() / 64.0;
+    painter.translate(rect.topLeft());
+    painter.fillPath(roundedSquare(0, 0, 64 * u, 14 * u), brandColor(BrandColor::accent, palette));
+    const QColor light = brandColor(BrandColor::markLight, palette);
+    for (const QPointF cell : {QPointF(10, 10), QPointF(42, 10), QPointF(10, 26), QPointF(42, 26), QPointF(26, 42)})
+        painter.fillPath(roundedSquare(cell.x() * u, cell.y() * u, 12 * u, 1.5 * u), light);
+    QColor open = light;
+    open.setAlphaF(0.6);
+    painter.setPen(QPen(open, 1.5 * u));
+    painter.setBrush(Qt::NoBrush);
+    for (const QPointF cell :
+        {QPointF(26.75, 10.75), QPointF(26.75, 26.75), QPointF(10.75, 42.75), QPointF(42.75, 42.75)})
+        painter.drawPath(roundedSquare(cell.x() * u, cell.y() * u, 10.5 * u, 1.2 * u));
+    painter.restore();
+}
+
+void WenloMark::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    const int side = qMin(width(), height());
+    paint(painter, QRectF((width() - side) / 2.0, (height() - side) / 2.0, side, side), palette());
+}
+
+// MARK: WenloLogo
+
+WenloLogo::WenloLogo(int size, QWidget *parent) : QWidget(parent), m_size(size)
+{
+    setAccessibleName(QStringLiteral("Wenlo"));
+    setSizePolicy(QSizePolicy::Minimum, QSizePolicy::Fixed);
+}
+
+QFont WenloLogo::wordFont() const
+{
+    QFont font(textFamily());
+    font.setPixelSize(qRound(0.86 * m_size));
+    font.setWeight(QFont::DemiBold);
+    font.setLetterSpacing(QFont::AbsoluteSpacing, -0.035 * 0.86 * m_size);
+    return font;
+}
+
+QSize WenloLogo::sizeHint() const
+{
+    const QFontMetricsF metrics(wordFont());
+    const qreal width = m_size + 0.34 * m_size + metrics.horizontalAdvance(QStringLiteral("wenlo"));
+    return {qCeil(width), qMax(m_size, qCeil(metrics.height()))};
+}
+
+void WenloLogo::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    const qreal top = (height() - m_size) / 2.0;
+    WenloMark::paint(painter, QRectF(0, top, m_size, m_size), palette());
+    painter.setFont(wordFont());
+    painter.setPen(palette().color(QPalette::WindowText));
+    const QRectF textRect(m_size + 0.34 * m_size, 0, width(), height());
+    painter.drawText(textRect, Qt::AlignLeft | Qt::AlignVCenter, QStringLiteral("wenlo"));
+}
+
+// MARK: SectionLabel
+
+SectionLabel::SectionLabel(const QString &title, QWidget *parent) : QLabel(title.toUpper(), parent)
+{
+    setTextFormat(Qt::PlainText);
+    QFont font = brandFont(TextStyle::caption, QFont::DemiBold);
+    font.setLetterSpacing(QFont::AbsoluteSpacing, 0.8);
+    setFont(font);
+    setForeground(this, Foreground::secondary);
+}
+
+// MARK: LabeledToolbarButton
+
+QToolButton *makeLabeledToolbarButton(const QString &title, const QString &symbol, QWidget *parent)
+{
+    auto *button = new QToolButton(parent);
+    button->setText(title);
+    button->setToolTip(title);
+    button->setAccessibleName(title);
+    button->setIcon(symbolIcon(symbol));
+    button->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    button->setContentsMargins(8, 0, 8, 0);
+    return button;
+}
+
+// MARK: TextLinkButton
+
+TextLinkButton::TextLinkButton(const QString &text, QWidget *parent) : QAbstractButton(parent)
+{
+    setText(text);
+    setAccessibleName(text);
+    setCursor(Qt::PointingHandCursor);
+    setFocusPolicy(Qt::TabFocus);
+}
+
+QSize TextLinkButton::sizeHint() const
+{
+    const QFontMetrics metrics(font());
+    return {metrics.horizontalAdvance(text()) + 2, metrics.height() + 2};
+}
+
+void TextLinkButton::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    QColor color = brandColor(BrandColor::accent, palette());
+    if (isDown())
+        color.setAlphaF(0.6);
+    if (!isEnabled())
+        color.setAlphaF(0.4);
+    painter.setPen(color);
+    painter.setFont(font());
+    painter.drawText(rect(), Qt::AlignCenter | Qt::TextSingleLine, text());
+}
+
+// MARK: AccentButton
+
+AccentButton::AccentButton(const QString &text, QWidget *parent, bool large) : QPushButton(text, parent), m_large(large)
+{
+    setAccessibleName(text);
+    setCursor(Qt::PointingHandCursor);
+}
+
+QSize AccentButton::sizeHint() const
+{
+    const QFontMetrics metrics(font());
+    const int padding = m_large ? 14 : 10;
+    int width = metrics.horizontalAdvance(text()) + 2 * padding;
+    if (!icon().isNull())
+        width += iconSize().width() + 6;
+    return {width, metrics.height() + (m_large ? 14 : 8)};
+}
+
+void AccentButton::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    QColor fill = brandColor(BrandColor::accent, palette());
+    if (!isEnabled())
+        fill.setAlphaF(0.4);
+    else if (isDown())
+        fill = fill.darker(120);
+    QPainterPath path;
+    path.addRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 7, 7);
+    painter.fillPath(path, fill);
+    if (hasFocus()) {
+        painter.setPen(QPen(fill.lighter(150), 1.5));
+        painter.drawPath(path);
+    }
+    painter.setPen(QColor(0xFBFAF8));
+    painter.setFont(font());
+    QRect content = rect();
+    if (!icon().isNull()) {
+        const QFontMetrics metrics(font());
+        const int total = iconSize().width() + 6 + metrics.horizontalAdvance(text());
+        const int left = (width() - total) / 2;
+        icon().paint(&painter, QRect(left, (height() - iconSize().height()) / 2, iconSize().width(), iconSize().height()));
+        content.setLeft(left + iconSize().width() + 6);
+        painter.drawText(content, Qt::AlignLeft | Qt::AlignVCenter, text());
+        return;
+    }
+    painter.drawText(content, Qt::AlignCenter, text());
+}
+
+// MARK: ActionRow
+
+namespace {
+constexpr int kRowPaddingH = 10;
+constexpr int kRowPaddingV = 9;
+constexpr int kCircle = 30;
+constexpr int kSpacing = 12;
+constexpr int kChevronWidth = 12;
+
+int textColumnWidth(int rowWidth)
+{
+    return qMax(40, rowWidth - 2 * kRowPaddingH - kCircle - kSpacing - 8 - kChevronWidth);
+}
+
+// Lays `text` out in at most `maxLines` lines of `width`, the last one cut
+// with an ellipsis.
+QStringList linesOf(const QString &text, const QFont &font, int width, int maxLines)
+{
+    QStringList lines;
+    QTextLayout layout(text, font);
+    layout.beginLayout();
+    while (true) {
+        QTextLine line = layout.createLine();
+        if (!line.isValid())
+            break;
+        line.setLineWidth(width);
+        if (lines.size() == maxLines - 1) {
+            const QString rest = text.mid(line.textStart());
+            lines.append(QFontMetrics(font).elidedText(rest, Qt::ElideRight, width));
+            break;
+        }
+        lines.append(text.mid(line.textStart(), line.textLength()).trimmed());
+    }
+    layout.endLayout();
+    return lines;
+}
+} // namespace
+
+ActionRow::ActionRow(const QString &symbol, const QString &title, const QString &detail, QWidget *parent)
+    : QAbstractButton(parent), m_symbol(symbol), m_detail(detail)
+{
+    setText(title);
+    setAccessibleName(title);
+    setAccessibleDescription(detail);
+    setAttribute(Qt::WA_Hover);
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+    setFocusPolicy(Qt::TabFocus);
+}
+
+QSize ActionRow::sizeHint() const
+{
+    return {320, heightForWidth(320)};
+}
+
+int ActionRow::heightForWidth(int width) const
+{
+    const QFontMetrics metrics(font());
+    const int lines = linesOf(text(), font(), textColumnWidth(width), 2).size();
+    int textHeight = qMax(1, lines) * metrics.lineSpacing();
+    if (!m_detail.isEmpty())
+        textHeight += 2 + QFontMetrics(brandFont(TextStyle::callout)).lineSpacing();
+    return qMax(kCircle, textHeight) + 2 * kRowPaddingV;
+}
+
+void ActionRow::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    if (!isEnabled())
+        painter.setOpacity(0.5);
+    if (m_hovering && isEnabled()) {
+        QPainterPath hover;
+        hover.addRoundedRect(QRectF(rect()), 9, 9);
+        QColor tint = palette().color(QPalette::WindowText);
+        tint.setAlphaF(0.05);
+        painter.fillPath(hover, tint);
+    }
+    const QColor accent = brandColor(BrandColor::accent, palette());
+    QColor circle = accent;
+    circle.setAlphaF(0.1);
+    const QRectF circleRect(kRowPaddingH, (height() - kCircle) / 2.0, kCircle, kCircle);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(circle);
+    painter.drawEllipse(circleRect);
+    symbolIcon(m_symbol, accent).paint(&painter, circleRect.adjusted(8, 8, -8, -8).toRect());
+
+    const int left = kRowPaddingH + kCircle + kSpacing;
+    const int columnWidth = textColumnWidth(width());
+    const QFontMetrics metrics(font());
+    const QStringList lines = linesOf(text(), font(), columnWidth, 2);
+    const QFont detailFont = brandFont(TextStyle::callout);
+    int textHeight = lines.size() * metrics.lineSpacing();
+    if (!m_detail.isEmpty())
+        textHeight += 2 + QFontMetrics(detailFont).lineSpacing();
+    int y = (height() - textHeight) / 2;
+    painter.setFont(font());
+    painter.setPen(palette().color(QPalette::WindowText));
+    for (const QString &line : lines) {
+        painter.drawText(QRect(left, y, columnWidth, metrics.lineSpacing()), Qt::AlignLeft | Qt::AlignVCenter, line);
+        y += metrics.lineSpacing();
+    }
+    if (!m_detail.isEmpty()) {
+        y += 2;
+        painter.setFont(detailFont);
+        painter.setPen(foreground(Foreground::secondary, palette()));
+        const QString detail = QFontMetrics(detailFont).elidedText(m_detail, Qt::ElideRight, columnWidth);
+        painter.drawText(QRect(left, y, columnWidth, QFontMetrics(detailFont).lineSpacing()),
+            Qt::AlignLeft | Qt::AlignVCenter, detail);
+    }
+    const QRect chevron(width() - kRowPaddingH - kChevronWidth, (height() - kChevronWidth) / 2, kChevronWidth,
+        kChevronWidth);
+    symbolIcon(QStringLiteral("chevron.right"), foreground(Foreground::tertiary, palette())).paint(&painter, chevron);
+}
+
+void ActionRow::enterEvent(QEnterEvent *)
+{
+    m_hovering = true;
+    update();
+}
+
+void ActionRow::leaveEvent(QEvent *)
+{
+    m_hovering = false;
+    update();
+}
+
+void ActionRow::changeEvent(QEvent *event)
+{
+    if (event->type() == QEvent::EnabledChange)
+        update();
+    QAbstractButton::changeEvent(event);
+}
+
+// MARK: ActionList
+
+ActionList::ActionList(QWidget *parent) : QWidget(parent), m_layout(new QVBoxLayout(this))
+{
+    m_layout->setContentsMargins(6, 6, 6, 6);
+    m_layout->setSpacing(0);
+}
+
+void ActionList::addRow(ActionRow *row)
+{
+    row->setParent(this);
+    m_layout->addWidget(row);
+    m_rows.append(row);
+    update();
+}
+
+void ActionList::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    paintCard(painter, QRectF(rect()), 12, palette());
+    painter.setPen(QPen(brandColor(BrandColor::border, palette()), 1));
+    for (qsizetype i = 1; i < m_rows.size(); ++i) {
+        const int y = m_rows[i]->geometry().top();
+        painter.drawLine(QPointF(m_rows[i]->geometry().left() + 52, y + 0.5), QPointF(width() - 6, y + 0.5));
+    }
+}
+
+} // namespace wenlo

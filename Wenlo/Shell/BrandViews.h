@@ -1,0 +1,135 @@
+#pragma once
+
+// The brand's small shared views: the mark and the logo, a section heading,
+// toolbar and link buttons, the accent-tinted prominent button, and the card
+// of tappable action rows.
+
+#include "Shell/Brand.h"
+
+#include <QAbstractButton>
+#include <QLabel>
+#include <QPushButton>
+#include <QToolButton>
+#include <QWidget>
+
+class QVBoxLayout;
+
+namespace wenlo {
+
+// The brand mark, drawn on a 64-unit grid scaled to `size`.
+class WenloMark : public QWidget
+{
+    Q_OBJECT
+public:
+    explicit WenloMark(int size, QWidget *parent = nullptr);
+    QSize sizeHint() const override { return {m_size, m_size}; }
+    // Draws the mark into `rect` (square) with the palette's brand colours.
+    static void paint(QPainter &painter, const QRectF &rect, const QPalette &palette);
+
+protected:
+    void paintEvent(QPaintEvent *) override;
+
+private:
+    int m_size;
+};
+
+// The mark followed by the word "wenlo".
+class WenloLogo : public QWidget
+{
+    Q_OBJECT
+public:
+    explicit WenloLogo(int size, QWidget *parent = nullptr);
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override { return sizeHint(); }
+
+protected:
+    void paintEvent(QPaintEvent *) override;
+
+private:
+    QFont wordFont() const;
+    int m_size;
+};
+
+// A heading in upper case, caption semibold, secondary.
+class SectionLabel : public QLabel
+{
+    Q_OBJECT
+public:
+    explicit SectionLabel(const QString &title, QWidget *parent = nullptr);
+};
+
+// A toolbar button with its title beside its symbol.
+QToolButton *makeLabeledToolbarButton(const QString &title, const QString &symbol, QWidget *parent = nullptr);
+
+// A button drawn as a text link in the accent colour, 60 % while pressed.
+class TextLinkButton : public QAbstractButton
+{
+    Q_OBJECT
+public:
+    explicit TextLinkButton(const QString &text, QWidget *parent = nullptr);
+    QSize sizeHint() const override;
+
+protected:
+    void paintEvent(QPaintEvent *) override;
+};
+
+// The bordered prominent button tinted with the accent colour; `large`
+// is the large control size.
+class AccentButton : public QPushButton
+{
+    Q_OBJECT
+public:
+    explicit AccentButton(const QString &text, QWidget *parent = nullptr, bool large = true);
+    QSize sizeHint() const override;
+
+protected:
+    void paintEvent(QPaintEvent *) override;
+
+private:
+    bool m_large;
+};
+
+// One tappable row: a symbol on a tinted circle, a title and an optional
+// one-line detail, and a chevron.
+class ActionRow : public QAbstractButton
+{
+    Q_OBJECT
+public:
+    ActionRow(const QString &symbol, const QString &title, const QString &detail = {}, QWidget *parent = nullptr);
+    QSize sizeHint() const override;
+    bool hasHeightForWidth() const override { return true; }
+    int heightForWidth(int width) const override;
+    bool isHovering() const { return m_hovering; }
+
+protected:
+    void paintEvent(QPaintEvent *) override;
+    void enterEvent(QEnterEvent *) override;
+    void leaveEvent(QEvent *) override;
+    void changeEvent(QEvent *) override;
+
+private:
+    QString titleText(int width) const;
+    QString m_symbol;
+    QString m_detail;
+    bool m_hovering = false;
+};
+
+// Rows on a card, divided by lines that start where the rows' text starts.
+class ActionList : public QWidget
+{
+    Q_OBJECT
+public:
+    explicit ActionList(QWidget *parent = nullptr);
+    void addRow(ActionRow *row);
+    int rowCount() const { return m_rows.size(); }
+    int dividerCount() const { return m_rows.isEmpty() ? 0 : m_rows.size() - 1; }
+
+protected:
+    void paintEvent(QPaintEvent *) override;
+
+private:
+    QVBoxLayout *m_layout;
+    QList<ActionRow *> m_rows;
+};
+
+} // namespace wenlo

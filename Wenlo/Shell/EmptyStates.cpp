@@ -1,0 +1,176 @@
+#include "EmptyStates.h"
+
+#include "Shell/Brand.h"
+
+#include <QFile>
+#include <QHBoxLayout>
+#include <QPainter>
+#include <QSvgRenderer>
+#include <QTextLayout>
+#include <QVBoxLayout>
+
+namespace wenlo {
+
+QString spotImagePath(Spot spot)
+{
+    return QStringLiteral(":/spots/%1.svg").arg(wireName(spot));
+}
+
+// MARK: SpotImage
+
+SpotImage::SpotImage(const QString &path, QWidget *parent)
+    : QWidget(parent), m_renderer(new QSvgRenderer(this))
+{
+    if (QFile::exists(path))
+        m_renderer->load(path);
+    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
+    setMaximumSize(300, 225);
+    setVisible(m_renderer->isValid());
+}
+
+SpotImage::~SpotImage() = default;
+
+bool SpotImage::isValid() const
+{
+    return m_renderer->isValid();
+}
+
+QSize SpotImage::sizeHint() const
+{
+    if (!isValid())
+        return {};
+    return m_renderer->defaultSize().scaled(300, 225, Qt::KeepAspectRatio);
+}
+
+int SpotImage::heightForWidth(int width) const
+{
+    if (!isValid())
+        return 0;
+    return m_renderer->defaultSize().scaled(qMin(width, 300), 225, Qt::KeepAspectRatio).height();
+}
+
+void SpotImage::paintEvent(QPaintEvent *)
+{
+    if (!isValid())
+        return;
+    QPainter painter(this);
+    const QSize size = m_renderer->defaultSize().scaled(qMin(width(), 300), qMin(height(), 225), Qt::KeepAspectRatio);
+    const QRect target((width() - size.width()) / 2, (height() - size.height()) / 2, size.width(), size.height());
+    m_renderer->render(&painter, QRectF(target));
+}
+
+// MARK: ClampedLabel
+
+ClampedLabel::ClampedLabel(const QString &text, int maxLines, QWidget *parent)
+    : QLabel(parent), m_full(text), m_maxLines(maxLines)
+{
+    setTextFormat(Qt::PlainText);
+    setWordWrap(true);
+    setText(text);
+}
+
+void ClampedLabel::setFullText(const QString &text)
+{
+    m_full = text;
+    clamp();
+}
+
+void ClampedLabel::resizeEvent(QResizeEvent *event)
+{
+    QLabel::resizeEvent(event);
+    clamp();
+}
+
+void ClampedLabel::clamp()
+{
+    const int width = contentsRect().width();
+    if (width <= 0) {
+        setText(m_full);
+        return;
+    }
+    QTextLayout layout(m_full, font());
+    layout.beginLayout();
+    QString shown;
+    int lines = 0;
+    while (true) {
+        QTextLine line = layout.createLine();
+        if (!line.isValid())
+            break;
+        line.setLineWidth(width);
+        if (++lines == m_maxLines) {
+            const QString rest = m_full.mid(line.textStart());
+            const QString cut = QFontMetrics(font()).elidedText(rest, Qt::ElideRight, width);
+            shown = m_full.left(line.textStart()) + cut;
+            break;
+        }
+    }
+    layout.endLayout();
+    const QString target = lines == m_maxLines ? shown : m_full;
+    if (text() != target)
+        setText(target);
+}
+
+// MARK: SpotState
+
+SpotState::SpotState(Spot spot, const QString &title, const QString &message, QWidget *parent)
+    : QWidget(parent)
+    , m_image(new SpotImage(spotImagePath(spot)))
+    , m_title(new QLabel(title))
+    , m_message(new ClampedLabel(message, 4))
+    , m_actions(new QWidget)
+    , m_actionsLayout(new QHBoxLayout(m_actions))
+{
+    setObjectName(QStringLiteral("spotState"));
+    m_image->setObjectName(QStringLiteral("spotImage"));
+    m_title->setObjectName(QStringLiteral("spotTitle"));
+    m_message->setObjectName(QStringLiteral("spotMessage"));
+
+    m_title->setTextFormat(Qt::PlainText);
+    m_title->setWordWrap(true);
+    m_title->setAlignment(Qt::AlignCenter);
+    m_title->setFont(displayFont(24, QFont::Medium));
+    m_message->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    m_message->setMaximumWidth(380);
+    setForeground(m_message, Foreground::secondary);
+    m_actionsLayout->setContentsMargins(0, 0, 0, 0);
+    m_actionsLayout->setSpacing(12);
+    m_actions->setVisible(false);
+
+    auto *text = new QVBoxLayout;
+    text->setSpacing(8);
+    text->addWidget(m_title, 0, Qt::AlignHCenter);
+    text->addWidget(m_message, 0, Qt::AlignHCenter);
+
+    auto *stack = new QVBoxLayout;
+    stack->setSpacing(18);
+    stack->addWidget(m_image, 0, Qt::AlignHCenter);
+    stack->addLayout(text);
+    stack->addWidget(m_actions, 0, Qt::AlignHCenter);
+
+    auto *outer = new QVBoxLayout(this);
+    outer->setContentsMargins(32, 32, 32, 32);
+    outer->addStretch(1);
+    outer->addLayout(stack);
+    outer->addStretch(1);
+}
+
+void SpotState::addAction(QWidget *action)
+{
+    m_actionsLayout->addWidget(action);
+    m_actions->setVisible(true);
+}
+
+// MARK: QuietEmptyList
+
+QuietEmptyList::QuietEmptyList(const QString &text, QWidget *parent) : QLabel(text, parent)
+{
+    setObjectName(QStringLiteral("quietEmptyList"));
+    setTextFormat(Qt::PlainText);
+    setAlignment(Qt::AlignCenter);
+    setWordWrap(true);
+    setFont(brandFont(TextStyle::callout));
+    setForeground(this, Foreground::secondary);
+    setAttribute(Qt::WA_TransparentForMouseEvents);
+}
+
+} // namespace wenlo

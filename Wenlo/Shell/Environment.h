@@ -1,0 +1,31 @@
+#pragma once
+
+// What a window hands its views: the application's long-lived objects, by
+// pointer, each only where a view reads it.
+
+#include "Shell/ClaudePrompt.h"
+
+#include <QSettings>
+#include <QString>
+
+namespace wenlo {
+
+class AppModel;
+class AppUpdater;
+class ClaudeCodeMonitor;
+class DockBadge;
+class LinkOpener;
+
+struct Environment {
+    AppModel *app = nullptr;
+    ClaudeCodeMonitor *claude = nullptr;
+    AppUpdater *updater = nullptr;
+    LinkOpener *links = nullptr;
+    QSettings *defaults = nullptr;
+    DockBadge *badge = nullptr;
+    ClaudeHelp claudeHelp;
+    // The localisation the application runs in ("en" or "nb").
+    QString localization = QStringLiteral("en");
+};
+
+} // namespace wenlo

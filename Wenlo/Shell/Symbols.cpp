@@ -1,0 +1,136 @@
+#include "Symbols.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QHash>
+#include <QIconEngine>
+#include <QPainter>
+#include <QPalette>
+#include <QSvgRenderer>
+
+namespace wenlo {
+
+namespace {
+
+// Platform symbol name to the bundled icon's file name.
+const QHash<QString, QString> &symbolTable()
+{
+    static const QHash<QString, QString> table = {
+        {QStringLiteral("sun.max"), QStringLiteral("sun")},
+        {QStringLiteral("bubble.left.and.text.bubble.right"), QStringLiteral("messages-square")},
+        {QStringLiteral("tray"), QStringLiteral("inbox")},
+        {QStringLiteral("books.vertical"), QStringLiteral("library")},
+        {QStringLiteral("square.stack"), QStringLiteral("layers")},
+        {QStringLiteral("chevron.right"), QStringLiteral("chevron-right")},
+        {QStringLiteral("chevron.down"), QStringLiteral("chevron-down")},
+        {QStringLiteral("chevron.up.chevron.down"), QStringLiteral("chevrons-up-down")},
+        {QStringLiteral("person.badge.key"), QStringLiteral("user-key")},
+        {QStringLiteral("key"), QStringLiteral("key")},
+        {QStringLiteral("lock"), QStringLiteral("lock")},
+        {QStringLiteral("checkmark.circle"), QStringLiteral("circle-check")},
+        {QStringLiteral("checkmark.circle.fill"), QStringLiteral("circle-check")},
+        {QStringLiteral("gauge.with.dots.needle.33percent"), QStringLiteral("gauge")},
+        {QStringLiteral("building.2"), QStringLiteral("building-2")},
+        {QStringLiteral("scope"), QStringLiteral("crosshair")},
+        {QStringLiteral("quote.bubble"), QStringLiteral("quote")},
+        {QStringLiteral("shippingbox"), QStringLiteral("package")},
+        {QStringLiteral("signpost.right"), QStringLiteral("signpost")},
+        {QStringLiteral("person.2"), QStringLiteral("users")},
+        {QStringLiteral("person"), QStringLiteral("user")},
+        {QStringLiteral("doc.text"), QStringLiteral("file-text")},
+        {QStringLiteral("questionmark.circle"), QStringLiteral("circle-help")},
+        {QStringLiteral("globe"), QStringLiteral("globe")},
+        {QStringLiteral("gearshape"), QStringLiteral("settings")},
+        {QStringLiteral("arrow.clockwise"), QStringLiteral("refresh-cw")},
+        {QStringLiteral("plus"), QStringLiteral("plus")},
+        {QStringLiteral("sparkles"), QStringLiteral("sparkles")},
+        {QStringLiteral("exclamationmark.triangle"), QStringLiteral("triangle-alert")},
+        {QStringLiteral("server.rack"), QStringLiteral("server")},
+        {QStringLiteral("envelope"), QStringLiteral("mail")},
+        {QStringLiteral("terminal"), QStringLiteral("terminal")},
+        {QStringLiteral("cpu"), QStringLiteral("bot")},
+        {QStringLiteral("powerplug"), QStringLiteral("plug")},
+        {QStringLiteral("doc.on.doc"), QStringLiteral("copy")},
+        {QStringLiteral("arrow.up.right.square"), QStringLiteral("external-link")},
+        {QStringLiteral("square.and.pencil"), QStringLiteral("square-pen")},
+        {QStringLiteral("link"), QStringLiteral("link")},
+        {QStringLiteral("target"), QStringLiteral("target")},
+        {QStringLiteral("list.bullet.clipboard"), QStringLiteral("clipboard-list")},
+        {QStringLiteral("lightbulb"), QStringLiteral("lightbulb")},
+        {QStringLiteral("flag"), QStringLiteral("flag")},
+        {QStringLiteral("chart.line.uptrend.xyaxis"), QStringLiteral("trending-up")},
+        {QStringLiteral("arrow.triangle.2.circlepath"), QStringLiteral("repeat")},
+        {QStringLiteral("chart.xyaxis.line"), QStringLiteral("chart-line")},
+        {QStringLiteral("bubble.left.and.exclamationmark.bubble.right"), QStringLiteral("message-circle-question")},
+        {QStringLiteral("book"), QStringLiteral("book-open")},
+        {QStringLiteral("folder"), QStringLiteral("folder")},
+        {QStringLiteral("cube"), QStringLiteral("box")},
+        {QStringLiteral("checkmark.shield"), QStringLiteral("shield-check")},
+        {QStringLiteral("person.crop.circle.badge.checkmark"), QStringLiteral("log-in")},
+    };
+    return table;
+}
+
+// Draws the icon's SVG in a colour chosen when painting, at any size.
+class SymbolEngine : public QIconEngine
+{
+public:
+    SymbolEngine(QByteArray svg, QColor color) : m_svg(std::move(svg)), m_color(std::move(color)) { }
+
+    void paint(QPainter *painter, const QRect &rect, QIcon::Mode mode, QIcon::State) override
+    {
+        QColor color = m_color.isValid() ? m_color : QApplication::palette().color(QPalette::WindowText);
+        if (mode == QIcon::Disabled)
+            color.setAlphaF(color.alphaF() * 0.4);
+        QByteArray svg = m_svg;
+        svg.replace("currentColor", color.name(QColor::HexRgb).toLatin1());
+        QSvgRenderer renderer(svg);
+        painter->save();
+        painter->setOpacity(painter->opacity() * color.alphaF());
+        renderer.render(painter, QRectF(rect));
+        painter->restore();
+    }
+
+    QPixmap pixmap(const QSize &size, QIcon::Mode mode, QIcon::State state) override
+    {
+        QPixmap pixmap(size);
+        pixmap.fill(Qt::transparent);
+        QPainter painter(&pixmap);
+        paint(&painter, QRect(QPoint(), size), mode, state);
+        return pixmap;
+    }
+
+    QIconEngine *clone() const override { return new SymbolEngine(m_svg, m_color); }
+
+private:
+    QByteArray m_svg;
+    QColor m_color;
+};
+
+} // namespace
+
+QString fallbackSymbolFile()
+{
+    return QStringLiteral(":/symbols/square-dashed.svg");
+}
+
+QString symbolFile(const QString &name)
+{
+    const auto it = symbolTable().constFind(name);
+    if (it == symbolTable().cend())
+        return {};
+    return QStringLiteral(":/symbols/%1.svg").arg(*it);
+}
+
+QIcon symbolIcon(const QString &name, const QColor &color)
+{
+    QString path = symbolFile(name);
+    if (path.isEmpty())
+        path = fallbackSymbolFile();
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    return QIcon(new SymbolEngine(file.readAll(), color));
+}
+
+} // namespace wenlo

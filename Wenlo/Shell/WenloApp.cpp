@@ -1,0 +1,349 @@
+#include "WenloApp.h"
+
+#include "Library/WorkspaceFooter.h"
+#include "Platform/BrowserSignIn.h"
+#include "Platform/DesktopEntry.h"
+#include "Platform/DockBadge.h"
+#include "Platform/LinkOpener.h"
+#include "Platform/LinuxWebSignIn.h"
+#include "Platform/OfflineServer.h"
+#include "Platform/SingleInstance.h"
+#include "Platform/SystemDesktop.h"
+#include "Shell/AboutView.h"
+#include "Shell/AppText.h"
+#include "Shell/Brand.h"
+#include "Shell/RootView.h"
+#include "WenloKit/AppModel/AppModel.h"
+#include "WenloKit/ClaudeCode/ClaudeCodeEngine.h"
+#include "WenloKit/ClaudeCode/ClaudeCodeMonitor.h"
+#include "WenloKit/Live/SecretStore.h"
+#include "WenloKit/Sample/SampleCanonService.h"
+#include "WenloKit/Support/Localization.h"
+#include "WenloUpdates/AppUpdater.h"
+
+#include <QApplication>
+#include <QCommandLineParser>
+#include <QDir>
+#include <QMainWindow>
+#include <QMenuBar>
+#include <QStandardPaths>
+#include <QSysInfo>
+#include <QTextStream>
+#include <QTimer>
+#include <QVBoxLayout>
+
+namespace wenlo {
+
+QString WenloApp::sampleKey()
+{
+    return QStringLiteral("wenlo_sample_key");
+}
+
+void WenloApp::removeConversationsFolder(const QString &dataFolder)
+{
+    // Every failure is ignored: a missing folder or a file that stays must
+    // not stop the start.
+    if (!dataFolder.isEmpty())
+        QDir(dataFolder + QStringLiteral("/Conversations")).removeRecursively();
+}
+
+WenloApp::WenloApp(Options options, QObject *parent) : QObject(parent), m_options(std::move(options))
+{
+    if (m_options.dataFolder.isEmpty())
+        m_options.dataFolder = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
+    m_defaults = m_options.settingsFile.isEmpty() ? std::make_unique<QSettings>()
+                                                  : std::make_unique<QSettings>(m_options.settingsFile, QSettings::IniFormat);
+    m_desktop = std::make_unique<SystemDesktop>();
+    m_links = std::make_unique<LinkOpener>(*m_desktop);
+    m_browser = std::make_unique<BrowserSignIn>(*m_desktop);
+    m_signInSheet = std::make_unique<LinuxWebSignIn>(*m_browser);
+    m_sessions = std::make_unique<OfflineSessionAPI>();
+    m_badge = std::make_unique<UnityDockBadge>();
+
+    AppModel::ServiceFactory factory;
+    if (m_options.sample) {
+        auto sample = std::make_shared<SampleCanonService>(sampleKey());
+        m_secrets = std::make_unique<InMemorySecretStore>(sampleKey());
+        factory = [sample](const QUrl &, const QString &key) -> AppModel::ServicePointer {
+            return std::make_shared<SampleCanonService>(sample->withKey(key));
+        };
+    } else {
+        m_secrets = std::make_unique<KeychainStore>();
+        factory = offlineServiceFactory();
+    }
+    QString device = QSysInfo::machineHostName();
+    if (device.isEmpty())
+        device = QStringLiteral("Linux");
+    m_app = std::make_unique<AppModel>(*m_secrets, *m_defaults, std::move(factory), *m_sessions, *m_signInSheet, device,
+        AppModel::productionServerURL());
+    m_engine = std::make_unique<ClaudeCodeEngine>();
+    m_claude = std::make_unique<ClaudeCodeMonitor>(*m_engine, *m_defaults);
+    m_updater = std::make_unique<AppUpdater>(true);
+
+    AppModel *app = m_app.get();
+    m_links->setEntryHandler([app](QUuid id) { app->openEntryLink(id); });
+    m_links->setObjectHandler([app](QUuid id) { app->openObjectLink(id); });
+}
+
+WenloApp::~WenloApp()
+{
+    delete m_about;
+    delete m_main;
+}
+
+bool WenloApp::canEdit() const
+{
+    const std::optional<Account> account = m_app->account();
+    return account && account->role != Role::viewer;
+}
+
+std::optional<QString> WenloApp::newEntryTypeKey() const
+{
+    const auto &selection = m_app->selection();
+    if (!selection || selection->itemCase() != SidebarItem::Case::type)
+        return std::nullopt;
+    const QString key = *selection->key();
+    const std::optional<EntityType> type = m_app->entityType(key);
+    if (!type || !type->isSingleton)
+        return key;
+    for (const TypeCoverage &row : m_app->coverage())
+        if (row.typeKey == key)
+            return row.entries > 0 ? std::nullopt : std::optional<QString>(key);
+    return key;
+}
+
+void WenloApp::showMainWindow()
+{
+    if (m_main) {
+        m_main->raise();
+        m_main->activateWindow();
+        return;
+    }
+    m_main = new QMainWindow;
+    m_main->setObjectName(QStringLiteral("mainWindow"));
+    m_main->setWindowTitle(QStringLiteral("Wenlo"));
+    m_main->resize(1180, 760);
+    m_main->setAttribute(Qt::WA_DeleteOnClose);
+    Environment environment;
+    environment.app = m_app.get();
+    environment.claude = m_claude.get();
+    environment.links = m_links.get();
+    environment.defaults = m_defaults.get();
+    environment.badge = m_badge.get();
+    ClaudeCodeEngine *engine = m_engine.get();
+    SystemDesktop *desktop = m_desktop.get();
+    environment.claudeHelp = ClaudeHelp {[engine, desktop] { return ClaudeCodeMonitor::Terminal::forUser(*engine, *desktop); },
+        m_links.get()};
+    environment.localization = QLocale().name().startsWith(u"nb") ? QStringLiteral("nb") : QStringLiteral("en");
+    m_root = new RootView(environment, m_main);
+    m_main->setCentralWidget(m_root);
+    buildMenus();
+    m_main->show();
+    [[maybe_unused]] QCoro::Task<> running = launchTask();
+}
+
+QCoro::Task<> WenloApp::launchTask()
+{
+    QPointer<WenloApp> self(this);
+    // The check of Claude Code runs beside the sign-in.
+    m_claude->recheck();
+    co_await m_app->launch();
+    if (!self)
+        co_return;
+    // The background routine loop starts here once the routine runner is part
+    // of the application.
+    m_launched = true;
+    Q_EMIT launched();
+}
+
+void WenloApp::showAbout()
+{
+    if (m_about) {
+        m_about->raise();
+        m_about->activateWindow();
+        return;
+    }
+    auto *window = new QWidget(nullptr, Qt::Window | Qt::WindowCloseButtonHint);
+    window->setObjectName(QStringLiteral("aboutWindow"));
+    window->setWindowTitle(AppText::tr("About Wenlo"));
+    window->setAttribute(Qt::WA_DeleteOnClose);
+    auto *layout = new QVBoxLayout(window);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(new AboutView(*m_updater, *m_links, QLocale().name().startsWith(u"nb") ? QStringLiteral("nb")
+                                                                                            : QStringLiteral("en"),
+        window));
+    layout->setSizeConstraint(QLayout::SetFixedSize);
+    m_about = window;
+    window->show();
+}
+
+void WenloApp::buildMenus()
+{
+    QMenuBar *bar = m_main->menuBar();
+    QMenu *application = bar->addMenu(QStringLiteral("Wenlo"));
+    QAction *about = application->addAction(AppText::tr("About Wenlo"));
+    about->setObjectName(QStringLiteral("aboutItem"));
+    connect(about, &QAction::triggered, this, &WenloApp::showAbout);
+    if (m_updater->isEnabled()) {
+        QAction *check = application->addAction(AppText::tr("Check for updates…"));
+        check->setEnabled(m_updater->canCheckForUpdates());
+        connect(check, &QAction::triggered, m_updater.get(), &AppUpdater::checkForUpdates);
+        connect(m_updater.get(), &AppUpdater::canCheckForUpdatesChanged, check,
+            [this, check] { check->setEnabled(m_updater->canCheckForUpdates()); });
+    }
+    application->addSeparator();
+    QAction *quit = application->addAction(AppText::tr("Quit Wenlo"));
+    quit->setShortcut(QKeySequence::Quit);
+    connect(quit, &QAction::triggered, qApp, &QApplication::quit);
+
+    QMenu *file = bar->addMenu(AppText::tr("File"));
+    m_newEntry = file->addAction(AppText::tr("New entry"));
+    m_newEntry->setObjectName(QStringLiteral("newEntryItem"));
+    m_newEntry->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_N));
+    connect(m_newEntry, &QAction::triggered, this, [this] { m_app->setEditorRequest(EditorRequest::new_(newEntryTypeKey())); });
+
+    QMenu *view = bar->addMenu(AppText::tr("View"));
+    m_refresh = view->addAction(AppText::tr("Refresh"));
+    m_refresh->setObjectName(QStringLiteral("refreshItem"));
+    m_refresh->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_R));
+    connect(m_refresh, &QAction::triggered, this, [this] {
+        m_app->reloadEntities(false);
+        m_app->refreshBusinessTypes();
+        m_app->reloadObjects(false);
+    });
+
+    QMenu *entry = bar->addMenu(AppText::tr("Entry"));
+    m_editEntry = entry->addAction(AppText::tr("Edit entry"));
+    m_editEntry->setObjectName(QStringLiteral("editEntryItem"));
+    m_editEntry->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_E));
+    connect(m_editEntry, &QAction::triggered, this, [this] {
+        if (const auto &id = m_app->selectedEntityID())
+            m_app->setEditorRequest(EditorRequest::edit(*id));
+    });
+    m_verify = entry->addAction(AppText::tr("Confirm it's still accurate"));
+    m_verify->setObjectName(QStringLiteral("verifyItem"));
+    connect(m_verify, &QAction::triggered, this, [this] {
+        if (const auto &id = m_app->selectedEntityID()) {
+            AppModel *app = m_app.get();
+            app->perform([app, id = *id]() -> QCoro::Task<> { co_await app->verifyEntity(id); });
+        }
+    });
+
+    m_workspaceMenu = bar->addMenu(AppText::tr("Workspace"));
+    m_workspaceMenu->setObjectName(QStringLiteral("workspaceMenuBar"));
+
+    for (auto signal : {&AppModel::phaseChanged, &AppModel::selectedEntityIDChanged, &AppModel::editorRequestChanged,
+             &AppModel::workspacesChanged})
+        connect(m_app.get(), signal, this, &WenloApp::updateMenus);
+    updateMenus();
+}
+
+void WenloApp::updateMenus()
+{
+    const bool signedIn = m_app->account().has_value();
+    const bool editorOpen = m_app->editorRequest().has_value();
+    const bool selected = m_app->selectedEntityID().has_value();
+    m_newEntry->setEnabled(canEdit() && !editorOpen);
+    m_refresh->setEnabled(signedIn);
+    m_editEntry->setEnabled(canEdit() && selected && !editorOpen);
+    m_verify->setEnabled(canEdit() && selected);
+    m_workspaceMenu->clear();
+    if (m_app->workspaces().isEmpty()) {
+        QAction *create = m_workspaceMenu->addAction(AppText::tr("Create workspace…"));
+        create->setEnabled(false);
+    } else {
+        fillWorkspaceMenu(*m_workspaceMenu, *m_app, true);
+    }
+}
+
+void WenloApp::handleArguments(const QStringList &arguments)
+{
+    for (const QString &argument : arguments) {
+        const QUrl url(argument);
+        if (url.scheme().compare(callbackScheme(), Qt::CaseInsensitive) == 0)
+            m_browser->deliver(url);
+    }
+    if (m_main) {
+        m_main->raise();
+        m_main->activateWindow();
+    }
+}
+
+int runWenlo(int argc, char **argv)
+{
+    QApplication application(argc, argv);
+    QApplication::setOrganizationName(QStringLiteral("Wenlo"));
+    QApplication::setApplicationName(QStringLiteral("Wenlo"));
+    QApplication::setApplicationVersion(QStringLiteral(WENLO_VERSION));
+    QApplication::setDesktopFileName(QStringLiteral("wenlo"));
+
+    QCommandLineParser parser;
+    parser.addHelpOption();
+    parser.addVersionOption();
+    const QCommandLineOption sample(QStringLiteral("sample"),
+        QStringLiteral("Open the in-memory sample workspace, signed in, without a server."));
+    const QCommandLineOption smokeTest(QStringLiteral("quit-when-shown"),
+        QStringLiteral("Quit once the main window shows the library or the sign-in (for tests)."));
+    parser.addOption(sample);
+    parser.addOption(smokeTest);
+    parser.addPositionalArgument(QStringLiteral("url"), QStringLiteral("A sign-in callback for the running copy."));
+    parser.process(application);
+
+    WenloApp::Options options;
+    options.sample = parser.isSet(sample);
+    options.dataFolder = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
+    if (options.sample) {
+        // The sample keeps its choices apart from the real application's.
+        options.settingsFile = options.dataFolder + QStringLiteral("/sample.ini");
+        options.dataFolder += QStringLiteral("/sample");
+    }
+
+    // One copy at a time: a later start hands its arguments over and ends.
+    SingleInstance instance(options.dataFolder, SingleInstance::defaultServerName() + (options.sample ? QStringLiteral("-sample") : QString()));
+    if (!instance.acquire()) {
+        if (instance.forward(parser.positionalArguments()))
+            return 0;
+        QTextStream(stderr) << "Wenlo is already running and did not answer.\n";
+        return 1;
+    }
+    // Cleared only while holding the lock, so no running copy loses its work.
+    WenloApp::removeConversationsFolder(options.dataFolder);
+
+    registerBrandFonts();
+    QApplication::setFont(brandFont(TextStyle::body));
+    installTranslations(QLocale());
+    if (!options.sample)
+        installLauncherEntry(QCoreApplication::applicationFilePath());
+
+    int code = 0;
+    {
+        WenloApp wenlo(options);
+        QObject::connect(&instance, &SingleInstance::argumentsReceived, &wenlo, &WenloApp::handleArguments);
+        // Connected before the launch starts: over the sample it may end at once.
+        if (parser.isSet(smokeTest)) {
+            // Quits once the launch is decided and the Claude Code check has
+            // answered, so nothing is left running.
+            auto quitWhenSettled = [&wenlo] {
+                if (!wenlo.isLaunched() || wenlo.claude().status().isChecking())
+                    return;
+                const bool library = wenlo.rootView() && wenlo.rootView()->content()
+                    && wenlo.rootView()->content()->objectName() == u"libraryView";
+                QTextStream(stdout) << (library ? "library shown" : "sign-in shown") << Qt::endl;
+                QTimer::singleShot(0, qApp, &QCoreApplication::quit);
+            };
+            QObject::connect(&wenlo, &WenloApp::launched, &application, quitWhenSettled);
+            QObject::connect(&wenlo.claude(), &ClaudeCodeMonitor::statusChanged, &application, quitWhenSettled);
+        }
+        wenlo.showMainWindow();
+        wenlo.handleArguments(parser.positionalArguments());
+        code = application.exec();
+    }
+    // The objects cancelled their waits as they went; let those end.
+    for (int i = 0; i < 5; ++i) {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QCoreApplication::processEvents();
+    }
+    return code;
+}
+
+} // namespace wenlo

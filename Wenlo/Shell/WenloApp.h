@@ -1,0 +1,113 @@
+#pragma once
+
+// The application: its long-lived objects, made once at start, its windows
+// and menus, and the launch task of the main window.
+
+#include "Shell/Environment.h"
+#include "Shell/RootView.h"
+
+#include <QCoro/QCoroTask>
+#include <QObject>
+#include <QMainWindow>
+#include <QPointer>
+#include <QStringList>
+
+#include <memory>
+
+class QAction;
+class QMenu;
+
+namespace wenlo {
+
+class AppModel;
+class AppUpdater;
+class BrowserSignIn;
+class CanonService;
+class ClaudeCodeEngine;
+class ClaudeCodeMonitor;
+class LinkOpener;
+
+class SecretStore;
+class SessionAPI;
+class SignInSheet;
+class SingleInstance;
+class SystemDesktop;
+class UnityDockBadge;
+
+class WenloApp : public QObject
+{
+    Q_OBJECT
+public:
+    struct Options {
+        // The in-memory sample workspace, signed in, without a server.
+        bool sample = false;
+        // Where the user defaults live; the user's own settings when empty.
+        QString settingsFile;
+        // The application data folder (the lock, Conversations); the user's
+        // when empty.
+        QString dataFolder;
+    };
+
+    explicit WenloApp(Options options, QObject *parent = nullptr);
+    ~WenloApp() override;
+
+    AppModel &app() const { return *m_app; }
+    ClaudeCodeMonitor &claude() const { return *m_claude; }
+    AppUpdater &updater() const { return *m_updater; }
+    BrowserSignIn &browserSignIn() const { return *m_browser; }
+    QMainWindow *mainWindow() const { return m_main; }
+    RootView *rootView() const { return m_root; }
+
+    // The key the sample workspace accepts.
+    static QString sampleKey();
+    // The Conversations folder in `dataFolder`, removed with everything in it.
+    static void removeConversationsFolder(const QString &dataFolder);
+
+    // Shows the main window and runs the launch task.
+    void showMainWindow();
+    void showAbout();
+    // A later start's arguments: a sign-in callback goes to the waiting sign-in.
+    void handleArguments(const QStringList &arguments);
+
+    // The menu commands' conditions and the type "New entry" presets.
+    bool canEdit() const;
+    bool isLaunched() const { return m_launched; }
+    std::optional<QString> newEntryTypeKey() const;
+
+Q_SIGNALS:
+    // The launch task ended (the phase is decided).
+    void launched();
+
+private:
+    QCoro::Task<> launchTask();
+    void buildMenus();
+    void updateMenus();
+
+    Options m_options;
+    std::unique_ptr<QSettings> m_defaults;
+    std::unique_ptr<SystemDesktop> m_desktop;
+    std::unique_ptr<LinkOpener> m_links;
+    std::unique_ptr<BrowserSignIn> m_browser;
+    std::unique_ptr<SignInSheet> m_signInSheet;
+    std::unique_ptr<SecretStore> m_secrets;
+    std::unique_ptr<SessionAPI> m_sessions;
+    std::unique_ptr<UnityDockBadge> m_badge;
+    std::unique_ptr<ClaudeCodeEngine> m_engine;
+    std::unique_ptr<AppModel> m_app;
+    std::unique_ptr<ClaudeCodeMonitor> m_claude;
+    std::unique_ptr<AppUpdater> m_updater;
+    QPointer<QMainWindow> m_main;
+    QPointer<RootView> m_root;
+    QPointer<QWidget> m_about;
+    QAction *m_newEntry = nullptr;
+    QAction *m_refresh = nullptr;
+    QAction *m_editEntry = nullptr;
+    QAction *m_verify = nullptr;
+    QMenu *m_workspaceMenu = nullptr;
+    bool m_launched = false;
+};
+
+// The program: one copy at a time, then the application and its loop.
+int runWenlo(int argc, char **argv);
+
+} // namespace wenlo

@@ -1,0 +1,48 @@
+#pragma once
+
+// What the widget tests share: an application with the brand fonts and a
+// fixed palette, animations off, and screenshots of shown windows.
+
+#include "TestSupport.h"
+
+#include <QApplication>
+#include <QString>
+#include <QWidget>
+
+namespace wenlo::test {
+
+// Sets up the application for a widget test: fonts, light palette,
+// animations off, English texts.
+void prepareWidgets();
+
+// Shows `widget` at `size` (when given), lets it lay out and paint, and
+// saves a PNG named `name` in the screenshots folder. Returns the path.
+QString screenshot(QWidget &widget, const QString &name, QSize size = {});
+
+// Lets the event loop finish what destroyed objects left behind (timers a
+// cancel fired, deferred deletes), so tasks end before the test does.
+void settleEvents();
+
+// The first child of `parent` with that object name and type; fails the
+// test when there is none.
+template <class T = QWidget>
+T *child(const QObject &parent, const char *objectName)
+{
+    T *found = parent.findChild<T *>(QString::fromLatin1(objectName));
+    if (!found)
+        qWarning("No child named %s", objectName);
+    return found;
+}
+
+} // namespace wenlo::test
+
+// A widget test's main: a QApplication, English (United States).
+#define WENLO_WIDGET_TEST_MAIN(TestClass)                                                          \
+    int main(int argc, char **argv)                                                                \
+    {                                                                                              \
+        QApplication app(argc, argv);                                                              \
+        QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));                    \
+        wenlo::test::prepareWidgets();                                                             \
+        TestClass test;                                                                            \
+        return QTest::qExec(&test, argc, argv);                                                    \
+    }

@@ -1,0 +1,164 @@
+#include "AppFixture.h"
+#include "TaskTesting.h"
+#include "WidgetTesting.h"
+
+#include "Platform/DockBadge.h"
+#include "Shell/RootView.h"
+#include "Shell/WenloApp.h"
+#include "WenloUpdates/AppUpdater.h"
+
+#include <QMainWindow>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace wenlo;
+
+namespace {
+
+class RecordingBadge final : public DockBadge
+{
+public:
+    void setLabel(const std::optional<QString> &label) override { labels.append(label.value_or(QStringLiteral("-"))); }
+    QStringList labels;
+};
+
+// Runs the real program in a home of its own.
+struct Program {
+    QTemporaryDir home;
+    QProcess process;
+
+    QString run(const QStringList &arguments, bool checkLeaks = true)
+    {
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        if (!checkLeaks)
+            env.insert(QStringLiteral("ASAN_OPTIONS"), QStringLiteral("detect_leaks=0"));
+        env.insert(QStringLiteral("HOME"), home.path());
+        env.insert(QStringLiteral("XDG_CONFIG_HOME"), home.filePath(QStringLiteral("config")));
+        env.insert(QStringLiteral("XDG_DATA_HOME"), home.filePath(QStringLiteral("data")));
+        env.insert(QStringLiteral("XDG_RUNTIME_DIR"), home.path());
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        // No Claude Code here: the check ends as not installed.
+        env.insert(QStringLiteral("PATH"), QStringLiteral("/usr/bin:/bin"));
+        env.insert(QStringLiteral("SHELL"), QStringLiteral("/bin/sh"));
+        env.remove(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"));
+        process.setProcessEnvironment(env);
+        process.start(QStringLiteral(WENLO_PROGRAM), arguments);
+        if (!process.waitForFinished(60000))
+            return QStringLiteral("timed out");
+        return QString::fromUtf8(process.readAllStandardOutput()).trimmed();
+    }
+};
+
+} // namespace
+
+class TestApp : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void cleanup() { test::settleEvents(); }
+
+    void sampleStartsSignedInToTheLibrary()
+    {
+        Program program;
+        QCOMPARE(program.run({QStringLiteral("--sample"), QStringLiteral("--quit-when-shown")}), QStringLiteral("library shown"));
+        QCOMPARE(program.process.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(program.process.exitCode(), 0);
+    }
+
+    void withoutTheSampleItAsksToSignIn()
+    {
+        // No key in a keychain, no server client: the sign-in. It quits while
+        // the sign-in still asks the silent server every few seconds, so that
+        // wait is left unreclaimed at exit; leaks are the in-process tests'.
+        Program program;
+        QCOMPARE(program.run({QStringLiteral("--quit-when-shown")}, false), QStringLiteral("sign-in shown"));
+        QCOMPARE(program.process.exitCode(), 0);
+        // The launcher entry that registers the callback scheme.
+        QVERIFY(QFile::exists(program.home.filePath(QStringLiteral("data/applications/wenlo.desktop"))));
+    }
+
+    void conversationsFolderIsCleared()
+    {
+        QTemporaryDir data;
+        QVERIFY(QDir().mkpath(data.filePath(QStringLiteral("Conversations/run-1/attachments"))));
+        QFile file(data.filePath(QStringLiteral("Conversations/run-1/mcp.json")));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.close();
+        WenloApp::removeConversationsFolder(data.path());
+        QVERIFY(!QFile::exists(data.filePath(QStringLiteral("Conversations"))));
+        // Missing folders are fine.
+        WenloApp::removeConversationsFolder(data.filePath(QStringLiteral("nowhere")));
+        WenloApp::removeConversationsFolder({});
+    }
+
+    void sampleApplicationAndMenus()
+    {
+        QTemporaryDir dir;
+        WenloApp::Options options;
+        options.sample = true;
+        options.settingsFile = dir.filePath(QStringLiteral("settings.ini"));
+        options.dataFolder = dir.path();
+        WenloApp wenlo(options);
+        QVERIFY(!wenlo.updater().isEnabled());
+        QCOMPARE(wenlo.app().phase().phaseCase(), AppModel::Phase::Case::launching);
+        QVERIFY(!wenlo.canEdit()); // Signed out.
+        wenlo.showMainWindow();
+        QVERIFY(wenlo.claude().status().isChecking());
+        QTRY_VERIFY(wenlo.app().phase().isSignedIn());
+        QTRY_COMPARE(wenlo.rootView()->content()->objectName(), QStringLiteral("libraryView"));
+        QVERIFY(wenlo.canEdit());
+        test::screenshot(*wenlo.mainWindow(), QStringLiteral("app-sample-library"));
+
+        auto *newEntry = wenlo.mainWindow()->findChild<QAction *>(QStringLiteral("newEntryItem"));
+        auto *edit = wenlo.mainWindow()->findChild<QAction *>(QStringLiteral("editEntryItem"));
+        auto *refresh = wenlo.mainWindow()->findChild<QAction *>(QStringLiteral("refreshItem"));
+        QTRY_VERIFY(newEntry->isEnabled());
+        QVERIFY(refresh->isEnabled());
+        QVERIFY(!edit->isEnabled()); // No entry chosen.
+        wenlo.app().setSelection(SidebarItem::today());
+        QCOMPARE(wenlo.newEntryTypeKey(), std::nullopt);
+        wenlo.app().setSelection(SidebarItem::type(QStringLiteral("decision")));
+        QCOMPARE(wenlo.newEntryTypeKey(), QStringLiteral("decision"));
+        // A singleton with its entry is never preset.
+        wenlo.app().setSelection(SidebarItem::type(QStringLiteral("mission")));
+        QCOMPARE(wenlo.newEntryTypeKey(), std::nullopt);
+        newEntry->trigger();
+        QVERIFY(wenlo.app().editorRequest());
+        QTRY_VERIFY(!newEntry->isEnabled()); // The editor is open.
+        // The real Claude Code check ends before the application does.
+        QTRY_VERIFY_WITH_TIMEOUT(!wenlo.claude().status().isChecking(), 30000);
+    }
+
+    void rootViewFollowsThePhaseAndKeepsTheBadge()
+    {
+        test::AppFixture f;
+        RecordingBadge badge;
+        Environment env = f.environment();
+        env.badge = &badge;
+        RootView root(env);
+        root.resize(1000, 700);
+        root.show();
+        QCOMPARE(root.content()->objectName(), QStringLiteral("launching"));
+        test::awaited(f.app->launch());
+        QTRY_COMPARE(root.content()->objectName(), QStringLiteral("libraryView"));
+        QTRY_VERIFY(!badge.labels.isEmpty());
+        QCOMPARE(badge.labels.last(), badgeLabel(int(f.app->waitingCount())).value_or(QStringLiteral("-")));
+        f.app->signOut();
+        QTRY_COMPARE(root.content()->objectName(), QStringLiteral("signInView"));
+        QTRY_COMPARE(badge.labels.last(), QStringLiteral("-"));
+        test::screenshot(root, QStringLiteral("app-signed-out"));
+
+        // The monitor asks: the prompt opens; Escape drops the work.
+        int ran = 0;
+        f.claude->ensureAllowed([&] { ++ran; });
+        QTRY_VERIFY(root.promptSheet() && root.promptSheet()->isVisible());
+        QTest::keyClick(root.promptSheet(), Qt::Key_Escape);
+        QVERIFY(!f.claude->isAsking());
+        QCOMPARE(ran, 0);
+    }
+};
+
+WENLO_WIDGET_TEST_MAIN(TestApp)
+#include "tst_app.moc"

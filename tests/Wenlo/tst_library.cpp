@@ -1,0 +1,235 @@
+#include "AppFixture.h"
+#include "TaskTesting.h"
+#include "WidgetTesting.h"
+
+#include "Library/LibraryView.h"
+#include "Library/NewWorkspaceSheet.h"
+#include "SignIn/NewWorkspaceFields.h"
+#include "Library/SidebarView.h"
+#include "Library/WorkspaceFooter.h"
+#include "Shell/Appearance.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QVBoxLayout>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTest>
+#include <QToolButton>
+
+using namespace wenlo;
+
+namespace {
+
+// A signed-in model over the sample workspace.
+struct Library : test::AppFixture {
+    Library()
+    {
+        test::awaited(app->launch());
+        QTRY_VERIFY(app->phase().isSignedIn());
+    }
+};
+
+} // namespace
+
+class TestLibrary : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void cleanup() { test::settleEvents(); }
+
+    void sectionExpansionIsStored()
+    {
+        using namespace Sidebar;
+        QVERIFY(isExpanded({}, QStringLiteral("Goals and routines")));
+        for (const char *key : {"Identity", "Market", "Organization", "Other", "Business data", "Library"})
+            QVERIFY(!isExpanded({}, QString::fromLatin1(key)));
+        QCOMPARE(setExpanded({}, QStringLiteral("Goals and routines"), false), QStringLiteral("Goals and routines"));
+        QCOMPARE(setExpanded(QStringLiteral("Goals and routines"), QStringLiteral("Goals and routines"), true), QString());
+        QString text = setExpanded({}, QStringLiteral("Library"), true);
+        text = setExpanded(text, QStringLiteral("Identity"), true);
+        QCOMPARE(text, QStringLiteral("Library\nIdentity"));
+        QCOMPARE(setExpanded(text, QStringLiteral("Library"), false), QStringLiteral("Identity"));
+        // Empty lines and unknown pieces: read as absent, kept on write.
+        const QString messy = QStringLiteral("\n\nStale\n\nLibrary\n");
+        QVERIFY(isExpanded(messy, QStringLiteral("Library")));
+        QCOMPARE(setExpanded(messy, QStringLiteral("Identity"), true), QStringLiteral("Stale\nLibrary\nIdentity"));
+    }
+
+    void badges_data()
+    {
+        QTest::addColumn<qint64>("waiting");
+        QTest::addColumn<bool>("many");
+        QTest::addColumn<QString>("badge");
+        QTest::newRow("none") << qint64(0) << false << QString();
+        QTest::newRow("seven") << qint64(7) << false << QStringLiteral("7");
+        QTest::newRow("seven of many") << qint64(7) << true << QStringLiteral("7+");
+        QTest::newRow("no grouping") << qint64(1234) << false << QStringLiteral("1234");
+    }
+
+    void badges()
+    {
+        QFETCH(qint64, waiting);
+        QFETCH(bool, many);
+        QFETCH(QString, badge);
+        QCOMPARE(Sidebar::reviewBadge(waiting, many).value_or(QString()), badge);
+        QCOMPARE(Sidebar::knowledgeBadge(3).first.value_or(QString()), QStringLiteral("3 new"));
+        QCOMPARE(Sidebar::knowledgeBadge(100).first.value_or(QString()), QStringLiteral("99+ new"));
+        QVERIFY(!Sidebar::knowledgeBadge(0).first);
+        QCOMPARE(Sidebar::knowledgeBadge(0).second, QStringLiteral("What your knowledge covers and what's missing"));
+    }
+
+    void businessDataHidesCoveredTypes()
+    {
+        BusinessType party;
+        party.key = QStringLiteral("party");
+        party.objects = 1;
+        QVERIFY(Sidebar::businessDataCovers(QStringLiteral("customer"), {party}));
+        party.objects = 0;
+        QVERIFY(!Sidebar::businessDataCovers(QStringLiteral("customer"), {party}));
+        BusinessType sku;
+        sku.key = QStringLiteral("sku");
+        sku.objects = 4;
+        QVERIFY(Sidebar::businessDataCovers(QStringLiteral("product"), {sku}));
+        QVERIFY(!Sidebar::businessDataCovers(QStringLiteral("Product"), {sku}));
+    }
+
+    void libraryOnTheSampleWorkspace()
+    {
+        Library f;
+        LibraryView library(f.environment());
+        library.resize(1180, 760);
+        library.show();
+        QTRY_VERIFY(library.page());
+        // Today is a full page beside the sidebar.
+        QCOMPARE(library.layoutShown(), LibraryView::Layout::twoColumns);
+        QCOMPARE(library.page()->objectName(), QStringLiteral("page-today"));
+        SidebarView *sidebar = library.sidebar();
+        QTRY_VERIFY(sidebar->row(SidebarItem::today()));
+        QVERIFY(sidebar->row(SidebarItem::today())->isChosen());
+        test::screenshot(library, QStringLiteral("library-today"));
+
+        // The arrow keys walk the rows; Up on Today stays.
+        sidebar->setFocus();
+        QTest::keyClick(sidebar, Qt::Key_Up);
+        QCOMPARE(*f.app->selection(), SidebarItem::today());
+        QTest::keyClick(sidebar, Qt::Key_Down);
+        QCOMPARE(*f.app->selection(), SidebarItem::conversation());
+        QTRY_COMPARE(library.page()->objectName(), QStringLiteral("page-conversation"));
+
+        // All entries: three columns, the entry prompt.
+        QTest::mouseClick(test::child<QToolButton>(*sidebar, "section-Library"), Qt::LeftButton);
+        QTRY_VERIFY(sidebar->row(SidebarItem::all()) && sidebar->row(SidebarItem::all())->isVisible());
+        QTest::mouseClick(sidebar->row(SidebarItem::all()), Qt::LeftButton);
+        QTRY_COMPARE(library.layoutShown(), LibraryView::Layout::threeColumns);
+        QTRY_COMPARE(library.page()->objectName(), QStringLiteral("detail-choose-entry"));
+        QCOMPARE(f.defaults.value(Sidebar::toggledKey()).toString(), QStringLiteral("Library"));
+        test::screenshot(library, QStringLiteral("library-all-entries"));
+        applyAppearance(Appearance::dark);
+        test::screenshot(library, QStringLiteral("library-all-entries-dark"));
+        applyAppearance(Appearance::light);
+    }
+
+    void reviewDetailStates()
+    {
+        Library f;
+        LibraryView library(f.environment());
+        library.resize(1180, 760);
+        library.show();
+        f.app->setSelection(SidebarItem::review(ReviewTab::questions));
+        f.app->setOpenQuestions({});
+        QTRY_COMPARE(library.page()->objectName(), QStringLiteral("detail-no-questions"));
+        f.app->setSelection(SidebarItem::review(ReviewTab::actions));
+        f.app->setActions({});
+        QTRY_COMPARE(library.page()->objectName(), QStringLiteral("detail-no-actions"));
+        QCOMPARE(library.contentColumn()->minimumWidth(), 320);
+        // The Review row stays chosen on every tab; clicking it keeps the tab.
+        QTRY_VERIFY(library.sidebar()->row(SidebarItem::review(ReviewTab::drafts))->isChosen());
+        QTest::mouseClick(library.sidebar()->row(SidebarItem::review(ReviewTab::drafts)), Qt::LeftButton);
+        QCOMPARE(*f.app->selection(), SidebarItem::review(ReviewTab::actions));
+    }
+
+    void emptyTypeInvitesAndSingletonsGetTheirPage()
+    {
+        Library f;
+        LibraryView library(f.environment());
+        library.resize(1180, 760);
+        library.show();
+        QList<TypeCoverage> coverage = f.app->coverage();
+        for (TypeCoverage &row : coverage)
+            if (row.typeKey == u"decision")
+                row.entries = 0, row.pending = 0;
+        f.app->setCoverage(coverage);
+        f.app->setSelection(SidebarItem::type(QStringLiteral("decision")));
+        QTRY_COMPARE(library.page()->objectName(), QStringLiteral("topicInvitation"));
+        test::screenshot(library, QStringLiteral("library-topic-invitation"));
+        QTest::mouseClick(test::child<QPushButton>(library, "writeItYourself"), Qt::LeftButton);
+        QCOMPARE(f.app->editorRequest(), EditorRequest::new_(QStringLiteral("decision")));
+        // One pending item: the list instead.
+        for (TypeCoverage &row : coverage)
+            if (row.typeKey == u"decision")
+                row.pending = 1;
+        f.app->setCoverage(coverage);
+        QTRY_COMPARE(library.layoutShown(), LibraryView::Layout::threeColumns);
+        // A singleton type: its document page, even when empty.
+        f.app->setSelection(SidebarItem::type(QStringLiteral("mission")));
+        QTRY_COMPARE(library.page()->objectName(), QStringLiteral("page-single-document"));
+    }
+
+    void actionErrorsShowOnceAndClear()
+    {
+        Library f;
+        QWidget window;
+        auto *layout = new QVBoxLayout(&window);
+        auto *library = new LibraryView(f.environment());
+        layout->addWidget(library);
+        window.resize(1180, 760);
+        window.show();
+        f.app->setActionError(QStringLiteral("<b>Server</b> said no"));
+        QTRY_VERIFY(library->actionAlert() && library->actionAlert()->isVisible());
+        QMessageBox *alert = library->actionAlert();
+        QCOMPARE(alert->text(), QStringLiteral("Something went wrong"));
+        QVERIFY(alert->informativeText().contains(QStringLiteral("&lt;b&gt;Server&lt;/b&gt; said no")));
+        test::screenshot(window, QStringLiteral("library-action-error"));
+        alert->buttons().first()->click();
+        QTRY_VERIFY(!f.app->actionError());
+    }
+
+    void workspaceFooter()
+    {
+        Library f;
+        WorkspaceFooter footer(f.environment());
+        footer.show();
+        const Account account = *f.app->account();
+        QCOMPARE(footer.workspaceLabel()->text(), account.workspace.name);
+        QVERIFY(footer.userLabel()->text().endsWith(roleLabel(account.role)));
+        f.app->setWorkspaces({});
+        QTRY_VERIFY(!footer.switcher()->isVisible());
+        f.app->setWorkspaces({WorkspaceChoice {account.workspace.id, account.workspace.name, account.role}});
+        QTRY_VERIFY(footer.switcher()->isVisible());
+        QMenu menu;
+        fillWorkspaceMenu(menu, *f.app, true);
+        QCOMPARE(menu.actions().size(), 3); // the workspace, a divider, "Create workspace…"
+        QVERIFY(menu.actions().first()->isChecked());
+        QCOMPARE(menu.actions().first()->shortcut(), QKeySequence(Qt::CTRL | Qt::META | Qt::Key_1));
+        menu.actions().last()->trigger();
+        QVERIFY(f.app->isCreatingWorkspace());
+
+        // The footer opens the new-workspace sheet; closing it clears the flag.
+        QTRY_VERIFY(footer.window()->findChild<NewWorkspaceSheet *>());
+        auto *sheet = footer.window()->findChild<NewWorkspaceSheet *>();
+        QVERIFY(!sheet->createButton()->isEnabled());
+        QTest::keyClicks(sheet->fields()->companyField(), QStringLiteral("Globex"));
+        QVERIFY(sheet->createButton()->isEnabled());
+        QTest::keyClicks(sheet->fields()->websiteField(), QStringLiteral("no site"));
+        QVERIFY(!sheet->createButton()->isEnabled());
+        test::screenshot(*sheet, QStringLiteral("library-new-workspace"));
+        QTest::mouseClick(sheet->findChild<QPushButton *>(QStringLiteral("newWorkspaceCancel")), Qt::LeftButton);
+        QTRY_VERIFY(!f.app->isCreatingWorkspace());
+    }
+};
+
+WENLO_WIDGET_TEST_MAIN(TestLibrary)
+#include "tst_library.moc"

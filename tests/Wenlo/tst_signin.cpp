@@ -1,0 +1,223 @@
+#include "AppFixture.h"
+#include "TaskTesting.h"
+#include "WidgetTesting.h"
+
+#include "SignIn/NewWorkspaceFields.h"
+#include "SignIn/SignInView.h"
+#include "SignIn/WebsiteAddress.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+#include <QVBoxLayout>
+
+using namespace wenlo;
+using namespace std::chrono_literals;
+
+namespace {
+
+SessionResult chooser()
+{
+    return SessionResult {QStringLiteral("Ada Lovelace"), QStringLiteral("ada@example.com"),
+        {WorkspaceChoice {test::uuid(1), QStringLiteral("Acme"), Role::owner},
+            WorkspaceChoice {test::uuid(2), QStringLiteral("Globex"), Role::editor}},
+        std::nullopt};
+}
+
+} // namespace
+
+class TestSignIn : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void cleanup() { test::settleEvents(); }
+
+    void websiteAddresses_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("url");
+        QTest::newRow("bare domain") << "acme.com" << "https://acme.com";
+        QTest::newRow("http kept") << "http://acme.com/about" << "http://acme.com/about";
+        QTest::newRow("trimmed") << "  acme.no \n" << "https://acme.no";
+        QTest::newRow("no dot") << "localhost" << "";
+        QTest::newRow("leading dot") << ".acme.com" << "";
+        QTest::newRow("space inside") << "acme .com" << "";
+        QTest::newRow("ftp") << "ftp://acme.com" << "";
+        QTest::newRow("empty") << "" << "";
+    }
+
+    void websiteAddresses()
+    {
+        QFETCH(QString, text);
+        QFETCH(QString, url);
+        const auto result = websiteURL(text);
+        QCOMPARE(result ? result->toString() : QString(), url);
+    }
+
+    void newWorkspaceFieldsRows()
+    {
+        NewWorkspaceFields plain(std::nullopt, QStringLiteral("en"));
+        QCOMPARE(plain.rowCount(), 2);
+        QVERIFY(!plain.languageField());
+        NewWorkspaceFields withLanguage(QStringLiteral("nb"), QStringLiteral("nb"));
+        QCOMPARE(withLanguage.rowCount(), 3);
+        QCOMPARE(withLanguage.language(), QStringLiteral("nb"));
+        QCOMPARE(contentLanguageLabel(QStringLiteral("de"), QStringLiteral("German"), QStringLiteral("nb")),
+            QStringLiteral("Tysk"));
+        QCOMPARE(contentLanguageLabel(QStringLiteral("de"), QStringLiteral("German"), QStringLiteral("en")),
+            QStringLiteral("German"));
+    }
+
+    void silentServerIsAskedAgainUntilItAnswers()
+    {
+        test::AppFixture f;
+        int calls = 0;
+        f.sessions.providers = [&]() -> QList<SignInProvider> {
+            if (++calls < 3)
+                throw WenloError::unreachable(QStringLiteral("down"));
+            return {SignInProvider {QStringLiteral("google"), QStringLiteral("Google")}};
+        };
+        SignInView view(*f.app, QStringLiteral("en"), SignInView::Options {5ms});
+        view.resize(900, 700);
+        view.show();
+        QCOMPARE(view.phase(), SignInView::Phase::connecting);
+        QCOMPARE(test::child<QLabel>(view, "signInConnecting")->text(), QStringLiteral("Connecting to wenlo.example…"));
+        test::screenshot(view, QStringLiteral("signin-connecting"));
+        QTRY_COMPARE(view.phase(), SignInView::Phase::providers);
+        QCOMPARE(calls, 3);
+        auto *google = test::child<QPushButton>(view, "provider-google");
+        QCOMPARE(google->text(), QStringLiteral("Continue with Google"));
+        test::screenshot(view, QStringLiteral("signin-providers"));
+    }
+
+    void emptyProviderListEndsThePolling()
+    {
+        test::AppFixture f;
+        SignInView view(*f.app, QStringLiteral("en"), SignInView::Options {5ms});
+        view.show();
+        QTRY_COMPARE(view.phase(), SignInView::Phase::noSignIn);
+        QCOMPARE(test::child<QLabel>(view, "signInConnecting")->text(), QStringLiteral("This server doesn't have sign-in set up."));
+        QCOMPARE(f.sessions.providerCalls, 1);
+    }
+
+    void chooseAWorkspace()
+    {
+        test::AppFixture f(std::nullopt);
+        f.sessions.providers = [] { return QList<SignInProvider> {{QStringLiteral("google"), QStringLiteral("Google")}}; };
+        f.sessions.session = [](std::optional<QUuid> workspace) {
+            SessionResult result = chooser();
+            if (workspace)
+                result.apiKey = QStringLiteral("sample-key");
+            return result;
+        };
+        SignInView view(*f.app, QStringLiteral("en"), SignInView::Options {5ms});
+        view.resize(900, 700);
+        view.show();
+        QTRY_COMPARE(view.phase(), SignInView::Phase::providers);
+        QTest::mouseClick(test::child<QPushButton>(view, "provider-google"), Qt::LeftButton);
+        QVERIFY(view.isWorking());
+        // A second click while it runs does nothing.
+        QTest::mouseClick(test::child<QPushButton>(view, "provider-google"), Qt::LeftButton);
+        QTRY_COMPARE(view.phase(), SignInView::Phase::chooseWorkspace);
+        QCOMPARE(f.sheet.calls, 1);
+        QTRY_VERIFY(!view.isWorking());
+        QCOMPARE(test::child<QLabel>(view, "signInSubtitle")->text(), QStringLiteral("Choose a workspace."));
+        QCOMPARE(test::child<QLabel>(view, "signedInAs")->text(), QStringLiteral("Signed in as Ada Lovelace · ada@example.com"));
+        QCOMPARE(view.findChildren<QFrame *>(QStringLiteral("workspaceDivider")).size(), 1);
+        test::screenshot(view, QStringLiteral("signin-choose-workspace"));
+        QTest::mouseClick(test::child<QPushButton>(view, "workspace-1"), Qt::LeftButton);
+        QTRY_VERIFY(f.app->phase().isSignedIn());
+    }
+
+    void cancelledSignInShowsNothing()
+    {
+        test::AppFixture f(std::nullopt);
+        f.sessions.providers = [] { return QList<SignInProvider> {{QStringLiteral("google"), QStringLiteral("Google")}}; };
+        f.sheet.answer = []() -> SignInGrant { throw IdentityError::canceled(); };
+        SignInView view(*f.app, QStringLiteral("en"), SignInView::Options {5ms});
+        view.show();
+        QTRY_COMPARE(view.phase(), SignInView::Phase::providers);
+        QTest::mouseClick(test::child<QPushButton>(view, "provider-google"), Qt::LeftButton);
+        QTRY_VERIFY(!view.isWorking());
+        QVERIFY(!view.error());
+
+        f.sheet.answer = []() -> SignInGrant { throw IdentityError::rejected(QStringLiteral("<b>No</b> access")); };
+        QTest::mouseClick(test::child<QPushButton>(view, "provider-google"), Qt::LeftButton);
+        QTRY_VERIFY(view.error());
+        auto *error = test::child<QLabel>(view, "signInError");
+        QCOMPARE(error->text(), QStringLiteral("<b>No</b> access"));
+        QCOMPARE(error->textFormat(), Qt::PlainText);
+    }
+
+    void firstWorkspaceForm()
+    {
+        test::AppFixture f(std::nullopt);
+        f.sessions.providers = [] { return QList<SignInProvider> {{QStringLiteral("google"), QStringLiteral("Google")}}; };
+        f.sessions.session = [](std::optional<QUuid>) {
+            return SessionResult {{}, QStringLiteral("ada@example.com"), {}, std::nullopt};
+        };
+        SignInView view(*f.app, QStringLiteral("en"), SignInView::Options {5ms});
+        view.resize(900, 760);
+        view.show();
+        QTRY_COMPARE(view.phase(), SignInView::Phase::providers);
+        QTest::mouseClick(test::child<QPushButton>(view, "provider-google"), Qt::LeftButton);
+        QTRY_COMPARE(view.phase(), SignInView::Phase::noWorkspace);
+        QTRY_VERIFY(!view.isWorking());
+        QCOMPARE(test::child<QLabel>(view, "signedInAs")->text(), QStringLiteral("Signed in as ada@example.com"));
+        auto *create = test::child<QPushButton>(view, "createWorkspaceButton");
+        auto *company = test::child<QLineEdit>(view, "companyField");
+        auto *website = test::child<QLineEdit>(view, "websiteField");
+        QVERIFY(!create->isEnabled());
+        QTest::keyClicks(company, QStringLiteral("   "));
+        QVERIFY(!create->isEnabled());
+        QTest::keyClicks(company, QStringLiteral("Acme"));
+        QVERIFY(create->isEnabled());
+        QTest::keyClicks(website, QStringLiteral("not a site"));
+        QVERIFY(!create->isEnabled());
+        QTest::keyClick(website, Qt::Key_Return); // Does nothing.
+        QVERIFY(!view.isWorking());
+        website->clear();
+        test::screenshot(view, QStringLiteral("signin-new-workspace"));
+        // A refusal of the fields shows their messages on one line.
+        view.run([]() -> QCoro::Task<> {
+            throw WenloError::invalid({FieldIssue {QStringLiteral("name"), QStringLiteral("Name taken.")},
+                FieldIssue {QStringLiteral("website"), QStringLiteral("Bad site.")}});
+            co_return;
+        });
+        QTRY_VERIFY(view.error());
+        QCOMPARE(*view.error(), QStringLiteral("Name taken. Bad site."));
+        QCOMPARE(company->text(), QStringLiteral("   Acme"));
+    }
+
+    void serverSheetIsReachable()
+    {
+        test::AppFixture f(std::nullopt);
+        QWidget window;
+        auto *layout = new QVBoxLayout(&window);
+        auto *view = new SignInView(*f.app, QStringLiteral("en"), SignInView::Options {5ms});
+        layout->addWidget(view);
+        window.resize(900, 700);
+        window.show();
+        QTest::mouseClick(test::child<QAbstractButton>(window, "otherServerButton"), Qt::LeftButton);
+        QVERIFY(f.app->isConnectingToServer());
+        QTRY_VERIFY(view->serverSheet());
+        ServerSheet *sheet = view->serverSheet();
+        QCOMPARE(sheet->serverField()->text(), QStringLiteral("https://wenlo.example"));
+        test::screenshot(*sheet, QStringLiteral("signin-server-sheet"));
+        sheet->serverField()->setText(QStringLiteral("http://example.com"));
+        QTest::keyClick(sheet->serverField(), Qt::Key_Return);
+        QTRY_VERIFY(!sheet->isWorking());
+        QVERIFY(sheet->footer()->text().startsWith(QStringLiteral("Enter an https:// server address.")));
+        QVERIFY(sheet->isVisible());
+        sheet->serverField()->setText(QStringLiteral("https://other.example"));
+        QTest::mouseClick(sheet->connectButton(), Qt::LeftButton);
+        QTRY_VERIFY(!f.app->isConnectingToServer());
+        QCOMPARE(f.app->serverURL(), QUrl(QStringLiteral("https://other.example")));
+    }
+};
+
+WENLO_WIDGET_TEST_MAIN(TestSignIn)
+#include "tst_signin.moc"
