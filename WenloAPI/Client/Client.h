@@ -10,6 +10,10 @@
 
 #include "WenloAPI/Client/GenericClient.h"
 #include "WenloAPI/Operations/Canon.h"
+#include "WenloAPI/Operations/Documents.h"
+#include "WenloAPI/Operations/Routines.h"
+#include "WenloAPI/Operations/OAuth.h"
+#include "WenloAPI/Operations/Workspace.h"
 
 #include <QLoggingCategory>
 #include <QSet>
@@ -82,6 +86,58 @@ public:
     auto getDraft(Operations::GetDraft::Input input) const { return send<Operations::GetDraft>(std::move(input)); }
     auto acceptDraft(Operations::AcceptDraft::Input input) const { return send<Operations::AcceptDraft>(std::move(input)); }
     auto dismissDraft(Operations::DismissDraft::Input input) const { return send<Operations::DismissDraft>(std::move(input)); }
+
+    // Workspace, members, sessions and the OAuth endpoints
+    auto health(Operations::Health::Input input = {}) const { return send<Operations::Health>(std::move(input)); }
+    auto getMe(Operations::GetMe::Input input = {}) const { return send<Operations::GetMe>(std::move(input)); }
+    auto listAPIKeys(Operations::ListAPIKeys::Input input = {}) const { return send<Operations::ListAPIKeys>(std::move(input)); }
+    auto createAPIKey(Operations::CreateAPIKey::Input input) const { return send<Operations::CreateAPIKey>(std::move(input)); }
+    auto revokeAPIKey(Operations::RevokeAPIKey::Input input) const { return send<Operations::RevokeAPIKey>(std::move(input)); }
+    auto listAuditLog(Operations::ListAuditLog::Input input = {}) const { return send<Operations::ListAuditLog>(std::move(input)); }
+    auto listMembers(Operations::ListMembers::Input input = {}) const { return send<Operations::ListMembers>(std::move(input)); }
+    auto removeMember(Operations::RemoveMember::Input input) const { return send<Operations::RemoveMember>(std::move(input)); }
+    auto listSignInProviders(Operations::ListSignInProviders::Input input = {}) const { return send<Operations::ListSignInProviders>(std::move(input)); }
+    auto createSession(Operations::CreateSession::Input input) const { return send<Operations::CreateSession>(std::move(input)); }
+    auto joinWaitlist(Operations::JoinWaitlist::Input input) const { return send<Operations::JoinWaitlist>(std::move(input)); }
+    auto endSession(Operations::EndSession::Input input = {}) const { return send<Operations::EndSession>(std::move(input)); }
+    auto createWorkspace(Operations::CreateWorkspace::Input input) const { return send<Operations::CreateWorkspace>(std::move(input)); }
+    auto listMyWorkspaces(Operations::ListMyWorkspaces::Input input = {}) const { return send<Operations::ListMyWorkspaces>(std::move(input)); }
+    auto createAnotherWorkspace(Operations::CreateAnotherWorkspace::Input input) const { return send<Operations::CreateAnotherWorkspace>(std::move(input)); }
+    auto switchWorkspace(Operations::SwitchWorkspace::Input input) const { return send<Operations::SwitchWorkspace>(std::move(input)); }
+    auto updateWorkspace(Operations::UpdateWorkspace::Input input) const { return send<Operations::UpdateWorkspace>(std::move(input)); }
+    auto listInvites(Operations::ListInvites::Input input = {}) const { return send<Operations::ListInvites>(std::move(input)); }
+    auto createInvite(Operations::CreateInvite::Input input) const { return send<Operations::CreateInvite>(std::move(input)); }
+    auto revokeInvite(Operations::RevokeInvite::Input input) const { return send<Operations::RevokeInvite>(std::move(input)); }
+    auto getProtectedResourceMetadata(Operations::GetProtectedResourceMetadata::Input input = {}) const { return send<Operations::GetProtectedResourceMetadata>(std::move(input)); }
+    auto getAuthorizationServerMetadata(Operations::GetAuthorizationServerMetadata::Input input = {}) const { return send<Operations::GetAuthorizationServerMetadata>(std::move(input)); }
+    auto registerOAuthClient(Operations::RegisterOAuthClient::Input input) const { return send<Operations::RegisterOAuthClient>(std::move(input)); }
+    auto authorizeOAuth(Operations::AuthorizeOAuth::Input input) const { return send<Operations::AuthorizeOAuth>(std::move(input)); }
+    auto oauthToken(Operations::OauthToken::Input input) const { return send<Operations::OauthToken>(std::move(input)); }
+    auto revokeOAuthToken(Operations::RevokeOAuthToken::Input input) const { return send<Operations::RevokeOAuthToken>(std::move(input)); }
+    auto oauthCallback(Operations::OauthCallback::Input input = {}) const { return send<Operations::OauthCallback>(std::move(input)); }
+
+    // AI settings, routine runs, actions and mail drafts
+    auto getWorkspaceAI(Operations::GetWorkspaceAI::Input input = {}) const { return send<Operations::GetWorkspaceAI>(std::move(input)); }
+    auto setProviderAIKey(Operations::SetProviderAIKey::Input input) const { return send<Operations::SetProviderAIKey>(std::move(input)); }
+    auto removeProviderAIKey(Operations::RemoveProviderAIKey::Input input) const { return send<Operations::RemoveProviderAIKey>(std::move(input)); }
+    auto setWorkspaceAIKey(Operations::SetWorkspaceAIKey::Input input) const { return send<Operations::SetWorkspaceAIKey>(std::move(input)); }
+    auto removeWorkspaceAIKey(Operations::RemoveWorkspaceAIKey::Input input = {}) const { return send<Operations::RemoveWorkspaceAIKey>(std::move(input)); }
+    auto setServerRuns(Operations::SetServerRuns::Input input) const { return send<Operations::SetServerRuns>(std::move(input)); }
+    auto listRoutineRuns(Operations::ListRoutineRuns::Input input = {}) const { return send<Operations::ListRoutineRuns>(std::move(input)); }
+    auto claimRoutineRun(Operations::ClaimRoutineRun::Input input = {}) const { return send<Operations::ClaimRoutineRun>(std::move(input)); }
+    auto finishRoutineRun(Operations::FinishRoutineRun::Input input) const { return send<Operations::FinishRoutineRun>(std::move(input)); }
+    auto runRoutine(Operations::RunRoutine::Input input) const { return send<Operations::RunRoutine>(std::move(input)); }
+    auto listActions(Operations::ListActions::Input input = {}) const { return send<Operations::ListActions>(std::move(input)); }
+    auto getAction(Operations::GetAction::Input input) const { return send<Operations::GetAction>(std::move(input)); }
+    auto executeAction(Operations::ExecuteAction::Input input) const { return send<Operations::ExecuteAction>(std::move(input)); }
+    auto dismissAction(Operations::DismissAction::Input input) const { return send<Operations::DismissAction>(std::move(input)); }
+    auto saveMailDraft(Operations::SaveMailDraft::Input input) const { return send<Operations::SaveMailDraft>(std::move(input)); }
+    auto getMailDraft(Operations::GetMailDraft::Input input) const { return send<Operations::GetMailDraft>(std::move(input)); }
+
+    // Source documents
+    auto listDocuments(Operations::ListDocuments::Input input = {}) const { return send<Operations::ListDocuments>(std::move(input)); }
+    auto getDocument(Operations::GetDocument::Input input) const { return send<Operations::GetDocument>(std::move(input)); }
+    auto reviewDocument(Operations::ReviewDocument::Input input) const { return send<Operations::ReviewDocument>(std::move(input)); }
 
     OpenAPI::GenericClient client;
 };

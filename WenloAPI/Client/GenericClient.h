@@ -180,26 +180,25 @@ struct ResponseReader<Components::Responses::OAuthError> {
 };
 
 template <class Output, size_t I>
-bool readCase(const HttpExchange &exchange, Output &output)
+bool readCase(const HttpExchange &exchange, std::optional<Output> &output)
 {
     using C = std::variant_alternative_t<I, typename Output::Variant>;
     if (C::status != exchange.response.status)
         return false;
-    output.value.template emplace<I>(C {ResponseReader<typename C::PayloadType>::read(exchange)});
+    output.emplace(std::in_place_index<I>, C {ResponseReader<typename C::PayloadType>::read(exchange)});
     return true;
 }
 
 template <class Output, size_t... I>
 Output deserialize(const HttpExchange &exchange, std::index_sequence<I...>)
 {
-    Output output;
-    if (!(readCase<Output, I>(exchange, output) || ...)) {
-        UndocumentedResponse undocumented {exchange.response.headerFields, std::nullopt};
-        if (exchange.body)
-            undocumented.body = RawBody(*exchange.body);
-        output.value.template emplace<sizeof...(I)>(Undocumented {exchange.response.status, std::move(undocumented)});
-    }
-    return output;
+    std::optional<Output> output;
+    if ((readCase<Output, I>(exchange, output) || ...))
+        return std::move(*output);
+    UndocumentedResponse undocumented {exchange.response.headerFields, std::nullopt};
+    if (exchange.body)
+        undocumented.body = RawBody(*exchange.body);
+    return Output(std::in_place_index<sizeof...(I)>, Undocumented {exchange.response.status, std::move(undocumented)});
 }
 
 } // namespace detail

@@ -79,6 +79,19 @@ void checkContentType(const HeaderFields &fields, MediaType documented)
                             .arg(expected, QString::fromLatin1(received->trimmed())));
 }
 
+QByteArray writeForm(QList<std::pair<QString, QString>> pairs)
+{
+    std::stable_sort(pairs.begin(), pairs.end(),
+                     [](const auto &a, const auto &b) { return a.first.toLower() < b.first.toLower(); });
+    QByteArray form;
+    for (const auto &[key, value] : pairs) {
+        if (!form.isEmpty())
+            form += '&';
+        form += percentEncode(key).replace("%20", "+") + '=' + percentEncode(value).replace("%20", "+");
+    }
+    return form;
+}
+
 QString parameterText(const QString &value)
 {
     return value;

@@ -86,4 +86,18 @@ QString parameterText(E value)
     return wireString(value);
 }
 
+template <class T>
+void addFormPair(QList<std::pair<QString, QString>> &pairs, QStringView name, const T &value)
+{
+    if constexpr (Wire::Optional<T>) {
+        if (value)
+            pairs.append({name.toString(), parameterText(*value)});
+    } else {
+        pairs.append({name.toString(), parameterText(value)});
+    }
+}
+
+// "application/x-www-form-urlencoded" text of the pairs, sorted by key.
+QByteArray writeForm(QList<std::pair<QString, QString>> pairs);
+
 } // namespace wenlo::OpenAPI

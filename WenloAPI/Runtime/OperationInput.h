@@ -8,6 +8,7 @@
 //     GetEntity::Input {.path = {id}}
 //     CreateEntity::Input {.body = {payload}}
 
+#include "WenloAPI/Runtime/Converter.h"
 #include "WenloAPI/Runtime/Operation.h"
 
 namespace wenlo::OpenAPI {
@@ -74,6 +75,23 @@ struct PathQueryBodyInput {
     Headers<ContentType> headers {};
     Body body;
     friend bool operator==(const PathQueryBodyInput &, const PathQueryBodyInput &) = default;
+};
+
+// A form-encoded request body: its fields by the payload's key table, sorted
+// by key (compared in lower case), an absent optional left out, spaces as "+".
+template <class Payload>
+struct FormBody {
+    using UrlEncodedFormPayload = Payload;
+    Payload payload;
+    const Payload &urlEncodedForm() const { return payload; }
+    QByteArray formText() const
+    {
+        QList<std::pair<QString, QString>> pairs;
+        std::apply([&](const auto &...entries) { (addFormPair(pairs, entries.name, payload.*(entries.member)), ...); },
+                   Payload::wireKeys());
+        return writeForm(std::move(pairs));
+    }
+    static constexpr auto wireWrapped() { return &FormBody::payload; }
 };
 
 // Lists and pages, the most common answers.

@@ -31,7 +31,15 @@ struct OperationRow {
     std::optional<QStringList> bodyKeys;
     QByteArray accept;
     ScriptedAnswer answer;
+    // The exact form text, for the form-encoded requests.
+    std::optional<QByteArray> form {};
 };
+
+inline OperationRow withForm(OperationRow row, QByteArray form)
+{
+    row.form = std::move(form);
+    return row;
+}
 
 inline const QByteArray standardAccept = "application/json, application/problem+json";
 
@@ -88,6 +96,11 @@ inline void runOperationRow(const OperationRow &row, bool expectUndocumented = f
     QCOMPARE(sent.method, row.method);
     QCOMPARE(sent.target, row.target);
     QCOMPARE(sent.header("Accept").value_or("(none)"), row.accept);
+    if (row.form) {
+        QCOMPARE(sent.header("Content-Type"), QByteArray("application/x-www-form-urlencoded"));
+        QCOMPARE(sent.body, *row.form);
+        return;
+    }
     if (!row.bodyKeys) {
         QCOMPARE(sent.body, QByteArray());
         QCOMPARE(sent.header("Content-Type"), std::nullopt);

@@ -1,0 +1,277 @@
+#pragma once
+
+// Table-driven: each operation is declared once here and sent by the one
+// generic client (WenloAPI/Client/GenericClient.h).
+// Routines and what they produce: the workspace's AI settings that govern
+// runs on the server, routine runs, actions and the mail drafts of e-mail
+// actions.
+
+#include "WenloAPI/Runtime/OperationInput.h"
+#include "WenloAPI/Schemas/Routines.h"
+#include "WenloAPI/Schemas/Workspace.h"
+
+namespace wenlo::Operations {
+
+namespace S = Components::Schemas;
+using namespace OpenAPI::Cases;
+using OpenAPI::HttpMethod;
+
+// ---------------------------------------------------------------------------
+// AI settings
+
+struct GetWorkspaceAI {
+    static constexpr QStringView id = u"getWorkspaceAI";
+    static constexpr OpenAPI::Endpoint endpoint {HttpMethod::get, u"/v1/workspace/ai"};
+    using AcceptableContentType = OpenAPI::StandardContentType;
+    using Input = OpenAPI::HeadersInput<AcceptableContentType>;
+    using Output = OpenAPI::Output<Ok<S::WorkspaceAI>, Unauthorized>;
+};
+
+// The AI provider whose key a request stores or removes.
+struct ProviderPath {
+    enum class ProviderPayload { anthropic, openrouter, openai };
+    friend constexpr auto enumTable(ProviderPayload)
+    {
+        using enum ProviderPayload;
+        return std::array {EnumName {anthropic, u"anthropic"}, EnumName {openrouter, u"openrouter"},
+                           EnumName {openai, u"openai"}};
+    }
+    ProviderPayload provider {};
+    static constexpr auto wireKeys() { return Wire::keys(Wire::key(u"provider", &ProviderPath::provider)); }
+};
+
+struct SetProviderAIKey {
+    static constexpr QStringView id = u"setProviderAIKey";
+    static constexpr OpenAPI::Endpoint endpoint {HttpMethod::put, u"/v1/workspace/ai/keys/{}"};
+    using AcceptableContentType = OpenAPI::StandardContentType;
+    struct JsonPayload {
+        std::optional<QString> apiKey {}; // the user's provider key: debug prints mask it
+        std::optional<QString> model {};
+        std::optional<bool> use {};
+        static constexpr auto wireKeys()
+        {
+            return Wire::keys(Wire::secretKey(u"api_key", &JsonPayload::apiKey), Wire::key(u"model", &JsonPayload::model),
+                              Wire::key(u"use", &JsonPayload::use));
+        }
+    };
+    using Input = OpenAPI::PathBodyInput<ProviderPath, OpenAPI::JsonBody<JsonPayload>, AcceptableContentType>;
+    using Output = OpenAPI::Output<Ok<S::WorkspaceAI>, BadRequest, Unauthorized, Forbidden, Conflict,
+                                   UnprocessableContent>;
+};
+
+struct RemoveProviderAIKey {
+    static constexpr QStringView id = u"removeProviderAIKey";
+    static constexpr OpenAPI::Endpoint endpoint {HttpMethod::delete_, u"/v1/workspace/ai/keys/{}"};
+    using AcceptableContentType = OpenAPI::StandardContentType;
+    using Input = OpenAPI::PathInput<ProviderPath, AcceptableContentType>;
+    using Output = OpenAPI::Output<Ok<S::WorkspaceAI>, Unauthorized, Forbidden, UnprocessableContent>;
+};
+
+struct SetWorkspaceAIKey {
+    static constexpr QStringView id = u"setWorkspaceAIKey";
+    static constexpr OpenAPI::Endpoint endpoint {HttpMethod::put, u"/v1/workspace/ai/key"};
+    using AcceptableContentType = OpenAPI::StandardContentType;
+    struct JsonPayload {
+        QString apiKey; // the user's provider key: debug prints mask it
+        static constexpr auto wireKeys() { return Wire::keys(Wire::secretKey(u"api_key", &JsonPayload::apiKey)); }
+    };
+    using Input = OpenAPI::BodyInput<OpenAPI::JsonBody<JsonPayload>, AcceptableContentType>;
+    using Output = SetProviderAIKey::Output;
+};
+
+struct RemoveWorkspaceAIKey {
+    static constexpr QStringView id = u"removeWorkspaceAIKey";
+    static constexpr OpenAPI::Endpoint endpoint {HttpMethod::delete_, u"/v1/workspace/ai/key"};
+    using AcceptableContentType = OpenAPI::StandardContentType;
+    using Input = OpenAPI::HeadersInput<AcceptableContentType>;
+    using Output = OpenAPI::Output<Ok<S::WorkspaceAI>, Unauthorized, Forbidden>;
+};
+
+struct SetServerRuns {
+    static constexpr QStringView id = u"setServerRuns";
+    static constexpr OpenAPI::Endpoint endpoint {HttpMethod::put, u"/v1/workspace/ai/server-runs"};
+    using AcceptableContentType = OpenAPI::StandardContentType;
+    struct JsonPayload {
+        bool allowed = false;
+        static constexpr auto wireKeys() { return Wire::keys(Wire::key(u"allowed", &JsonPayload::allowed)); }
+    };
+    using Input = OpenAPI::BodyInput<OpenAPI::JsonBody<JsonPayload>, AcceptableContentType>;
+    using Output = OpenAPI::Output<Ok<S::WorkspaceAI>, BadRequest, Unauthorized, Forbidden>;
+};
+
+// ---------------------------------------------------------------------------
+// Routine runs
+
+struct ListRoutineRuns {
+    static constexpr QStringView id = u"listRoutineRuns";
+    static constexpr OpenAPI::Endpoint endpoint {HttpMethod::get, u"/v1/routine-runs"};
+    using AcceptableContentType = OpenAPI::StandardContentType;
+    struct Query {
+        std::optional<S::RoutineRunStatus> status {};
+        std::optional<QString> routineId {};
+        std::optional<qint64> limit {};
+        static constexpr auto wireKeys()
+        {
+            return Wire::keys(Wire::key(u"status", &Query::status), Wire::key(u"routine_id", &Query::routineId),
+                              Wire::key(u"limit", &Query::limit));
+        }
+    };
+    using Input = OpenAPI::QueryInput<Query, AcceptableContentType>;
+    using Output = OpenAPI::Output<Ok<OpenAPI::Items<S::RoutineRun>>, BadRequest, Unauthorized>;
+};
+
+struct ClaimRoutineRun {
+    static constexpr QStringView id = u"claimRoutineRun";
+    static constexpr OpenAPI::Endpoint endpoint {HttpMethod::post, u"/v1/routine-runs/claim"};
+    using AcceptableContentType = OpenAPI::StandardContentType;
+    // The run taken and the prompt to carry it out with.
+    struct Claimed {
+        S::RoutineRun run;
+        QString prompt;
+        static constexpr auto wireKeys()
+        {
+            return Wire::keys(Wire::key(u"run", &Claimed::run), Wire::key(u"prompt", &Claimed::prompt));
+        }
+    };
+    using Input = OpenAPI::HeadersInput<AcceptableContentType>;
+    // 204: no run is waiting.
+    using Output = OpenAPI::Output<Ok<Claimed>, NoContent, Unauthorized, Forbidden>;
+};
+
+struct FinishRoutineRun {
+    static constexpr QStringView id = u"finishRoutineRun";
+    static constexpr OpenAPI::Endpoint endpoint {HttpMethod::post, u"/v1/routine-runs/{}/finish"};
+    using AcceptableContentType = OpenAPI::StandardContentType;
+    struct JsonPayload {
+        enum class StatusPayload { done, failed };
+        friend constexpr auto enumTable(StatusPayload)
+        {
+            return std::array {EnumName {StatusPayload::done, u"done"}, EnumName {StatusPayload::failed, u"failed"}};
+        }
+        StatusPayload status {};
+        std::optional<QString> summary {};
+        std::optional<QString> error {};
+        static constexpr auto wireKeys()
+        {
+            return Wire::keys(Wire::key(u"status", &JsonPayload::status), Wire::key(u"summary", &JsonPayload::summary),
+                              Wire::key(u"error", &JsonPayload::error));
+        }
+    };
+    using Input = OpenAPI::PathBodyInput<OpenAPI::IdPath, OpenAPI::JsonBody<JsonPayload>, AcceptableContentType>;
+    using Output = OpenAPI::Output<Ok<S::RoutineRun>, BadRequest, Unauthorized, NotFound, Conflict>;
+};
+
+struct RunRoutine {
+    static constexpr QStringView id = u"runRoutine";
+    static constexpr OpenAPI::Endpoint endpoint {HttpMethod::post, u"/v1/routines/{}/run"};
+    using AcceptableContentType = OpenAPI::StandardContentType;
+    using Input = OpenAPI::PathInput<OpenAPI::IdPath, AcceptableContentType>;
+    using Output = OpenAPI::Output<Created<S::RoutineRun>, BadRequest, Unauthorized, Forbidden, NotFound>;
+};
+
+// ---------------------------------------------------------------------------
+// Actions and mail drafts
+
+struct ListActions {
+    static constexpr QStringView id = u"listActions";
+    static constexpr OpenAPI::Endpoint endpoint {HttpMethod::get, u"/v1/actions"};
+    using AcceptableContentType = OpenAPI::StandardContentType;
+    struct Query {
+        enum class StatusPayload { pending, done, dismissed, failed, superseded, all };
+        friend constexpr auto enumTable(StatusPayload)
+        {
+            using enum StatusPayload;
+            return std::array {EnumName {pending, u"pending"}, EnumName {done, u"done"},
+                               EnumName {dismissed, u"dismissed"}, EnumName {failed, u"failed"},
+                               EnumName {superseded, u"superseded"}, EnumName {all, u"all"}};
+        }
+        std::optional<StatusPayload> status {};
+        std::optional<qint64> limit {};
+        std::optional<QString> cursor {};
+        static constexpr auto wireKeys()
+        {
+            return Wire::keys(Wire::key(u"status", &Query::status), Wire::key(u"limit", &Query::limit),
+                              Wire::key(u"cursor", &Query::cursor));
+        }
+    };
+    using Input = OpenAPI::QueryInput<Query, AcceptableContentType>;
+    using Output = OpenAPI::Output<Ok<OpenAPI::Page<S::Action>>, BadRequest, Unauthorized>;
+};
+
+struct GetAction {
+    static constexpr QStringView id = u"getAction";
+    static constexpr OpenAPI::Endpoint endpoint {HttpMethod::get, u"/v1/actions/{}"};
+    using AcceptableContentType = OpenAPI::StandardContentType;
+    using Input = OpenAPI::PathInput<OpenAPI::IdPath, AcceptableContentType>;
+    using Output = OpenAPI::Output<Ok<S::Action>, BadRequest, Unauthorized, NotFound>;
+};
+
+struct ExecuteAction {
+    static constexpr QStringView id = u"executeAction";
+    static constexpr OpenAPI::Endpoint endpoint {HttpMethod::post, u"/v1/actions/{}/execute"};
+    using AcceptableContentType = OpenAPI::StandardContentType;
+    // The e-mail as the user approved it, and whether to sign it.
+    struct JsonPayload {
+        std::optional<S::EmailActionInput> email {};
+        std::optional<bool> signature {};
+        static constexpr auto wireKeys()
+        {
+            return Wire::keys(Wire::key(u"email", &JsonPayload::email), Wire::key(u"signature", &JsonPayload::signature));
+        }
+    };
+    using Input =
+        OpenAPI::PathBodyInput<OpenAPI::IdPath, std::optional<OpenAPI::JsonBody<JsonPayload>>, AcceptableContentType>;
+    using Output = OpenAPI::Output<Ok<S::Action>, BadRequest, Unauthorized, Forbidden, NotFound, Conflict,
+                                   UnprocessableContent>;
+};
+
+struct DismissAction {
+    static constexpr QStringView id = u"dismissAction";
+    static constexpr OpenAPI::Endpoint endpoint {HttpMethod::post, u"/v1/actions/{}/dismiss"};
+    using AcceptableContentType = OpenAPI::StandardContentType;
+    using Input = OpenAPI::PathInput<OpenAPI::IdPath, AcceptableContentType>;
+    using Output = OpenAPI::Output<Ok<S::Action>, Unauthorized, Forbidden, NotFound, Conflict>;
+};
+
+struct SaveMailDraft {
+    static constexpr QStringView id = u"saveMailDraft";
+    static constexpr OpenAPI::Endpoint endpoint {HttpMethod::post, u"/v1/mail/drafts"};
+    using AcceptableContentType = OpenAPI::StandardContentType;
+    struct JsonPayload {
+        QString proposalId;
+        std::optional<QString> revises {};
+        std::optional<QString> threadId {};
+        QList<QString> to;
+        std::optional<QList<QString>> cc {};
+        QString subject;
+        QString body;
+        std::optional<bool> signature {};
+        static constexpr auto wireKeys()
+        {
+            return Wire::keys(Wire::key(u"proposal_id", &JsonPayload::proposalId),
+                              Wire::key(u"revises", &JsonPayload::revises),
+                              Wire::key(u"thread_id", &JsonPayload::threadId), Wire::key(u"to", &JsonPayload::to),
+                              Wire::key(u"cc", &JsonPayload::cc), Wire::key(u"subject", &JsonPayload::subject),
+                              Wire::key(u"body", &JsonPayload::body), Wire::key(u"signature", &JsonPayload::signature));
+        }
+    };
+    using Input = OpenAPI::BodyInput<OpenAPI::JsonBody<JsonPayload>, AcceptableContentType>;
+    // 200: an earlier draft was replaced; 201: a new one was made.
+    using Output = OpenAPI::Output<Ok<S::MailDraft>, Created<S::MailDraft>, BadRequest, Unauthorized, Forbidden,
+                                   Conflict, UnprocessableContent>;
+};
+
+struct GetMailDraft {
+    static constexpr QStringView id = u"getMailDraft";
+    static constexpr OpenAPI::Endpoint endpoint {HttpMethod::get, u"/v1/mail/drafts/{}"};
+    using AcceptableContentType = OpenAPI::StandardContentType;
+    // Drafts are found by the e-mail proposal they belong to.
+    struct Path {
+        QString proposalId;
+        static constexpr auto wireKeys() { return Wire::keys(Wire::key(u"proposal_id", &Path::proposalId)); }
+    };
+    using Input = OpenAPI::PathInput<Path, AcceptableContentType>;
+    using Output = OpenAPI::Output<Ok<S::MailDraft>, BadRequest, Unauthorized, NotFound>;
+};
+
+} // namespace wenlo::Operations
