@@ -721,6 +721,38 @@ struct Coding<T> {
     static void hash(Hasher &hasher, const T &value) { Coding<Member>::hash(hasher, value.*(T::wireWrapped())); }
 };
 
+template <class T>
+struct IsSequence : std::false_type {
+};
+template <class T>
+struct IsSequence<QList<T>> : std::true_type {
+};
+template <class T>
+struct IsSequence<std::vector<T>> : std::true_type {
+};
+
+// Whether the JSON value's kind could hold a T at all: a quick look that
+// never fails, for passing over oneOf alternatives.
+template <class T>
+bool mayDecode(const JsonValue &json)
+{
+    if constexpr (std::is_same_v<T, QString> || std::is_same_v<T, QDateTime> || NamedEnum<T>)
+        return json.isString();
+    else if constexpr (std::is_same_v<T, bool>)
+        return json.isBool();
+    else if constexpr (std::is_same_v<T, qint64>)
+        return json.isInteger();
+    else if constexpr (std::is_same_v<T, double>)
+        return json.isNumber();
+    else if constexpr (std::is_same_v<T, JsonObject> || Record<T>)
+        return json.isObject();
+    else if constexpr (IsSequence<T>::value)
+        return json.isArray()
+            && (json.toArray().isEmpty() || mayDecode<typename T::value_type>(json.toArray().at(0)));
+    else
+        return true;
+}
+
 QString noAlternativeError();
 QString unknownDiscriminatorError(QStringView value);
 
@@ -777,27 +809,42 @@ private:
                 || ...);
     }
 
+    // Alternatives whose JSON kind cannot fit are passed over without an
+    // attempt: failed attempts cost an exception each. Only when nothing fits
+    // are all attempts made again, for their errors.
     template <size_t... I>
     static T decodeFirstFitting(const JsonValue &json, Decoder &decoder, std::index_sequence<I...>)
     {
-        QList<DecodingError> attempts;
         T result;
-        const bool found = (attempt<I>(json, decoder, result, attempts) || ...);
-        if (!found)
-            decoder.fail(DecodingError::Kind::valueNotFound, noAlternativeError(), attempts);
-        return result;
+        if ((attempt<I>(json, decoder, result) || ...))
+            return result;
+        QList<DecodingError> attempts;
+        (collectError<I>(json, decoder, attempts), ...);
+        decoder.fail(DecodingError::Kind::valueNotFound, noAlternativeError(), attempts);
     }
 
     template <size_t I>
-    static bool attempt(const JsonValue &json, Decoder &decoder, T &result, QList<DecodingError> &attempts)
+    static bool attempt(const JsonValue &json, Decoder &decoder, T &result)
     {
         using A = std::variant_alternative_t<I, Variant>;
+        if (!mayDecode<A>(json))
+            return false;
         try {
             result.value.template emplace<I>(Coding<A>::decode(json, decoder));
             return true;
+        } catch (const DecodingError &) {
+            return false;
+        }
+    }
+
+    template <size_t I>
+    static void collectError(const JsonValue &json, Decoder &decoder, QList<DecodingError> &attempts)
+    {
+        using A = std::variant_alternative_t<I, Variant>;
+        try {
+            Coding<A>::decode(json, decoder);
         } catch (const DecodingError &error) {
             attempts.append(error);
-            return false;
         }
     }
 

@@ -276,10 +276,38 @@ private:
 
     void writeString(const QString &text)
     {
-        static const char hex[] = "0123456789abcdef";
         m_out += '"';
+        // A lone surrogate has no UTF-8 form: it is written as an escape, so
+        // that it reads back as it was.
+        qsizetype run = 0;
+        const qsizetype size = text.size();
+        for (qsizetype i = 0; i < size; ++i) {
+            const QChar c = text.at(i);
+            if (!c.isSurrogate())
+                continue;
+            if (c.isHighSurrogate() && i + 1 < size && text.at(i + 1).isLowSurrogate()) {
+                ++i;
+                continue;
+            }
+            writeUtf8(QStringView(text).sliced(run, i - run));
+            writeEscape(c.unicode());
+            run = i + 1;
+        }
+        writeUtf8(QStringView(text).sliced(run));
+        m_out += '"';
+    }
+
+    void writeEscape(char16_t unit)
+    {
+        static const char hex[] = "0123456789abcdef";
+        m_out += "\\u";
+        for (int shift = 12; shift >= 0; shift -= 4)
+            m_out += hex[(unit >> shift) & 0xf];
+    }
+
+    void writeUtf8(QStringView text)
+    {
         for (char c : text.toUtf8()) {
-            const auto byte = static_cast<unsigned char>(c);
             switch (c) {
             case '"':
                 m_out += "\\\"";
@@ -303,16 +331,12 @@ private:
                 m_out += "\\f";
                 break;
             default:
-                if (byte < 0x20) {
-                    m_out += "\\u00";
-                    m_out += hex[byte >> 4];
-                    m_out += hex[byte & 0xf];
-                } else {
+                if (static_cast<unsigned char>(c) < 0x20)
+                    writeEscape(char16_t(static_cast<unsigned char>(c)));
+                else
                     m_out += c;
-                }
             }
         }
-        m_out += '"';
     }
 
     void writeArray(const JsonArray &array, int level)
@@ -521,9 +545,14 @@ private:
         if (!any)
             return;
         size_t kept = 0;
-        for (size_t i = 0; i < count; ++i)
-            if (!dropped[i])
-                members[kept++] = std::move(members[i]);
+        for (size_t i = 0; i < count; ++i) {
+            if (dropped[i])
+                continue;
+            // A value moved onto itself would be left empty.
+            if (kept != i)
+                members[kept] = std::move(members[i]);
+            ++kept;
+        }
         members.resize(kept);
     }
 

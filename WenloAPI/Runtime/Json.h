@@ -32,8 +32,8 @@ public:
     JsonArray() = default;
     JsonArray(std::initializer_list<JsonValue> values);
 
-    qsizetype size() const { return qsizetype(m_items.size()); }
-    bool isEmpty() const { return m_items.empty(); }
+    qsizetype size() const;
+    bool isEmpty() const;
     const JsonValue &at(qsizetype index) const;
     void append(JsonValue value);
     void reserve(qsizetype size);
@@ -55,8 +55,8 @@ public:
     JsonObject() = default;
     JsonObject(std::initializer_list<Member> members);
 
-    qsizetype size() const { return qsizetype(m_members.size()); }
-    bool isEmpty() const { return m_members.empty(); }
+    qsizetype size() const;
+    bool isEmpty() const;
     const JsonValue *find(QStringView key) const;
     // The same, starting where the previous look-up with this hint ended:
     // records ask for their keys in about the order in which documents
@@ -125,6 +125,11 @@ private:
     std::variant<std::monostate, bool, qint64, double, QString, JsonArray, JsonObject> m_value;
 };
 
+// Defined here, where JsonValue is complete.
+inline qsizetype JsonArray::size() const { return qsizetype(m_items.size()); }
+inline bool JsonArray::isEmpty() const { return m_items.empty(); }
+inline qsizetype JsonObject::size() const { return qsizetype(m_members.size()); }
+inline bool JsonObject::isEmpty() const { return m_members.empty(); }
 inline const JsonValue &JsonArray::at(qsizetype index) const { return m_items[size_t(index)]; }
 inline void JsonArray::reserve(qsizetype size) { m_items.reserve(size_t(size)); }
 inline std::vector<JsonValue>::const_iterator JsonArray::begin() const { return m_items.cbegin(); }

@@ -321,6 +321,8 @@ private Q_SLOTS:
         // A key given twice keeps its last value.
         QCOMPARE(Wire::writeJson(Wire::readJson(R"({"a":1,"b":2,"a":3})")), QByteArray(R"({"a":3,"b":2})"));
         QCOMPARE(Wire::readJson(R"("\ud83d\ude00")").toString(), u"\U0001F600"_qs);
+        // A lone surrogate has no UTF-8 form; it goes out as the escape it came in.
+        QCOMPARE(Wire::writeJson(Wire::readJson(R"("a\udc00b\ud83d\ude00")")), QByteArray("\"a\\udc00b\xf0\x9f\x98\x80\""));
     }
 
     void dates_data()
