@@ -63,81 +63,81 @@ public:
     }
 
     // Canon and review
-    auto listEntities(Operations::ListEntities::Input input = {}) const { return send<Operations::ListEntities>(std::move(input)); }
-    auto createEntity(Operations::CreateEntity::Input input) const { return send<Operations::CreateEntity>(std::move(input)); }
-    auto getEntity(Operations::GetEntity::Input input) const { return send<Operations::GetEntity>(std::move(input)); }
-    auto updateEntity(Operations::UpdateEntity::Input input) const { return send<Operations::UpdateEntity>(std::move(input)); }
-    auto verifyEntity(Operations::VerifyEntity::Input input) const { return send<Operations::VerifyEntity>(std::move(input)); }
-    auto changeEntityType(Operations::ChangeEntityType::Input input) const { return send<Operations::ChangeEntityType>(std::move(input)); }
-    auto listEntityTypes(Operations::ListEntityTypes::Input input = {}) const { return send<Operations::ListEntityTypes>(std::move(input)); }
-    auto getEntityType(Operations::GetEntityType::Input input) const { return send<Operations::GetEntityType>(std::move(input)); }
-    auto listVersions(Operations::ListVersions::Input input) const { return send<Operations::ListVersions>(std::move(input)); }
-    auto proposeVersion(Operations::ProposeVersion::Input input) const { return send<Operations::ProposeVersion>(std::move(input)); }
-    auto approveVersion(Operations::ApproveVersion::Input input) const { return send<Operations::ApproveVersion>(std::move(input)); }
-    auto rejectVersion(Operations::RejectVersion::Input input) const { return send<Operations::RejectVersion>(std::move(input)); }
-    auto getCoverage(Operations::GetCoverage::Input input = {}) const { return send<Operations::GetCoverage>(std::move(input)); }
-    auto listSourceChanges(Operations::ListSourceChanges::Input input = {}) const { return send<Operations::ListSourceChanges>(std::move(input)); }
-    auto listOpenQuestions(Operations::ListOpenQuestions::Input input = {}) const { return send<Operations::ListOpenQuestions>(std::move(input)); }
-    auto createOpenQuestion(Operations::CreateOpenQuestion::Input input) const { return send<Operations::CreateOpenQuestion>(std::move(input)); }
-    auto getOpenQuestion(Operations::GetOpenQuestion::Input input) const { return send<Operations::GetOpenQuestion>(std::move(input)); }
-    auto updateOpenQuestion(Operations::UpdateOpenQuestion::Input input) const { return send<Operations::UpdateOpenQuestion>(std::move(input)); }
-    auto listDrafts(Operations::ListDrafts::Input input = {}) const { return send<Operations::ListDrafts>(std::move(input)); }
-    auto proposeDraft(Operations::ProposeDraft::Input input) const { return send<Operations::ProposeDraft>(std::move(input)); }
-    auto getDraft(Operations::GetDraft::Input input) const { return send<Operations::GetDraft>(std::move(input)); }
-    auto acceptDraft(Operations::AcceptDraft::Input input) const { return send<Operations::AcceptDraft>(std::move(input)); }
-    auto dismissDraft(Operations::DismissDraft::Input input) const { return send<Operations::DismissDraft>(std::move(input)); }
+    auto listEntities(Operations::ListEntities::Input input = {}) const { return send<Operations::ListEntities::Operation>(std::move(input)); }
+    auto createEntity(Operations::CreateEntity::Input input) const { return send<Operations::CreateEntity::Operation>(std::move(input)); }
+    auto getEntity(Operations::GetEntity::Input input) const { return send<Operations::GetEntity::Operation>(std::move(input)); }
+    auto updateEntity(Operations::UpdateEntity::Input input) const { return send<Operations::UpdateEntity::Operation>(std::move(input)); }
+    auto verifyEntity(Operations::VerifyEntity::Input input) const { return send<Operations::VerifyEntity::Operation>(std::move(input)); }
+    auto changeEntityType(Operations::ChangeEntityType::Input input) const { return send<Operations::ChangeEntityType::Operation>(std::move(input)); }
+    auto listEntityTypes(Operations::ListEntityTypes::Input input = {}) const { return send<Operations::ListEntityTypes::Operation>(std::move(input)); }
+    auto getEntityType(Operations::GetEntityType::Input input) const { return send<Operations::GetEntityType::Operation>(std::move(input)); }
+    auto listVersions(Operations::ListVersions::Input input) const { return send<Operations::ListVersions::Operation>(std::move(input)); }
+    auto proposeVersion(Operations::ProposeVersion::Input input) const { return send<Operations::ProposeVersion::Operation>(std::move(input)); }
+    auto approveVersion(Operations::ApproveVersion::Input input) const { return send<Operations::ApproveVersion::Operation>(std::move(input)); }
+    auto rejectVersion(Operations::RejectVersion::Input input) const { return send<Operations::RejectVersion::Operation>(std::move(input)); }
+    auto getCoverage(Operations::GetCoverage::Input input = {}) const { return send<Operations::GetCoverage::Operation>(std::move(input)); }
+    auto listSourceChanges(Operations::ListSourceChanges::Input input = {}) const { return send<Operations::ListSourceChanges::Operation>(std::move(input)); }
+    auto listOpenQuestions(Operations::ListOpenQuestions::Input input = {}) const { return send<Operations::ListOpenQuestions::Operation>(std::move(input)); }
+    auto createOpenQuestion(Operations::CreateOpenQuestion::Input input) const { return send<Operations::CreateOpenQuestion::Operation>(std::move(input)); }
+    auto getOpenQuestion(Operations::GetOpenQuestion::Input input) const { return send<Operations::GetOpenQuestion::Operation>(std::move(input)); }
+    auto updateOpenQuestion(Operations::UpdateOpenQuestion::Input input) const { return send<Operations::UpdateOpenQuestion::Operation>(std::move(input)); }
+    auto listDrafts(Operations::ListDrafts::Input input = {}) const { return send<Operations::ListDrafts::Operation>(std::move(input)); }
+    auto proposeDraft(Operations::ProposeDraft::Input input) const { return send<Operations::ProposeDraft::Operation>(std::move(input)); }
+    auto getDraft(Operations::GetDraft::Input input) const { return send<Operations::GetDraft::Operation>(std::move(input)); }
+    auto acceptDraft(Operations::AcceptDraft::Input input) const { return send<Operations::AcceptDraft::Operation>(std::move(input)); }
+    auto dismissDraft(Operations::DismissDraft::Input input) const { return send<Operations::DismissDraft::Operation>(std::move(input)); }
 
     // Workspace, members, sessions and the OAuth endpoints
-    auto health(Operations::Health::Input input = {}) const { return send<Operations::Health>(std::move(input)); }
-    auto getMe(Operations::GetMe::Input input = {}) const { return send<Operations::GetMe>(std::move(input)); }
-    auto listAPIKeys(Operations::ListAPIKeys::Input input = {}) const { return send<Operations::ListAPIKeys>(std::move(input)); }
-    auto createAPIKey(Operations::CreateAPIKey::Input input) const { return send<Operations::CreateAPIKey>(std::move(input)); }
-    auto revokeAPIKey(Operations::RevokeAPIKey::Input input) const { return send<Operations::RevokeAPIKey>(std::move(input)); }
-    auto listAuditLog(Operations::ListAuditLog::Input input = {}) const { return send<Operations::ListAuditLog>(std::move(input)); }
-    auto listMembers(Operations::ListMembers::Input input = {}) const { return send<Operations::ListMembers>(std::move(input)); }
-    auto removeMember(Operations::RemoveMember::Input input) const { return send<Operations::RemoveMember>(std::move(input)); }
-    auto listSignInProviders(Operations::ListSignInProviders::Input input = {}) const { return send<Operations::ListSignInProviders>(std::move(input)); }
-    auto createSession(Operations::CreateSession::Input input) const { return send<Operations::CreateSession>(std::move(input)); }
-    auto joinWaitlist(Operations::JoinWaitlist::Input input) const { return send<Operations::JoinWaitlist>(std::move(input)); }
-    auto endSession(Operations::EndSession::Input input = {}) const { return send<Operations::EndSession>(std::move(input)); }
-    auto createWorkspace(Operations::CreateWorkspace::Input input) const { return send<Operations::CreateWorkspace>(std::move(input)); }
-    auto listMyWorkspaces(Operations::ListMyWorkspaces::Input input = {}) const { return send<Operations::ListMyWorkspaces>(std::move(input)); }
-    auto createAnotherWorkspace(Operations::CreateAnotherWorkspace::Input input) const { return send<Operations::CreateAnotherWorkspace>(std::move(input)); }
-    auto switchWorkspace(Operations::SwitchWorkspace::Input input) const { return send<Operations::SwitchWorkspace>(std::move(input)); }
-    auto updateWorkspace(Operations::UpdateWorkspace::Input input) const { return send<Operations::UpdateWorkspace>(std::move(input)); }
-    auto listInvites(Operations::ListInvites::Input input = {}) const { return send<Operations::ListInvites>(std::move(input)); }
-    auto createInvite(Operations::CreateInvite::Input input) const { return send<Operations::CreateInvite>(std::move(input)); }
-    auto revokeInvite(Operations::RevokeInvite::Input input) const { return send<Operations::RevokeInvite>(std::move(input)); }
-    auto getProtectedResourceMetadata(Operations::GetProtectedResourceMetadata::Input input = {}) const { return send<Operations::GetProtectedResourceMetadata>(std::move(input)); }
-    auto getAuthorizationServerMetadata(Operations::GetAuthorizationServerMetadata::Input input = {}) const { return send<Operations::GetAuthorizationServerMetadata>(std::move(input)); }
-    auto registerOAuthClient(Operations::RegisterOAuthClient::Input input) const { return send<Operations::RegisterOAuthClient>(std::move(input)); }
-    auto authorizeOAuth(Operations::AuthorizeOAuth::Input input) const { return send<Operations::AuthorizeOAuth>(std::move(input)); }
-    auto oauthToken(Operations::OauthToken::Input input) const { return send<Operations::OauthToken>(std::move(input)); }
-    auto revokeOAuthToken(Operations::RevokeOAuthToken::Input input) const { return send<Operations::RevokeOAuthToken>(std::move(input)); }
-    auto oauthCallback(Operations::OauthCallback::Input input = {}) const { return send<Operations::OauthCallback>(std::move(input)); }
+    auto health(Operations::Health::Input input = {}) const { return send<Operations::Health::Operation>(std::move(input)); }
+    auto getMe(Operations::GetMe::Input input = {}) const { return send<Operations::GetMe::Operation>(std::move(input)); }
+    auto listAPIKeys(Operations::ListAPIKeys::Input input = {}) const { return send<Operations::ListAPIKeys::Operation>(std::move(input)); }
+    auto createAPIKey(Operations::CreateAPIKey::Input input) const { return send<Operations::CreateAPIKey::Operation>(std::move(input)); }
+    auto revokeAPIKey(Operations::RevokeAPIKey::Input input) const { return send<Operations::RevokeAPIKey::Operation>(std::move(input)); }
+    auto listAuditLog(Operations::ListAuditLog::Input input = {}) const { return send<Operations::ListAuditLog::Operation>(std::move(input)); }
+    auto listMembers(Operations::ListMembers::Input input = {}) const { return send<Operations::ListMembers::Operation>(std::move(input)); }
+    auto removeMember(Operations::RemoveMember::Input input) const { return send<Operations::RemoveMember::Operation>(std::move(input)); }
+    auto listSignInProviders(Operations::ListSignInProviders::Input input = {}) const { return send<Operations::ListSignInProviders::Operation>(std::move(input)); }
+    auto createSession(Operations::CreateSession::Input input) const { return send<Operations::CreateSession::Operation>(std::move(input)); }
+    auto joinWaitlist(Operations::JoinWaitlist::Input input) const { return send<Operations::JoinWaitlist::Operation>(std::move(input)); }
+    auto endSession(Operations::EndSession::Input input = {}) const { return send<Operations::EndSession::Operation>(std::move(input)); }
+    auto createWorkspace(Operations::CreateWorkspace::Input input) const { return send<Operations::CreateWorkspace::Operation>(std::move(input)); }
+    auto listMyWorkspaces(Operations::ListMyWorkspaces::Input input = {}) const { return send<Operations::ListMyWorkspaces::Operation>(std::move(input)); }
+    auto createAnotherWorkspace(Operations::CreateAnotherWorkspace::Input input) const { return send<Operations::CreateAnotherWorkspace::Operation>(std::move(input)); }
+    auto switchWorkspace(Operations::SwitchWorkspace::Input input) const { return send<Operations::SwitchWorkspace::Operation>(std::move(input)); }
+    auto updateWorkspace(Operations::UpdateWorkspace::Input input) const { return send<Operations::UpdateWorkspace::Operation>(std::move(input)); }
+    auto listInvites(Operations::ListInvites::Input input = {}) const { return send<Operations::ListInvites::Operation>(std::move(input)); }
+    auto createInvite(Operations::CreateInvite::Input input) const { return send<Operations::CreateInvite::Operation>(std::move(input)); }
+    auto revokeInvite(Operations::RevokeInvite::Input input) const { return send<Operations::RevokeInvite::Operation>(std::move(input)); }
+    auto getProtectedResourceMetadata(Operations::GetProtectedResourceMetadata::Input input = {}) const { return send<Operations::GetProtectedResourceMetadata::Operation>(std::move(input)); }
+    auto getAuthorizationServerMetadata(Operations::GetAuthorizationServerMetadata::Input input = {}) const { return send<Operations::GetAuthorizationServerMetadata::Operation>(std::move(input)); }
+    auto registerOAuthClient(Operations::RegisterOAuthClient::Input input) const { return send<Operations::RegisterOAuthClient::Operation>(std::move(input)); }
+    auto authorizeOAuth(Operations::AuthorizeOAuth::Input input) const { return send<Operations::AuthorizeOAuth::Operation>(std::move(input)); }
+    auto oauthToken(Operations::OauthToken::Input input) const { return send<Operations::OauthToken::Operation>(std::move(input)); }
+    auto revokeOAuthToken(Operations::RevokeOAuthToken::Input input) const { return send<Operations::RevokeOAuthToken::Operation>(std::move(input)); }
+    auto oauthCallback(Operations::OauthCallback::Input input = {}) const { return send<Operations::OauthCallback::Operation>(std::move(input)); }
 
     // AI settings, routine runs, actions and mail drafts
-    auto getWorkspaceAI(Operations::GetWorkspaceAI::Input input = {}) const { return send<Operations::GetWorkspaceAI>(std::move(input)); }
-    auto setProviderAIKey(Operations::SetProviderAIKey::Input input) const { return send<Operations::SetProviderAIKey>(std::move(input)); }
-    auto removeProviderAIKey(Operations::RemoveProviderAIKey::Input input) const { return send<Operations::RemoveProviderAIKey>(std::move(input)); }
-    auto setWorkspaceAIKey(Operations::SetWorkspaceAIKey::Input input) const { return send<Operations::SetWorkspaceAIKey>(std::move(input)); }
-    auto removeWorkspaceAIKey(Operations::RemoveWorkspaceAIKey::Input input = {}) const { return send<Operations::RemoveWorkspaceAIKey>(std::move(input)); }
-    auto setServerRuns(Operations::SetServerRuns::Input input) const { return send<Operations::SetServerRuns>(std::move(input)); }
-    auto listRoutineRuns(Operations::ListRoutineRuns::Input input = {}) const { return send<Operations::ListRoutineRuns>(std::move(input)); }
-    auto claimRoutineRun(Operations::ClaimRoutineRun::Input input = {}) const { return send<Operations::ClaimRoutineRun>(std::move(input)); }
-    auto finishRoutineRun(Operations::FinishRoutineRun::Input input) const { return send<Operations::FinishRoutineRun>(std::move(input)); }
-    auto runRoutine(Operations::RunRoutine::Input input) const { return send<Operations::RunRoutine>(std::move(input)); }
-    auto listActions(Operations::ListActions::Input input = {}) const { return send<Operations::ListActions>(std::move(input)); }
-    auto getAction(Operations::GetAction::Input input) const { return send<Operations::GetAction>(std::move(input)); }
-    auto executeAction(Operations::ExecuteAction::Input input) const { return send<Operations::ExecuteAction>(std::move(input)); }
-    auto dismissAction(Operations::DismissAction::Input input) const { return send<Operations::DismissAction>(std::move(input)); }
-    auto saveMailDraft(Operations::SaveMailDraft::Input input) const { return send<Operations::SaveMailDraft>(std::move(input)); }
-    auto getMailDraft(Operations::GetMailDraft::Input input) const { return send<Operations::GetMailDraft>(std::move(input)); }
+    auto getWorkspaceAI(Operations::GetWorkspaceAI::Input input = {}) const { return send<Operations::GetWorkspaceAI::Operation>(std::move(input)); }
+    auto setProviderAIKey(Operations::SetProviderAIKey::Input input) const { return send<Operations::SetProviderAIKey::Operation>(std::move(input)); }
+    auto removeProviderAIKey(Operations::RemoveProviderAIKey::Input input) const { return send<Operations::RemoveProviderAIKey::Operation>(std::move(input)); }
+    auto setWorkspaceAIKey(Operations::SetWorkspaceAIKey::Input input) const { return send<Operations::SetWorkspaceAIKey::Operation>(std::move(input)); }
+    auto removeWorkspaceAIKey(Operations::RemoveWorkspaceAIKey::Input input = {}) const { return send<Operations::RemoveWorkspaceAIKey::Operation>(std::move(input)); }
+    auto setServerRuns(Operations::SetServerRuns::Input input) const { return send<Operations::SetServerRuns::Operation>(std::move(input)); }
+    auto listRoutineRuns(Operations::ListRoutineRuns::Input input = {}) const { return send<Operations::ListRoutineRuns::Operation>(std::move(input)); }
+    auto claimRoutineRun(Operations::ClaimRoutineRun::Input input = {}) const { return send<Operations::ClaimRoutineRun::Operation>(std::move(input)); }
+    auto finishRoutineRun(Operations::FinishRoutineRun::Input input) const { return send<Operations::FinishRoutineRun::Operation>(std::move(input)); }
+    auto runRoutine(Operations::RunRoutine::Input input) const { return send<Operations::RunRoutine::Operation>(std::move(input)); }
+    auto listActions(Operations::ListActions::Input input = {}) const { return send<Operations::ListActions::Operation>(std::move(input)); }
+    auto getAction(Operations::GetAction::Input input) const { return send<Operations::GetAction::Operation>(std::move(input)); }
+    auto executeAction(Operations::ExecuteAction::Input input) const { return send<Operations::ExecuteAction::Operation>(std::move(input)); }
+    auto dismissAction(Operations::DismissAction::Input input) const { return send<Operations::DismissAction::Operation>(std::move(input)); }
+    auto saveMailDraft(Operations::SaveMailDraft::Input input) const { return send<Operations::SaveMailDraft::Operation>(std::move(input)); }
+    auto getMailDraft(Operations::GetMailDraft::Input input) const { return send<Operations::GetMailDraft::Operation>(std::move(input)); }
 
     // Source documents
-    auto listDocuments(Operations::ListDocuments::Input input = {}) const { return send<Operations::ListDocuments>(std::move(input)); }
-    auto getDocument(Operations::GetDocument::Input input) const { return send<Operations::GetDocument>(std::move(input)); }
-    auto reviewDocument(Operations::ReviewDocument::Input input) const { return send<Operations::ReviewDocument>(std::move(input)); }
+    auto listDocuments(Operations::ListDocuments::Input input = {}) const { return send<Operations::ListDocuments::Operation>(std::move(input)); }
+    auto getDocument(Operations::GetDocument::Input input) const { return send<Operations::GetDocument::Operation>(std::move(input)); }
+    auto reviewDocument(Operations::ReviewDocument::Input input) const { return send<Operations::ReviewDocument::Operation>(std::move(input)); }
 
     OpenAPI::GenericClient client;
 };

@@ -39,6 +39,16 @@ struct Endpoint {
     QStringView pathTemplate; // "{}" stands for the next path parameter
 };
 
+// What the generic client needs of an operation, gathered from the
+// operation's namespace: `using Operation = OperationSpec<&id, &endpoint, Input, Output>;`
+template <const QStringView *Id, const Endpoint *EndpointOf, class InputType, class OutputType>
+struct OperationSpec {
+    static constexpr QStringView id = *Id;
+    static constexpr Endpoint endpoint = *EndpointOf;
+    using Input = InputType;
+    using Output = OutputType;
+};
+
 // The media types the server's documented answers carry.
 enum class MediaType { json, applicationProblemJson, html };
 QString mediaTypeText(MediaType type);

@@ -434,7 +434,7 @@ private Q_SLOTS:
         m_server->answer(json(200, u"entities_page.json"_s));
         m_server->answer(json(200, u"entities_page.json"_s));
         m_server->answer(json(200, u"entities_last_page.json"_s));
-        const auto items = test::awaited(client().allPages<Operations::ListEntities>({.query = {.limit = 1}}));
+        const auto items = test::awaited(client().allPages<Operations::ListEntities::Operation>({.query = {.limit = 1}}));
         QCOMPARE(items.size(), 2);
         QCOMPARE(m_server->received().size(), 2);
         QCOMPARE(m_server->received().at(1).target, QByteArray("/v1/entities?limit=1&cursor=c2"));
