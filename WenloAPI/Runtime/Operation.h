@@ -1,18 +1,18 @@
 #pragma once
 
-// The shape every server operation shares. An operation is data: a struct
-// named after it (a scope, like a namespace, that can also be handed to the
-// generic client as a type) holding
+// The shape every server operation shares. An operation is data: a
+// namespace named after it holding
 //
-//     static constexpr QStringView id = u"getEntity";
-//     static constexpr OpenAPI::Endpoint endpoint {OpenAPI::HttpMethod::get, u"/v1/entities/{}"};
+//     inline constexpr QStringView id = u"getEntity";
+//     inline constexpr OpenAPI::Endpoint endpoint {OpenAPI::HttpMethod::get, u"/v1/entities/{}"};
 //     using AcceptableContentType = OpenAPI::StandardContentType;
-//     struct Input { Path path; [Query query;] Headers headers; [Body body;] };
+//     using Input = OpenAPI::PathInput<OpenAPI::IdPath, AcceptableContentType>;
 //     using Output = OpenAPI::Output<OpenAPI::Ok<Schemas::Entity>, OpenAPI::Unauthorized, ...>;
+//     using Operation = OpenAPI::OperationSpec<&id, &endpoint, Input, Output>;
 //
 // Path and query parameters are records with key tables (the key is the
 // parameter's wire name, in the order they are written); the one generic
-// client (WenloAPI/Client) walks all of it.
+// client (WenloAPI/Client) walks all of it, given the `Operation` spec.
 
 #include "WenloAPI/Runtime/Coding.h"
 #include "WenloAPI/Schemas/Problem.h"
