@@ -50,8 +50,16 @@ AppModel::AppModel(SecretStore &secrets, QSettings &defaults, ServiceFactory mak
     m_serverURL = chosen.value_or(m_defaultServerURL);
 }
 
-// Nothing is cancelled or sent: tasks still running find the model gone.
-AppModel::~AppModel() = default;
+// Nothing is sent or written. The running loads and the periodic refresh
+// are told to stop, so that their waits end instead of holding on to their
+// timers; they find the model gone either way.
+AppModel::~AppModel()
+{
+    for (const std::optional<AppTask> &task : {m_businessRefreshTask, m_listTask, m_objectsTask}) {
+        if (task)
+            task->cancel();
+    }
+}
 
 // --- Setters ---
 
@@ -451,6 +459,7 @@ QCoro::Task<> dropFailure(QCoro::Task<> task)
 {
     try {
         co_await std::move(task);
+    } catch (const AppModel::Superseded &) {
     } catch (const std::exception &error) {
         // Our errors carry user-facing texts, never a key.
         qCDebug(appModelLog) << "A background task failed:" << error.what();
@@ -480,6 +489,8 @@ QCoro::Task<> AppModel::performing(std::function<QCoro::Task<>()> operation)
     std::optional<QString> failure;
     try {
         co_await operation();
+    } catch (const Superseded &) {
+        // Belongs to a state that is gone: nothing to tell.
     } catch (const std::exception &error) {
         failure = QString::fromUtf8(error.what());
     } catch (...) {

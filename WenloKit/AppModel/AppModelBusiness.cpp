@@ -53,9 +53,10 @@ QCoro::Task<> AppModel::loadNextObjectPage(ServicePointer service, QString typeK
 {
     const StateGuard guard = stateGuard();
     std::optional<BusinessObjectPage> page;
+    std::optional<QString> at = std::move(cursor);
     try {
         BusinessObjectPage answer = co_await service->objects(std::move(typeKey), std::move(search),
-                                                              std::move(related), std::move(cursor));
+                                                              std::move(related), std::move(at));
         page = std::move(answer);
     } catch (const std::exception &) {
         // Paging stops until the list is reloaded.
@@ -180,7 +181,8 @@ QCoro::Task<> AppModel::decideGraphProposal(QUuid id, bool accept, QString note)
     co_await service->decideGraphProposal(id, accept, std::move(note));
     if (!guard)
         throw Superseded();
-    co_await finishMatchDecision([this, id] { dropGraphProposal(id); });
+    std::function<void()> change = [this, id] { dropGraphProposal(id); };
+    co_await finishMatchDecision(std::move(change));
 }
 
 QCoro::Task<> AppModel::decideMatchGroups(QList<MatchGroupDecision> decisions, std::optional<QString> note)
@@ -194,10 +196,12 @@ QCoro::Task<> AppModel::decideMatchGroups(QList<MatchGroupDecision> decisions, s
         for (const QUuid &id : decision.apart)
             decided.insert(id);
     }
-    co_await service->decideMatchGroups(std::move(decisions), note.value_or(QString()));
+    QString text = note.value_or(QString());
+    co_await service->decideMatchGroups(std::move(decisions), std::move(text));
     if (!guard)
         throw Superseded();
-    co_await finishMatchDecision([this, decided] { dropDecidedMatchGroups(decided); });
+    std::function<void()> change = [this, decided] { dropDecidedMatchGroups(decided); };
+    co_await finishMatchDecision(std::move(change));
 }
 
 void AppModel::dropGraphProposal(QUuid id)

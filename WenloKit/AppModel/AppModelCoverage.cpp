@@ -22,10 +22,13 @@ QCoro::Task<QList<Entity>> AppModel::allEntriesOfType(QString typeKey)
     constexpr qsizetype limit = 1000;
     const ServicePointer service = requireService();
     const StateGuard guard = stateGuard();
+    // Built before the await: GCC 12 destroys a temporary of an awaited
+    // call's arguments twice.
+    EntityQuery query {std::move(typeKey), QString(), false};
     std::optional<QList<Entity>> entries;
     bool refused = false;
     try {
-        QList<Entity> read = co_await readEntryPages(service, EntityQuery {typeKey, QString(), false}, limit);
+        QList<Entity> read = co_await readEntryPages(service, std::move(query), limit);
         entries = std::move(read);
     } catch (const WenloError &error) {
         if (!error.isUnauthenticated())
@@ -38,9 +41,7 @@ QCoro::Task<QList<Entity>> AppModel::allEntriesOfType(QString typeKey)
             signOut();
         throw WenloError::unauthenticated();
     }
-    if (entries->size() > limit)
-        entries->resize(limit);
-    co_return std::move(*entries);
+    co_return entries->mid(0, limit);
 }
 
 } // namespace wenlo

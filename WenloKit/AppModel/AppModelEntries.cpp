@@ -54,8 +54,9 @@ QCoro::Task<> AppModel::loadNextEntityPage(ServicePointer service, EntityQuery q
     setIsLoadingEntities(true);
     std::optional<EntityPage> page;
     std::optional<QString> failure;
+    std::optional<QString> at = std::move(cursor);
     try {
-        EntityPage answer = co_await service->entities(std::move(query), std::move(cursor));
+        EntityPage answer = co_await service->entities(std::move(query), std::move(at));
         page = std::move(answer);
     } catch (const std::exception &error) {
         failure = QString::fromUtf8(error.what());
@@ -84,14 +85,19 @@ QCoro::Task<> AppModel::loadNextEntityPage(ServicePointer service, EntityQuery q
 QCoro::Task<QList<Entity>> AppModel::loadEntities(QString typeKey)
 {
     const ServicePointer service = requireService();
-    EntityPage page = co_await service->entities(everyEntry(std::move(typeKey)), std::nullopt);
-    co_return std::move(page.items);
+    // Built before the await: GCC 12 destroys a temporary of an awaited
+    // call's arguments twice.
+    EntityQuery query = everyEntry(std::move(typeKey));
+    EntityPage page = co_await service->entities(std::move(query), std::nullopt);
+    QList<Entity> items = std::move(page.items);
+    co_return items;
 }
 
 QCoro::Task<QList<Entity>> AppModel::allEntries()
 {
     const ServicePointer service = requireService();
-    QList<Entity> entries = co_await readEntryPages(service, everyEntry(), 5000);
+    EntityQuery query = everyEntry();
+    QList<Entity> entries = co_await readEntryPages(service, std::move(query), 5000);
     co_return entries;
 }
 

@@ -25,7 +25,8 @@ QCoro::Task<QString> AppModel::makeKeyCommand()
         throw WenloError::unauthenticated();
     const StateGuard guard = stateGuard();
 
-    const CreatedAPIKey created = co_await service->createAPIKey(ClaudeCodeConnection::keyName(m_device), account->role);
+    QString name = ClaudeCodeConnection::keyName(m_device);
+    const CreatedAPIKey created = co_await service->createAPIKey(std::move(name), account->role);
     if (!guard)
         throw Superseded();
 

@@ -52,7 +52,8 @@ QCoro::Task<> AppModel::invite(QString email, Role role)
 {
     const ServicePointer service = requireService();
     const StateGuard guard = stateGuard();
-    co_await service->createInvite(trimmed(email), role);
+    QString address = trimmed(email);
+    co_await service->createInvite(std::move(address), role);
     if (!guard)
         throw Superseded();
     co_await loadMembers();

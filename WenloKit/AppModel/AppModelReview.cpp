@@ -28,7 +28,8 @@ QCoro::Task<Entity> AppModel::acceptDraft(QUuid id, DraftEdits edits, QString no
 {
     const ServicePointer service = requireService();
     const StateGuard guard = stateGuard();
-    AcceptedDraft accepted = co_await service->acceptDraft(id, std::move(edits), std::move(note));
+    std::optional<DraftEdits> changes = std::move(edits);
+    AcceptedDraft accepted = co_await service->acceptDraft(id, std::move(changes), std::move(note));
     if (!guard)
         throw Superseded();
     raiseDraftsRevision();

@@ -155,7 +155,8 @@ QCoro::Task<> AppModel::setConnectionToken(QString token, std::optional<QString>
     const StateGuard guard = stateGuard();
     if (clientID)
         clientID = trimmed(*clientID);
-    const Connection connection = co_await service->setConnectionToken(connectionID, trimmed(token), clientID);
+    token = trimmed(token);
+    const Connection connection = co_await service->setConnectionToken(connectionID, std::move(token), std::move(clientID));
     if (!guard)
         throw Superseded();
     storeConnection(connection);

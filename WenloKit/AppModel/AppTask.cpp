@@ -1,6 +1,6 @@
 #include "AppTask.h"
 
-#include <QCoro/QCoroSignal>
+#include <coroutine>
 #include <QPointer>
 #include <QTimer>
 
@@ -9,6 +9,26 @@
 #include <vector>
 
 namespace wenlo {
+
+namespace {
+
+// Resumes the awaiting coroutine at the timer's next timeout.
+struct TimeoutAwaiter {
+    QTimer *timer;
+    bool await_ready() const noexcept { return false; }
+    void await_suspend(std::coroutine_handle<> waiting)
+    {
+        QObject::connect(timer, &QTimer::timeout, timer, [waiting] { waiting.resume(); },
+                         Qt::SingleShotConnection);
+    }
+    void await_resume() const noexcept {}
+};
+
+struct LaterDeleter {
+    void operator()(QTimer *timer) const { timer->deleteLater(); }
+};
+
+} // namespace
 
 struct AppTask::State {
     bool cancelled = false;
@@ -41,13 +61,14 @@ QCoro::Task<> AppTask::sleep(std::chrono::milliseconds duration) const
         co_return;
     // The timer belongs to this frame, not to the model: a sleep outlives
     // the model that started it and then simply ends.
-    auto timer = std::make_unique<QTimer>();
+    // Deleted later: the coroutine resumes inside the timer's own signal.
+    const std::unique_ptr<QTimer, LaterDeleter> timer(new QTimer);
     timer->setSingleShot(true);
     timer->setTimerType(Qt::PreciseTimer);
     std::shared_ptr<State> state = m_state;
     state->sleeps.emplace_back(timer.get());
     timer->start(std::max(duration, std::chrono::milliseconds(0)));
-    co_await qCoro(timer.get(), &QTimer::timeout);
+    co_await TimeoutAwaiter {timer.get()};
     QTimer *const own = timer.get();
     std::erase_if(state->sleeps, [own](const QPointer<QTimer> &t) { return t.isNull() || t == own; });
 }

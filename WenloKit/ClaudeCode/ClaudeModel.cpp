@@ -1,6 +1,7 @@
 #include "ClaudeModel.h"
 
 #include "WenloKit/Support/Localization.h"
+#include "WenloKit/Support/Text.h"
 
 #include <QStringList>
 
@@ -9,33 +10,6 @@ using namespace Qt::Literals::StringLiterals;
 namespace wenlo {
 
 namespace {
-
-// The first letter of each word in upper case, the others in lower case. A
-// word is a run of letters, marks and digits; case mapping follows Unicode,
-// never the process locale.
-QString capitalizedWords(const QString &text)
-{
-    QString result;
-    result.reserve(text.size());
-    bool atWordStart = true;
-    for (qsizetype i = 0; i < text.size();) {
-        const qsizetype width
-            = (text.at(i).isHighSurrogate() && i + 1 < text.size() && text.at(i + 1).isLowSurrogate()) ? 2 : 1;
-        const QString character = text.sliced(i, width);
-        const char32_t codePoint
-            = width == 2 ? QChar::surrogateToUcs4(text.at(i), text.at(i + 1)) : text.at(i).unicode();
-        const bool partOfWord = QChar::isLetterOrNumber(codePoint) || QChar::isMark(codePoint);
-        if (!partOfWord)
-            result.append(character);
-        else if (atWordStart)
-            result.append(character.toUpper());
-        else
-            result.append(character.toLower());
-        atWordStart = !partOfWord;
-        i += width;
-    }
-    return result;
-}
 
 // A version piece of a model id: at most two characters, read whole as a
 // decimal integer, an optional leading "+" accepted.

@@ -80,14 +80,18 @@ std::optional<QString> KeychainStore::readSecret()
     GError *error = nullptr;
     const QByteArray service = m_service.toUtf8();
     const QByteArray account = m_account.toUtf8();
-    gchar *secret = secret_password_lookup_sync(&schema(), nullptr, &error, "service", service.constData(),
-                                                "account", account.constData(), nullptr);
+    // As bytes, not text: libsecret gives no text for bytes that are not
+    // UTF-8, and those must read back with replacement characters instead.
+    SecretValue *value = secret_password_lookup_binary_sync(&schema(), nullptr, &error, "service",
+                                                             service.constData(), "account", account.constData(),
+                                                             nullptr);
     throwIfFailed(error);
-    if (!secret)
+    if (!value)
         return std::nullopt;
-    // Invalid bytes become replacement characters; a read never fails on them.
-    QString text = QString::fromUtf8(secret);
-    secret_password_free(secret);
+    gsize length = 0;
+    const gchar *bytes = secret_value_get(value, &length);
+    QString text = QString::fromUtf8(bytes, qsizetype(length));
+    secret_value_unref(value);
     return text;
 }
 

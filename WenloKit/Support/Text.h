@@ -15,6 +15,11 @@ qsizetype characterCount(QStringView text);
 // The first `count` user-perceived characters.
 QString leftCharacters(const QString &text, qsizetype count);
 
+// The first letter of each word in upper case, the others in lower case. A
+// word is a run of letters, marks and digits; case mapping follows Unicode,
+// never the process locale.
+QString capitalizedWords(const QString &text);
+
 // Removes white space and line breaks from both ends (Unicode's definition).
 inline QString trimmed(const QString &text) { return text.trimmed(); }
 

@@ -710,6 +710,38 @@ int conversation(const QStringList &arguments)
     return exitStatus(0);
 }
 
+// ---- a routine run ------------------------------------------------------------
+
+// What the routine runner reads of a run, one turn for the first message:
+//   "routine"         two complete text blocks, then success
+//   "routine-silent"  success without any text
+//   "routine-error"   an error result
+// Then it reads on until its input closes, like the real tool.
+int routineRun(const QStringList &arguments)
+{
+    if (!readStdinLine())
+        return 0;
+    emitJson(initLine(arguments));
+    const auto text = [](const char *words) {
+        return compact({{u"type"_s, u"assistant"_s},
+            {u"message"_s,
+                QJsonObject {{u"content"_s,
+                    QJsonArray {QJsonObject {{u"type"_s, u"text"_s}, {u"text"_s, QString::fromUtf8(words)}}}}}}});
+    };
+    if (has("routine-error")) {
+        emitLines({compact({{u"type"_s, u"result"_s}, {u"subtype"_s, u"error_during_execution"_s}, {u"is_error"_s, true},
+            {u"result"_s, u"The tool budget ran out"_s}})});
+    } else if (has("routine-silent")) {
+        emitLines({compact({{u"type"_s, u"result"_s}, {u"subtype"_s, u"success"_s}, {u"is_error"_s, false}})});
+    } else {
+        emitLines({text("Looking at the invoices first."), text("\n  Prepared 2 reminder drafts.  \n"),
+            compact({{u"type"_s, u"result"_s}, {u"subtype"_s, u"success"_s}, {u"is_error"_s, false}})});
+    }
+    while (readStdinLine()) {
+    }
+    return 0;
+}
+
 int run(const QStringList &arguments)
 {
     installSignalHandlers();
@@ -735,6 +767,8 @@ int run(const QStringList &arguments)
     }
     if (has("no-read"))
         waitForSignal();
+    if (has("routine") || has("routine-silent") || has("routine-error"))
+        return routineRun(arguments);
 
     const QString replay = valueOf("replay");
     if (!replay.isEmpty()) {

@@ -1,0 +1,515 @@
+// The application model's state: creation, the choice of server address,
+// observation, the side effects of selections, derived role tests, the
+// common action mechanics and the two list reloads.
+
+#include "AppModelTesting.h"
+#include "TestSupport.h"
+
+#include "WenloKit/AppModel/ServerAddress.h"
+
+#include <QSignalSpy>
+
+using namespace wenlo;
+using namespace wenlo::test;
+
+namespace {
+
+// Sets or clears an environment variable for the life of the scope.
+class EnvironmentScope
+{
+public:
+    EnvironmentScope(const char *name, std::optional<QByteArray> value)
+        : m_name(name)
+    {
+        if (value)
+            qputenv(name, *value);
+        else
+            qunsetenv(name);
+    }
+    ~EnvironmentScope() { qunsetenv(m_name); }
+
+private:
+    const char *m_name;
+};
+
+Account accountWith(Role role, Sensitivity clearance)
+{
+    Account account;
+    account.workspace.id = uuid(1);
+    account.role = role;
+    account.clearance = clearance;
+    return account;
+}
+
+} // namespace
+
+class TestAppModelState : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void startsAsTheTableSays();
+    void serverAddressAtCreation_data();
+    void serverAddressAtCreation();
+    void equalValuesNotifyNobody();
+    void selectionClearsWhatBelongsToTheOldItem();
+    void objectSelectionSurvivesOnlyBetweenObjectLists_data();
+    void objectSelectionSurvivesOnlyBetweenObjectLists();
+    void inspectorSelectionsClearCitations();
+    void roleTests_data();
+    void roleTests();
+    void newSyncTest();
+    void performReportsFailuresOnly();
+    void withoutServiceOperationsFailAndRefreshesDoNothing();
+    void entityListFollowsTheSelection_data();
+    void entityListFollowsTheSelection();
+    void typingSendsOneRequestForTheLastText();
+    void staleAnswersNeverReachTheNewList();
+    void loadsResumingAfterSignOutWriteNothing();
+    void serverAddressCheck_data();
+    void serverAddressCheck();
+    void localHost_data();
+    void localHost();
+};
+
+void TestAppModelState::startsAsTheTableSays()
+{
+    ModelFixture f;
+    const AppModel &model = *f.model;
+    QCOMPARE(model.phase(), AppModel::Phase::launching());
+    QCOMPARE(model.selection(), std::optional(SidebarItem::today()));
+    QCOMPARE(model.staleAfterDays(), 90);
+    QCOMPARE(model.draftsRevision(), 0);
+    QVERIFY(!model.service());
+    QVERIFY(!model.apiKey());
+    QVERIFY(model.entities().isEmpty());
+    QCOMPARE(model.device(), QStringLiteral("Test Machine"));
+    // Creation reads neither the key store nor the network.
+    QVERIFY(f.madeFor.isEmpty());
+    QVERIFY(f.script->calls.isEmpty());
+}
+
+void TestAppModelState::serverAddressAtCreation_data()
+{
+    QTest::addColumn<QByteArray>("environment"); // empty: unset
+    QTest::addColumn<QString>("stored");         // empty: nothing stored
+    QTest::addColumn<QUrl>("expected");
+
+    const QUrl builtIn(QStringLiteral("https://built-in.example"));
+    QTest::newRow("nothing: built-in") << QByteArray() << QString() << builtIn;
+    QTest::newRow("stored address") << QByteArray() << QStringLiteral("https://stored.example/api")
+                                    << QUrl(QStringLiteral("https://stored.example/api"));
+    QTest::newRow("environment wins") << QByteArray("  https://env.example  ")
+                                      << QStringLiteral("https://stored.example")
+                                      << QUrl(QStringLiteral("https://env.example"));
+    QTest::newRow("local http from the environment") << QByteArray("http://127.0.0.1:8080") << QString()
+                                                      << QUrl(QStringLiteral("http://127.0.0.1:8080"));
+    QTest::newRow("remote http in the environment is ignored")
+        << QByteArray("http://192.168.1.20") << QStringLiteral("https://stored.example")
+        << QUrl(QStringLiteral("https://stored.example"));
+    QTest::newRow("refused environment, nothing stored") << QByteArray("ftp://files.example") << QString()
+                                                         << builtIn;
+}
+
+void TestAppModelState::serverAddressAtCreation()
+{
+    QFETCH(QByteArray, environment);
+    QFETCH(QString, stored);
+    QFETCH(QUrl, expected);
+
+    const EnvironmentScope scope("WENLO_SERVER_URL",
+                                 environment.isEmpty() ? std::nullopt : std::optional(environment));
+    ModelFixture f;
+    if (!stored.isEmpty()) {
+        f.settings.setValue(AppModel::serverURLKey(), QUrl(stored));
+        f.makeModel();
+    }
+    QCOMPARE(f.model->serverURL(), expected);
+}
+
+void TestAppModelState::equalValuesNotifyNobody()
+{
+    ModelFixture f;
+    AppModel &model = *f.model;
+    QSignalSpy search(&model, &AppModel::searchChanged);
+    QSignalSpy inbox(&model, &AppModel::inboxChanged);
+    QSignalSpy phase(&model, &AppModel::phaseChanged);
+
+    model.setInbox({});
+    model.setPhase(AppModel::Phase::launching());
+    model.setSearch(QString());
+    QCOMPARE(inbox.size(), 0);
+    QCOMPARE(phase.size(), 0);
+    QCOMPARE(search.size(), 0);
+
+    model.setPhase(AppModel::Phase::signedIn(accountWith(Role::editor, Sensitivity::internal)));
+    model.setPhase(AppModel::Phase::signedIn(accountWith(Role::editor, Sensitivity::internal)));
+    QCOMPARE(phase.size(), 1);
+    model.setPhase(AppModel::Phase::signedIn(accountWith(Role::admin, Sensitivity::internal)));
+    QCOMPARE(phase.size(), 2);
+
+    // The revision counters notify on every raise.
+    QSignalSpy drafts(&model, &AppModel::draftsRevisionChanged);
+    model.raiseDraftsRevision();
+    model.raiseDraftsRevision();
+    QCOMPARE(model.draftsRevision(), 2);
+    QCOMPARE(drafts.size(), 2);
+}
+
+void TestAppModelState::selectionClearsWhatBelongsToTheOldItem()
+{
+    ModelFixture f;
+    AppModel &model = *f.model;
+    const auto select = [&] {
+        model.setSelectedDraftID(uuid(1));
+        model.setSelectedActionID(uuid(2));
+        model.setSelectedHealthTypeKey(QStringLiteral("policy"));
+        model.setSelectedProposalID(uuid(3));
+        model.setCitedEntityID(uuid(4));
+        model.setSelectedEntityID(uuid(5));
+        model.setSearch(QStringLiteral("kept"));
+    };
+
+    select();
+    QSignalSpy draft(&model, &AppModel::selectedDraftIDChanged);
+    model.setSelection(SidebarItem::today()); // the item it already shows
+    QCOMPARE(draft.size(), 0);
+    QCOMPARE(model.selectedActionID(), std::optional(uuid(2)));
+
+    model.setSelection(SidebarItem::all());
+    QVERIFY(!model.selectedDraftID());
+    QVERIFY(!model.selectedActionID());
+    QVERIFY(!model.selectedHealthTypeKey());
+    QVERIFY(!model.selectedProposalID());
+    QVERIFY(!model.citedEntityID());
+    // Never touched by the selection.
+    QCOMPARE(model.selectedEntityID(), std::optional(uuid(5)));
+    QCOMPARE(model.search(), QStringLiteral("kept"));
+}
+
+void TestAppModelState::objectSelectionSurvivesOnlyBetweenObjectLists_data()
+{
+    QTest::addColumn<SidebarItem>("from");
+    QTest::addColumn<SidebarItem>("to");
+    QTest::addColumn<bool>("kept");
+
+    QTest::newRow("object type to object type") << SidebarItem::objects(QStringLiteral("customer"))
+                                                << SidebarItem::objects(QStringLiteral("order")) << true;
+    QTest::newRow("object list to entries") << SidebarItem::objects(QStringLiteral("customer"))
+                                            << SidebarItem::type(QStringLiteral("customer")) << false;
+    QTest::newRow("entries to object list") << SidebarItem::all() << SidebarItem::objects(QStringLiteral("order"))
+                                            << false;
+}
+
+void TestAppModelState::objectSelectionSurvivesOnlyBetweenObjectLists()
+{
+    QFETCH(SidebarItem, from);
+    QFETCH(SidebarItem, to);
+    QFETCH(bool, kept);
+
+    ModelFixture f;
+    AppModel &model = *f.model;
+    model.setSelection(from);
+    model.setSelectedObjectID(uuid(7));
+    model.setObjectsRelated(BusinessRelatedFilter {});
+    model.setSelection(to);
+    QCOMPARE(model.selectedObjectID().has_value(), kept);
+    QVERIFY(!model.objectsRelated());
+}
+
+void TestAppModelState::inspectorSelectionsClearCitations()
+{
+    ModelFixture f;
+    AppModel &model = *f.model;
+
+    model.setCitedEntityID(uuid(1));
+    model.setCitedObjectID(uuid(2));
+    QVERIFY(!model.citedEntityID()); // citing an object clears a cited entry
+    model.setCitedEntityID(uuid(1));
+    QCOMPARE(model.citedObjectID(), std::optional(uuid(2))); // citing an entry clears nothing
+
+    model.setSelectedDraftID(uuid(3));
+    QVERIFY(!model.citedEntityID());
+    QVERIFY(!model.citedObjectID());
+
+    model.setCitedObjectID(uuid(2));
+    model.setSelectedQuestionID(uuid(4));
+    QVERIFY(!model.citedObjectID());
+    // Clearing a selection clears nothing else.
+    model.setCitedEntityID(uuid(1));
+    model.setSelectedQuestionID(std::nullopt);
+    QCOMPARE(model.citedEntityID(), std::optional(uuid(1)));
+}
+
+void TestAppModelState::roleTests_data()
+{
+    QTest::addColumn<std::optional<Account>>("account");
+    QTest::addColumn<bool>("canEdit");
+    QTest::addColumn<bool>("adminOrOwner");
+    QTest::addColumn<bool>("adminRole");
+
+    QTest::newRow("signed out") << std::optional<Account>() << false << false << false;
+    QTest::newRow("viewer") << std::optional(accountWith(Role::viewer, Sensitivity::restricted)) << false << false
+                            << false;
+    QTest::newRow("editor") << std::optional(accountWith(Role::editor, Sensitivity::restricted)) << true << false
+                            << false;
+    QTest::newRow("admin, restricted") << std::optional(accountWith(Role::admin, Sensitivity::restricted)) << true
+                                       << true << true;
+    QTest::newRow("admin, internal") << std::optional(accountWith(Role::admin, Sensitivity::internal)) << true
+                                     << false << true;
+    QTest::newRow("owner, public") << std::optional(accountWith(Role::owner, Sensitivity::public_)) << true << false
+                                   << true;
+}
+
+void TestAppModelState::roleTests()
+{
+    QFETCH(std::optional<Account>, account);
+    QFETCH(bool, canEdit);
+    QFETCH(bool, adminOrOwner);
+    QFETCH(bool, adminRole);
+
+    ModelFixture f;
+    f.model->setPhase(account ? AppModel::Phase::signedIn(*account) : AppModel::Phase::signedOut());
+    QCOMPARE(f.model->canEdit(), canEdit);
+    QCOMPARE(f.model->isAdminOrOwner(), adminOrOwner);
+    QCOMPARE(f.model->hasAdminRole(), adminRole);
+}
+
+void TestAppModelState::newSyncTest()
+{
+    ModelFixture f;
+    Connection stored;
+    stored.id = uuid(1);
+    stored.lastSyncedAt = utc("2026-03-01T10:00:00Z");
+    Connection neverSynced;
+    neverSynced.id = uuid(2);
+    f.model->setConnections({stored, neverSynced});
+
+    Connection returned = stored;
+    QVERIFY(!f.model->hasNewSync(returned)); // same time
+    returned.lastSyncedAt = utc("2026-03-01T11:00:00Z");
+    QVERIFY(f.model->hasNewSync(returned));
+    returned.lastSyncedAt.reset();
+    QVERIFY(!f.model->hasNewSync(returned)); // no sync at all
+    Connection other;
+    other.id = uuid(9);
+    other.lastSyncedAt = utc("2026-03-01T10:00:00Z");
+    QVERIFY(f.model->hasNewSync(other)); // not stored
+    neverSynced.lastSyncedAt = utc("2026-03-01T10:00:00Z");
+    QVERIFY(f.model->hasNewSync(neverSynced)); // stored without a sync time
+}
+
+void TestAppModelState::performReportsFailuresOnly()
+{
+    ModelFixture f;
+    AppModel &model = *f.model;
+    model.setActionError(QStringLiteral("earlier"));
+    model.perform([]() -> QCoro::Task<> { co_return; });
+    ModelFixture::settle();
+    QCOMPARE(model.actionError(), std::optional(QStringLiteral("earlier")));
+
+    model.perform([]() -> QCoro::Task<> {
+        co_await AppTask().sleep(std::chrono::milliseconds(1));
+        throw WenloError::conflict(QStringLiteral("Someone changed it first."));
+    });
+    QTRY_COMPARE(model.actionError(), std::optional(WenloError::conflict(QStringLiteral("Someone changed it first.")).message()));
+
+    // An operation that a newer state superseded says nothing.
+    model.setActionError(std::nullopt);
+    model.perform([]() -> QCoro::Task<> {
+        co_await AppTask().sleep(std::chrono::milliseconds(1));
+        throw AppModel::Superseded();
+    });
+    QTest::qWait(20);
+    QVERIFY(!model.actionError());
+}
+
+void TestAppModelState::withoutServiceOperationsFailAndRefreshesDoNothing()
+{
+    ModelFixture f;
+    AppModel &model = *f.model;
+    model.refreshInbox();
+    model.refreshCoverage();
+    model.refreshBusinessTypes();
+    model.setWorkspaces({WorkspaceChoice {uuid(1), QStringLiteral("Old"), Role::owner}});
+    model.refreshWorkspaces(); // without a service it empties the list
+    ModelFixture::settle();
+    QVERIFY(f.script->calls.isEmpty());
+    QVERIFY(model.workspaces().isEmpty());
+    QCOMPARE(failureOf(model.setContentLanguage(QStringLiteral("nb"))), Failure(WenloError::unauthenticated()));
+}
+
+void TestAppModelState::entityListFollowsTheSelection_data()
+{
+    QTest::addColumn<SidebarItem>("start");
+    QTest::addColumn<SidebarItem>("selection");
+    QTest::addColumn<bool>("requested");
+    QTest::addColumn<bool>("pendingOnly");
+
+    const SidebarItem all = SidebarItem::all();
+    QTest::newRow("one type") << all << SidebarItem::type(QStringLiteral("product")) << true << false;
+    QTest::newRow("all") << SidebarItem::type(QStringLiteral("product")) << all << true << false;
+    QTest::newRow("review changes") << all << SidebarItem::review(ReviewTab::changes) << true << true;
+    QTest::newRow("review drafts") << all << SidebarItem::review(ReviewTab::drafts) << false << false;
+    QTest::newRow("objects") << all << SidebarItem::objects(QStringLiteral("customer")) << false << false;
+    QTest::newRow("health") << all << SidebarItem::health() << false << false;
+}
+
+void TestAppModelState::entityListFollowsTheSelection()
+{
+    QFETCH(SidebarItem, start);
+    QFETCH(SidebarItem, selection);
+    QFETCH(bool, requested);
+    QFETCH(bool, pendingOnly);
+
+    ModelFixture f;
+    f.connect();
+    AppModel &model = *f.model;
+    model.setSelection(start);
+    QTRY_VERIFY(!model.entities().isEmpty());
+    f.script->calls.clear();
+
+    model.setSelection(selection);
+    if (!requested) {
+        // Emptied at once, without a request.
+        QVERIFY(model.entities().isEmpty());
+        ModelFixture::settle();
+        QCOMPARE(f.script->count(QStringLiteral("entities")), 0);
+        return;
+    }
+    QTRY_VERIFY(!model.isLoadingEntities());
+    QCOMPARE(f.script->count(QStringLiteral("entities")), 1);
+    const QList<Entity> expected
+        = awaited(f.sample.entities(EntityQuery {selection.key(), QString(), pendingOnly}, std::nullopt)).items;
+    QCOMPARE(model.entities(), expected);
+    QVERIFY(!model.listError());
+}
+
+void TestAppModelState::typingSendsOneRequestForTheLastText()
+{
+    ModelFixture f;
+    f.connect();
+    AppModel &model = *f.model;
+    model.setSelection(SidebarItem::all());
+    QTRY_VERIFY(!model.isLoadingEntities());
+    f.script->calls.clear();
+
+    model.setSearch(QStringLiteral("p"));
+    model.setSearch(QStringLiteral("po"));
+    model.setSearch(QStringLiteral("pol"));
+    model.setSearch(QStringLiteral("pol")); // unchanged: starts nothing
+    QTRY_COMPARE(f.script->count(QStringLiteral("entities")), 1);
+    QTest::qWait(60);
+    QCOMPARE(f.script->count(QStringLiteral("entities")), 1);
+    const QList<Entity> expected
+        = awaited(f.sample.entities(EntityQuery {std::nullopt, QStringLiteral("pol"), false}, std::nullopt)).items;
+    QTRY_COMPARE(model.entities(), expected);
+}
+
+void TestAppModelState::staleAnswersNeverReachTheNewList()
+{
+    ModelFixture f;
+    f.connect();
+    AppModel &model = *f.model;
+    Gate &gate = f.script->hold(QStringLiteral("entities"));
+    model.setSelection(SidebarItem::type(QStringLiteral("product")));
+    QTRY_COMPARE(gate.waiting(), 1);
+    f.script->gates.remove(QStringLiteral("entities")); // the next load answers at once
+    model.setSelection(SidebarItem::all());
+    const QList<Entity> all
+        = awaited(f.sample.entities(EntityQuery {std::nullopt, QString(), false}, std::nullopt)).items;
+    QTRY_COMPARE(model.entities(), all);
+    gate.open(); // the answer for the earlier selection arrives last
+    ModelFixture::settle();
+    QCOMPARE(model.entities(), all);
+    QVERIFY(!model.isLoadingEntities());
+}
+
+void TestAppModelState::loadsResumingAfterSignOutWriteNothing()
+{
+    ModelFixture f;
+    f.connect();
+    AppModel &model = *f.model;
+    model.setInbox({});
+    model.setCoverage({});
+    Gate &drafts = f.script->hold(QStringLiteral("drafts"));
+    Gate &coverage = f.script->hold(QStringLiteral("coverage"));
+    model.refreshInbox();
+    model.refreshCoverage();
+    QTRY_COMPARE(drafts.waiting(), 1);
+    QTRY_COMPARE(coverage.waiting(), 1);
+
+    model.signOut();
+    drafts.open();
+    coverage.open();
+    ModelFixture::settle();
+    QVERIFY(model.inbox().isEmpty());
+    QVERIFY(model.coverage().isEmpty());
+    QCOMPARE(model.staleAfterDays(), AppModel::defaultStaleAfterDays);
+}
+
+void TestAppModelState::serverAddressCheck_data()
+{
+    QTest::addColumn<QString>("address");
+    QTest::addColumn<QString>("accepted"); // empty: refused
+
+    QTest::newRow("https") << QStringLiteral("https://wenlo.example/base?x=1")
+                           << QStringLiteral("https://wenlo.example/base?x=1");
+    QTest::newRow("trimmed") << QStringLiteral(" \n https://wenlo.example \t") << QStringLiteral("https://wenlo.example");
+    QTest::newRow("upper-case scheme") << QStringLiteral("HTTPS://wenlo.example") << QStringLiteral("https://wenlo.example");
+    QTest::newRow("http localhost") << QStringLiteral("http://localhost:8080") << QStringLiteral("http://localhost:8080");
+    QTest::newRow("http 127.x") << QStringLiteral("http://127.12.0.3") << QStringLiteral("http://127.12.0.3");
+    QTest::newRow("http ::1") << QStringLiteral("http://[::1]:9000") << QStringLiteral("http://[::1]:9000");
+    QTest::newRow("http other host") << QStringLiteral("http://wenlo.example") << QString();
+    QTest::newRow("http private network") << QStringLiteral("http://10.0.0.2") << QString();
+    QTest::newRow("other scheme") << QStringLiteral("ftp://wenlo.example") << QString();
+    QTest::newRow("no host") << QStringLiteral("https://") << QString();
+    QTest::newRow("no scheme") << QStringLiteral("wenlo.example") << QString();
+    QTest::newRow("not a URL") << QStringLiteral("https://wen lo.example") << QString();
+    QTest::newRow("empty") << QString() << QString();
+}
+
+void TestAppModelState::serverAddressCheck()
+{
+    QFETCH(QString, address);
+    QFETCH(QString, accepted);
+
+    const std::optional<QUrl> url = AppModel::checkServerAddress(address);
+    if (accepted.isEmpty())
+        QCOMPARE(url, std::nullopt);
+    else
+        QCOMPARE(url, std::optional(QUrl(accepted)));
+}
+
+void TestAppModelState::localHost_data()
+{
+    QTest::addColumn<QString>("host");
+    QTest::addColumn<bool>("local");
+
+    QTest::newRow("LOCALHOST") << QStringLiteral("LOCALHOST") << true;
+    QTest::newRow("[::1]") << QStringLiteral("[::1]") << true;
+    QTest::newRow("127.0.0.1") << QStringLiteral("127.0.0.1") << true;
+    QTest::newRow("127.255.255.254") << QStringLiteral("127.255.255.254") << true;
+    QTest::newRow("+127.0.0.1") << QStringLiteral("+127.0.0.1") << true;
+    QTest::newRow("127.-0.0.1") << QStringLiteral("127.-0.0.1") << true;
+    QTest::newRow("127.-1.0.1") << QStringLiteral("127.-1.0.1") << false;
+    QTest::newRow("127.0.0.256") << QStringLiteral("127.0.0.256") << false;
+    QTest::newRow("127.0.0") << QStringLiteral("127.0.0") << false;
+    QTest::newRow("trailing dot") << QStringLiteral("127.0.0.1.") << false;
+    QTest::newRow("empty part") << QStringLiteral("127..0.1") << false;
+    QTest::newRow("localhost.") << QStringLiteral("localhost.") << false;
+    QTest::newRow("128.0.0.1") << QStringLiteral("128.0.0.1") << false;
+    QTest::newRow("hexadecimal") << QStringLiteral("0x7f.0.0.1") << false;
+    QTest::newRow("mapped IPv6") << QStringLiteral("::ffff:127.0.0.1") << false;
+}
+
+void TestAppModelState::localHost()
+{
+    QFETCH(QString, host);
+    QFETCH(bool, local);
+    QCOMPARE(isLocalHost(host), local);
+}
+
+WENLO_TEST_MAIN(TestAppModelState)
+
+#include "tst_appmodel_state.moc"
