@@ -10,16 +10,6 @@ namespace wenlo {
 
 namespace {
 
-std::optional<QString> textField(const Entity &entity, const QString &key)
-{
-    const auto it = entity.fields.constFind(key);
-    if (it == entity.fields.cend())
-        return std::nullopt;
-    if (const QString *text = it->asText())
-        return *text;
-    return std::nullopt;
-}
-
 bool isFinished(const Entity &entity)
 {
     const auto text = textField(entity, QStringLiteral("status"));
@@ -44,6 +34,16 @@ int rank(const Entity &entity, const QDateTime &now)
 }
 
 } // namespace
+
+std::optional<QString> textField(const Entity &entity, const QString &key)
+{
+    const auto it = entity.fields.constFind(key);
+    if (it == entity.fields.cend())
+        return std::nullopt;
+    if (const QString *text = it->asText())
+        return *text;
+    return std::nullopt;
+}
 
 std::optional<QDateTime> dueDate(const Entity &entity)
 {

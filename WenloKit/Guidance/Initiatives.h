@@ -15,6 +15,10 @@
 
 namespace wenlo {
 
+// The value of the entry's field when it is text; none when the field is
+// absent or holds a number, list or examples.
+std::optional<QString> textField(const Entity &entity, const QString &key);
+
 // The date in the entry's "due" text field, read as the start of that day
 // in UTC; none when the field is absent, not text, empty or not a
 // year-month-day date.

@@ -283,5 +283,9 @@
         <source>Let&apos;s go through this draft together.</source>
         <translation>La oss gå gjennom dette utkastet sammen.</translation>
     </message>
+    <message>
+        <source>Help me move “%1” forward.</source>
+        <translation>Hjelp meg å få «%1» videre.</translation>
+    </message>
 </context>
 </TS>
