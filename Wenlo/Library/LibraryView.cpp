@@ -198,12 +198,12 @@ QWidget *LibraryView::makePage(QString &key)
 QWidget *LibraryView::makeTopicInvitation(const EntityType &type)
 {
     Spot picture = Spot::welcome;
-    switch (Sidebar::groupOf(type.key)) {
-    case Sidebar::Group::goals: picture = Spot::flow; break;
-    case Sidebar::Group::identity: picture = Spot::shelter; break;
-    case Sidebar::Group::organization: picture = Spot::questions; break;
-    case Sidebar::Group::market:
-    case Sidebar::Group::custom: break;
+    switch (typeGroupOf(type)) {
+    case TypeGroup::goals: picture = Spot::flow; break;
+    case TypeGroup::identity: picture = Spot::shelter; break;
+    case TypeGroup::organization: picture = Spot::questions; break;
+    case TypeGroup::market:
+    case TypeGroup::custom: break;
     }
     auto *state = new SpotState(picture, type.pluralName,
         type.summary.isEmpty() ? AppText::tr("Nothing here yet.") : type.summary);

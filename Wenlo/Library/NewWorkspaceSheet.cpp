@@ -5,6 +5,7 @@
 #include "SignIn/NewWorkspaceFields.h"
 #include "SignIn/SignInView.h"
 #include "SignIn/WebsiteAddress.h"
+#include "WenloKit/Guidance/Setup.h"
 #include "WenloKit/AppModel/AppModel.h"
 #include "WenloKit/Domain/Account.h"
 #include "WenloKit/Domain/WenloError.h"
@@ -69,7 +70,7 @@ bool NewWorkspaceSheet::canCreate() const
     if (m_working || trimmedSpacesAndTabs(m_fields->company()).isEmpty())
         return false;
     const QString website = trimmedSpacesAndTabs(m_fields->website());
-    return website.isEmpty() || websiteURL(website).has_value();
+    return website.isEmpty() || Setup::websiteURL(website).has_value();
 }
 
 void NewWorkspaceSheet::refresh()
@@ -87,7 +88,7 @@ void NewWorkspaceSheet::create()
     refresh();
     const QString website = trimmedSpacesAndTabs(m_fields->website());
     [[maybe_unused]] QCoro::Task<> running = run(trimmedSpacesAndTabs(m_fields->company()),
-        m_fields->language().value_or(QStringLiteral("en")), website.isEmpty() ? std::nullopt : websiteURL(website));
+        m_fields->language().value_or(QStringLiteral("en")), website.isEmpty() ? std::nullopt : Setup::websiteURL(website));
 }
 
 QCoro::Task<> NewWorkspaceSheet::run(QString name, QString language, std::optional<QUrl> website)

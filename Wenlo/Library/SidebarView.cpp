@@ -70,44 +70,14 @@ std::pair<std::optional<QString>, QString> knowledgeBadge(qint64 n)
     return {AppText::tr("%1 new").arg(n), help};
 }
 
-Group groupOf(const QString &key)
-{
-    static const QHash<QString, Group> table = [] {
-        QHash<QString, Group> t;
-        for (const char *k : {"company_profile", "mission", "vision", "value", "tone_of_voice", "brand_guidelines",
-                 "positioning"})
-            t.insert(QString::fromLatin1(k), Group::identity);
-        for (const char *k : {"icp", "persona", "product", "pricing", "competitor", "customer"})
-            t.insert(QString::fromLatin1(k), Group::market);
-        for (const char *k : {"person", "team", "policy", "playbook", "decision", "glossary_term"})
-            t.insert(QString::fromLatin1(k), Group::organization);
-        for (const char *k : {"initiative", "metric", "routine"})
-            t.insert(QString::fromLatin1(k), Group::goals);
-        return t;
-    }();
-    return table.value(key, Group::custom);
-}
-
-QString groupKey(Group group)
+QString groupKey(TypeGroup group)
 {
     switch (group) {
-    case Group::goals: return QStringLiteral("Goals and routines");
-    case Group::identity: return QStringLiteral("Identity");
-    case Group::market: return QStringLiteral("Market");
-    case Group::organization: return QStringLiteral("Organization");
-    case Group::custom: return QStringLiteral("Other");
-    }
-    return {};
-}
-
-QString groupTitle(Group group)
-{
-    switch (group) {
-    case Group::goals: return AppText::tr("Goals and routines");
-    case Group::identity: return AppText::tr("Identity");
-    case Group::market: return AppText::tr("Market");
-    case Group::organization: return AppText::tr("Organization");
-    case Group::custom: return AppText::tr("Other");
+    case TypeGroup::goals: return QStringLiteral("Goals and routines");
+    case TypeGroup::identity: return QStringLiteral("Identity");
+    case TypeGroup::market: return QStringLiteral("Market");
+    case TypeGroup::organization: return QStringLiteral("Organization");
+    case TypeGroup::custom: return QStringLiteral("Other");
     }
     return {};
 }
@@ -255,22 +225,7 @@ QList<EntityType> SidebarView::visibleTypes() const
 
 namespace {
 
-using Grouped = QList<std::pair<Sidebar::Group, QList<EntityType>>>;
-
-Grouped grouped(const QList<EntityType> &types)
-{
-    Grouped result;
-    for (const auto group : {Sidebar::Group::goals, Sidebar::Group::identity, Sidebar::Group::market,
-             Sidebar::Group::organization, Sidebar::Group::custom}) {
-        QList<EntityType> members;
-        for (const EntityType &type : types)
-            if (Sidebar::groupOf(type.key) == group)
-                members.append(type);
-        if (!members.isEmpty())
-            result.append({group, members});
-    }
-    return result;
-}
+using Grouped = QList<std::pair<TypeGroup, QList<EntityType>>>;
 
 } // namespace
 
@@ -278,20 +233,20 @@ QList<SidebarItem> SidebarView::keyboardOrder() const
 {
     QList<SidebarItem> order {SidebarItem::today(), SidebarItem::conversation(), SidebarItem::review(ReviewTab::drafts),
         SidebarItem::health()};
-    const Grouped groups = grouped(visibleTypes());
-    auto addGroup = [&](const std::pair<Sidebar::Group, QList<EntityType>> &group) {
+    const Grouped groups = typeGroupsOf(visibleTypes());
+    auto addGroup = [&](const std::pair<TypeGroup, QList<EntityType>> &group) {
         if (isExpanded(Sidebar::groupKey(group.first)))
             for (const EntityType &type : group.second)
                 order.append(SidebarItem::type(type.key));
     };
     for (const auto &group : groups)
-        if (group.first == Sidebar::Group::goals)
+        if (group.first == TypeGroup::goals)
             addGroup(group);
     if (isExpanded(QStringLiteral("Business data")))
         for (const BusinessType &type : m_env.app->usedBusinessTypes())
             order.append(SidebarItem::objects(type.key));
     for (const auto &group : groups)
-        if (group.first != Sidebar::Group::goals)
+        if (group.first != TypeGroup::goals)
             addGroup(group);
     if (isExpanded(QStringLiteral("Library")))
         order.append(SidebarItem::all());
@@ -329,7 +284,7 @@ std::optional<QString> SidebarView::sectionKey(const std::optional<SidebarItem> 
         const auto type = m_env.app->entityType(*item->key());
         if (!type)
             return std::nullopt;
-        return Sidebar::groupKey(Sidebar::groupOf(type->key));
+        return Sidebar::groupKey(typeGroupOf(*type));
     }
     case SidebarItem::Case::objects: return QStringLiteral("Business data");
     case SidebarItem::Case::all: return QStringLiteral("Library");
@@ -432,7 +387,7 @@ void SidebarView::rebuild()
     talk->setObjectName(QStringLiteral("row-conversation"));
     addSection({}, {}, false, {today, talk, review, knowledge});
 
-    const Grouped groups = grouped(visibleTypes());
+    const Grouped groups = typeGroupsOf(visibleTypes());
     auto typeRows = [&](const QList<EntityType> &types) {
         QList<SidebarRow *> rows;
         for (const EntityType &type : types) {
@@ -443,8 +398,8 @@ void SidebarView::rebuild()
         return rows;
     };
     for (const auto &group : groups)
-        if (group.first == Sidebar::Group::goals)
-            addSection(Sidebar::groupKey(group.first), Sidebar::groupTitle(group.first), true, typeRows(group.second));
+        if (group.first == TypeGroup::goals)
+            addSection(Sidebar::groupKey(group.first), typeGroupTitle(group.first), true, typeRows(group.second));
     const QList<BusinessType> used = app.usedBusinessTypes();
     if (!used.isEmpty()) {
         QList<SidebarRow *> rows;
@@ -459,8 +414,8 @@ void SidebarView::rebuild()
         addSection(QStringLiteral("Business data"), AppText::tr("Business data"), true, rows);
     }
     for (const auto &group : groups)
-        if (group.first != Sidebar::Group::goals)
-            addSection(Sidebar::groupKey(group.first), Sidebar::groupTitle(group.first), true, typeRows(group.second));
+        if (group.first != TypeGroup::goals)
+            addSection(Sidebar::groupKey(group.first), typeGroupTitle(group.first), true, typeRows(group.second));
     auto *all = makeRow(SidebarItem::all(), AppText::tr("All entries"), QStringLiteral("square.stack"), std::nullopt);
     all->setObjectName(QStringLiteral("row-all"));
     addSection(QStringLiteral("Library"), AppText::tr("Library"), true, {all});

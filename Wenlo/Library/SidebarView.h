@@ -7,6 +7,7 @@
 #include "Shell/Environment.h"
 #include "WenloKit/Business/BusinessValue.h"
 #include "WenloKit/Domain/EntityType.h"
+#include "WenloKit/Guidance/Navigation.h"
 #include "WenloKit/Guidance/SidebarItem.h"
 
 #include <QAbstractButton>
@@ -35,10 +36,8 @@ std::optional<QString> reviewBadge(qint64 waiting, bool manyProposals);
 // The Knowledge row's badge and tooltip for a number of new documents.
 std::pair<std::optional<QString>, QString> knowledgeBadge(qint64 newDocuments);
 
-enum class Group { goals, identity, market, organization, custom };
-Group groupOf(const QString &typeKey);
-QString groupKey(Group group);
-QString groupTitle(Group group);
+// The section key a type group's expansion is stored under (its English title).
+QString groupKey(TypeGroup group);
 // Whether business data already lists an entry type's subject.
 bool businessDataCovers(const QString &typeKey, const QList<BusinessType> &businessTypes);
 

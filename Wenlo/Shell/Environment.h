@@ -15,6 +15,7 @@ class AppUpdater;
 class ClaudeCodeMonitor;
 class DockBadge;
 class LinkOpener;
+class RoutineRunner;
 
 struct Environment {
     AppModel *app = nullptr;
@@ -23,6 +24,7 @@ struct Environment {
     LinkOpener *links = nullptr;
     QSettings *defaults = nullptr;
     DockBadge *badge = nullptr;
+    RoutineRunner *runner = nullptr;
     ClaudeHelp claudeHelp;
     // The localisation the application runs in ("en" or "nb").
     QString localization = QStringLiteral("en");

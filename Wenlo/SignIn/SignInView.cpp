@@ -7,6 +7,7 @@
 #include "Shell/Symbols.h"
 #include "SignIn/NewWorkspaceFields.h"
 #include "SignIn/WebsiteAddress.h"
+#include "WenloKit/Guidance/Setup.h"
 #include "WenloKit/AppModel/AppModel.h"
 #include "WenloKit/Domain/Account.h"
 #include "WenloKit/Domain/WenloError.h"
@@ -392,7 +393,7 @@ bool SignInView::canCreateWorkspace() const
     if (trimmedSpacesAndTabs(m_fields->company()).isEmpty())
         return false;
     const QString website = trimmedSpacesAndTabs(m_fields->website());
-    return website.isEmpty() || websiteURL(website).has_value();
+    return website.isEmpty() || Setup::websiteURL(website).has_value();
 }
 
 void SignInView::refresh()
@@ -545,7 +546,7 @@ void SignInView::createWorkspace()
 {
     const QString company = trimmedSpacesAndTabs(m_fields->company());
     const QString website = trimmedSpacesAndTabs(m_fields->website());
-    const std::optional<QUrl> address = website.isEmpty() ? std::nullopt : websiteURL(website);
+    const std::optional<QUrl> address = website.isEmpty() ? std::nullopt : Setup::websiteURL(website);
     run([this, company, address]() -> QCoro::Task<> {
         co_await m_app.createWorkspace(company, preferredContentLanguage(), address);
     });

@@ -447,5 +447,141 @@
         <source>You can turn this off in Settings.</source>
         <translation>Du kan slå dette av i Innstillinger.</translation>
     </message>
+    <message>
+        <source>Connect your AI</source>
+        <translation>Koble til AI-en din</translation>
+    </message>
+    <message>
+        <source>Let Wenlo read %1</source>
+        <translation>La Wenlo lese %1</translation>
+    </message>
+    <message>
+        <source>Tell Wenlo about the company</source>
+        <translation>Fortell Wenlo om selskapet</translation>
+    </message>
+    <message>
+        <source>Connect your tools</source>
+        <translation>Koble til verktøyene dine</translation>
+    </message>
+    <message>
+        <source>Let Wenlo work in the background</source>
+        <translation>La Wenlo jobbe i bakgrunnen</translation>
+    </message>
+    <message>
+        <source>Invite your team</source>
+        <translation>Inviter teamet ditt</translation>
+    </message>
+    <message>
+        <source>Ask Wenlo from Claude or ChatGPT</source>
+        <translation>Spør Wenlo fra Claude eller ChatGPT</translation>
+    </message>
+    <message>
+        <source>the tools you use</source>
+        <translation>verktøyene du bruker</translation>
+    </message>
+    <message>
+        <source>%1 and %2</source>
+        <translation>%1 og %2</translation>
+    </message>
+    <message>
+        <source>Claude Code on this Mac is signed in as %1. Wenlo can work through it; it counts toward that account&apos;s usage. Wenlo then reads %2.</source>
+        <translation>Claude Code på denne maskinen er logget inn som %1. Wenlo kan jobbe gjennom det; det teller mot forbruket til den kontoen. Deretter leser Wenlo %2.</translation>
+    </message>
+    <message>
+        <source>Claude Code on this Mac is signed in as %1. Wenlo can work through it; it counts toward that account&apos;s usage.</source>
+        <translation>Claude Code på denne maskinen er logget inn som %1. Wenlo kan jobbe gjennom det; det teller mot forbruket til den kontoen.</translation>
+    </message>
+    <message>
+        <source>Wenlo works through the Claude you already have. Connect it in the Claude app in a minute, or install Claude Code to work with Wenlo right here.</source>
+        <translation>Wenlo jobber gjennom den Claude du allerede har. Koble den til i Claude-appen på et minutt, eller installer Claude Code for å jobbe med Wenlo her.</translation>
+    </message>
+    <message>
+        <source>Wenlo reads %1 and drafts a first version of your company&apos;s knowledge. Nothing counts until you accept it in Review.</source>
+        <translation>Wenlo leser %1 og lager et første utkast til selskapets kunnskap. Ingenting gjelder før du godtar det i Gjennomgang.</translation>
+    </message>
+    <message>
+        <source>Give Wenlo your website and it drafts a first version of your company&apos;s knowledge. Nothing counts until you accept it in Review.</source>
+        <translation>Gi Wenlo nettstedet ditt, så lager den et første utkast til selskapets kunnskap. Ingenting gjelder før du godtar det i Gjennomgang.</translation>
+    </message>
+    <message>
+        <source>Ask Claude to do it: copy this, and paste it in a new chat in the Claude app.</source>
+        <translation>Be Claude gjøre det: kopier dette og lim det inn i en ny samtale i Claude-appen.</translation>
+    </message>
+    <message>
+        <source>Once your AI is connected, Wenlo reads your website and drafts a first version of your company&apos;s knowledge.</source>
+        <translation>Når AI-en din er koblet til, leser Wenlo nettstedet ditt og lager et første utkast til selskapets kunnskap.</translation>
+    </message>
+    <message>
+        <source>Wenlo keeps up with %1 and drafts from what&apos;s new, so your knowledge stays current.</source>
+        <translation>Wenlo følger med på %1 og lager utkast fra det som er nytt, så kunnskapen din holder seg oppdatert.</translation>
+    </message>
+    <message>
+        <source>Routines are work Wenlo does by itself, like a weekly look at what&apos;s missing. This Mac does them with Claude Code while Wenlo is open, and Wenlo opens when you log in.</source>
+        <translation>Rutiner er arbeid Wenlo gjør selv, som en ukentlig titt på hva som mangler. Denne maskinen gjør dem med Claude Code mens Wenlo er åpen, og Wenlo åpnes når du logger inn.</translation>
+    </message>
+    <message>
+        <source>Invite the people you work with. They sign in with the email address you invite and go straight to your company.</source>
+        <translation>Inviter dem du jobber med. De logger inn med e-postadressen du inviterer, og kommer rett til selskapet ditt.</translation>
+    </message>
+    <message>
+        <source>Ask about the company in Claude, ChatGPT or Copilot, wherever you work. They see what you can see in Wenlo, and nothing more.</source>
+        <translation>Spør om selskapet i Claude, ChatGPT eller Copilot, der du jobber. De ser det du kan se i Wenlo, og ikke mer.</translation>
+    </message>
+    <message>
+        <source>No Claude? Wenlo&apos;s own AI is coming.</source>
+        <translation>Ingen Claude? Wenlos egen AI kommer.</translation>
+    </message>
+    <message>
+        <source>Use the Claude app instead…</source>
+        <translation>Bruk Claude-appen i stedet …</translation>
+    </message>
+    <message>
+        <source>Connect in the Claude app…</source>
+        <translation>Koble til i Claude-appen …</translation>
+    </message>
+    <message>
+        <source>Install Claude Code</source>
+        <translation>Installer Claude Code</translation>
+    </message>
+    <message>
+        <source>Connect a tool…</source>
+        <translation>Koble til et verktøy …</translation>
+    </message>
+    <message>
+        <source>Run on this Mac</source>
+        <translation>Kjør på denne maskinen</translation>
+    </message>
+    <message>
+        <source>Use the server instead…</source>
+        <translation>Bruk serveren i stedet …</translation>
+    </message>
+    <message>
+        <source>Invite someone…</source>
+        <translation>Inviter noen …</translation>
+    </message>
+    <message>
+        <source>Show me how…</source>
+        <translation>Vis meg hvordan …</translation>
+    </message>
+    <message>
+        <source>Use it in Claude Code…</source>
+        <translation>Bruk det i Claude Code …</translation>
+    </message>
+    <message>
+        <source>Set up Wenlo</source>
+        <translation>Sett opp Wenlo</translation>
+    </message>
+    <message>
+        <source>%1 of %2 done</source>
+        <translation>%1 av %2 ferdig</translation>
+    </message>
+    <message>
+        <source>Hide</source>
+        <translation>Skjul</translation>
+    </message>
+    <message>
+        <source>Every step is also in Settings and Help</source>
+        <translation>Alle stegene finnes også i Innstillinger og Hjelp</translation>
+    </message>
 </context>
 </TS>

@@ -35,28 +35,6 @@ class TestSignIn : public QObject
 private Q_SLOTS:
     void cleanup() { test::settleEvents(); }
 
-    void websiteAddresses_data()
-    {
-        QTest::addColumn<QString>("text");
-        QTest::addColumn<QString>("url");
-        QTest::newRow("bare domain") << "acme.com" << "https://acme.com";
-        QTest::newRow("http kept") << "http://acme.com/about" << "http://acme.com/about";
-        QTest::newRow("trimmed") << "  acme.no \n" << "https://acme.no";
-        QTest::newRow("no dot") << "localhost" << "";
-        QTest::newRow("leading dot") << ".acme.com" << "";
-        QTest::newRow("space inside") << "acme .com" << "";
-        QTest::newRow("ftp") << "ftp://acme.com" << "";
-        QTest::newRow("empty") << "" << "";
-    }
-
-    void websiteAddresses()
-    {
-        QFETCH(QString, text);
-        QFETCH(QString, url);
-        const auto result = websiteURL(text);
-        QCOMPARE(result ? result->toString() : QString(), url);
-    }
-
     void newWorkspaceFieldsRows()
     {
         NewWorkspaceFields plain(std::nullopt, QStringLiteral("en"));
