@@ -25,7 +25,9 @@
 #include "WenloKit/AppModel/ConversationInspectorItem.h"
 #include "WenloKit/CanonService.h"
 #include "WenloKit/Drafts/EditorRequest.h"
+#include "WenloKit/Guidance/Onboarding.h"
 #include "WenloKit/Guidance/SidebarItem.h"
+#include "WenloKit/Guidance/TodayDigest.h"
 #include "WenloKit/Identity/SignIn.h"
 #include "WenloKit/Live/SecretStore.h"
 #include "WenloKit/Live/Session.h"
@@ -470,6 +472,8 @@ public:
     QCoro::Task<> removeProviderKey(AIProvider provider);
     // Starts the loads of everything the Today view shows; returns at once.
     void refreshToday();
+    // The Today digest of the loaded actions, drafts, questions and runs.
+    TodayDigest todayDigest() const;
 
     // --- Review: inbox, drafts, actions, waiting counts and tabs (AppModelReview.cpp) ---
 public:
@@ -500,6 +504,8 @@ public:
     QList<ReviewTab> reviewTabs() const;
     // The given tab, or the first with something in it.
     void openReview(std::optional<ReviewTab> tab = std::nullopt);
+    // What waits, as the Today view says it; empty when nothing does.
+    QString waitingSentence() const;
 
 private:
     // The pending versions for admins and owners, 0 for everyone else.
@@ -519,6 +525,8 @@ public:
 public:
     // The knowledge-health report per entry type.
     QList<TypeHealth> healthReport() const;
+    // One onboarding item per entry type, from the types and their coverage.
+    QList<ChecklistItem> checklist() const;
     // The entries whose source documents changed, of one type or all.
     QCoro::Task<QList<SourceChange>> loadSourceChanges(std::optional<QString> typeKey);
     // At most 1000 entries of one type. A key the server no longer accepts

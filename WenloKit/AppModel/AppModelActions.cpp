@@ -99,4 +99,10 @@ void AppModel::refreshToday()
     runDetached(loadMembers());
 }
 
+TodayDigest AppModel::todayDigest() const
+{
+    return TodayDigest::make(m_actions, m_inbox, m_openQuestions, m_routineRuns, currentMemberID(),
+                             m_options.clock->now());
+}
+
 } // namespace wenlo

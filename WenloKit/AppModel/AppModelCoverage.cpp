@@ -10,6 +10,11 @@ QList<TypeHealth> AppModel::healthReport() const
     return BrainHealth::reports(m_types, m_coverage);
 }
 
+QList<ChecklistItem> AppModel::checklist() const
+{
+    return Onboarding::checklist(m_types, m_coverage);
+}
+
 QCoro::Task<QList<SourceChange>> AppModel::loadSourceChanges(std::optional<QString> typeKey)
 {
     const ServicePointer service = requireService();

@@ -114,6 +114,13 @@ qint64 AppModel::pendingVersionsForRole() const
     return hasAdminRole() ? pendingVersionCount() : 0;
 }
 
+QString AppModel::waitingSentence() const
+{
+    // Each action proposal is an e-mail waiting to be saved as a draft.
+    return TodayDigest::waitingSentence(m_inbox.size(), m_openQuestions.size(), m_actions.size(), matchesWaiting(),
+                                        hasManyGraphProposals(), pendingVersionsForRole());
+}
+
 qint64 AppModel::waitingCount() const
 {
     return m_inbox.size() + m_actions.size() + m_openQuestions.size() + matchesWaiting() + pendingVersionsForRole();
