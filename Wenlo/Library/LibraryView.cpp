@@ -45,7 +45,7 @@ QWidget *choicePrompt(const QString &name, const QString &title, const QString &
     auto *layout = new QVBoxLayout(page);
     layout->addStretch(1);
     auto *icon = new QLabel(page);
-    icon->setPixmap(symbolIcon(symbol, foreground(Foreground::secondary, page->palette())).pixmap(36, 36));
+    setToneSymbol(icon, symbol, 36);
     icon->setAlignment(Qt::AlignCenter);
     layout->addWidget(icon);
     auto *heading = new QLabel(title, page);

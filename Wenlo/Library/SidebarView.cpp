@@ -336,8 +336,7 @@ void SidebarView::addSection(const QString &key, const QString &title, bool coll
         header->setChecked(expanded);
         header->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
         header->setIconSize(QSize(10, 10));
-        header->setIcon(symbolIcon(expanded ? QStringLiteral("chevron.down") : QStringLiteral("chevron.right"),
-            foreground(Foreground::secondary, palette())));
+        setToneSymbol(header, expanded ? QStringLiteral("chevron.down") : QStringLiteral("chevron.right"));
         QFont font = brandFont(TextStyle::caption, QFont::DemiBold);
         font.setLetterSpacing(QFont::AbsoluteSpacing, 0.8);
         header->setFont(font);

@@ -67,7 +67,7 @@ WorkspaceFooter::WorkspaceFooter(Environment environment, QWidget *parent)
     m_switcher = new QToolButton(this);
     m_switcher->setObjectName(QStringLiteral("workspaceSwitcher"));
     m_switcher->setAutoRaise(true);
-    m_switcher->setIcon(symbolIcon(QStringLiteral("chevron.up.chevron.down"), foreground(Foreground::secondary, palette())));
+    setToneSymbol(m_switcher, QStringLiteral("chevron.up.chevron.down"));
     m_switcher->setToolTip(AppText::tr("Switch workspace"));
     m_switcher->setAccessibleName(AppText::tr("Switch workspace"));
     m_switcher->setPopupMode(QToolButton::InstantPopup);

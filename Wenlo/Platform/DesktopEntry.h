@@ -17,8 +17,8 @@ QString desktopFileName();
 
 enum class DesktopEntryKind { launcher, autostart };
 
-// The entry's text. `program` is quoted as the specification of desktop
-// entries requires, so a path with spaces or quotes stays one argument.
+// The entry's text. `program` is quoted by the freedesktop rules for Exec keys,
+// so a path with spaces or quotes stays one argument.
 QByteArray desktopEntry(const QString &program, DesktopEntryKind kind);
 
 // Writes the launcher entry into `applicationsFolder` (empty: the user's

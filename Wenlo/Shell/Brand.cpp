@@ -1,10 +1,17 @@
 #include "Brand.h"
 
+#include "Symbols.h"
+
+#include <QAbstractButton>
 #include <QDir>
+#include <QEvent>
 #include <QFontDatabase>
 #include <QPainter>
 #include <QPainterPath>
+#include <QLabel>
 #include <QWidget>
+
+#include <functional>
 
 #include <mutex>
 
@@ -168,6 +175,53 @@ void setForeground(QWidget *widget, Foreground level)
 void setAccentForeground(QWidget *widget)
 {
     widget->setForegroundRole(QPalette::Link);
+}
+
+namespace {
+
+// Draws a widget's symbol now and on every palette change; one per widget.
+class ToneSymbol : public QObject
+{
+public:
+    ToneSymbol(QWidget *widget, std::function<void()> draw) : QObject(widget), m_draw(std::move(draw))
+    {
+        setObjectName(QStringLiteral("toneSymbol"));
+        widget->installEventFilter(this);
+        m_draw();
+    }
+
+    static void attach(QWidget *widget, std::function<void()> draw)
+    {
+        delete widget->findChild<ToneSymbol *>(QStringLiteral("toneSymbol"), Qt::FindDirectChildrenOnly);
+        new ToneSymbol(widget, std::move(draw));
+    }
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::PaletteChange)
+            m_draw();
+        return false;
+    }
+
+private:
+    std::function<void()> m_draw;
+};
+
+} // namespace
+
+void setToneSymbol(QAbstractButton *button, const QString &symbol, Foreground level)
+{
+    ToneSymbol::attach(button, [button, symbol, level] {
+        button->setIcon(symbolIcon(symbol, foreground(level, button->palette())));
+    });
+}
+
+void setToneSymbol(QLabel *label, const QString &symbol, int size, Foreground level)
+{
+    ToneSymbol::attach(label, [label, symbol, size, level] {
+        label->setPixmap(symbolIcon(symbol, foreground(level, label->palette())).pixmap(size, size));
+    });
 }
 
 } // namespace wenlo

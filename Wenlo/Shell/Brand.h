@@ -10,6 +10,8 @@
 #include <QRectF>
 #include <QString>
 
+class QAbstractButton;
+class QLabel;
 class QPainter;
 class QWidget;
 
@@ -65,6 +67,12 @@ QColor brandColor(BrandColor color, const QWidget *widget);
 // The primary text colour at the opacity of a hierarchical level.
 enum class Foreground { primary, secondary, tertiary, quaternary };
 QColor foreground(Foreground level, const QPalette &palette);
+
+// Shows a symbol on `button`, or as `label`'s picture of `size` pixels, in a
+// hierarchical level of the widget's palette, drawn again whenever that
+// palette changes, so it follows a switch between light and dark.
+void setToneSymbol(QAbstractButton *button, const QString &symbol, Foreground level = Foreground::secondary);
+void setToneSymbol(QLabel *label, const QString &symbol, int size, Foreground level = Foreground::secondary);
 
 // A card: the card fill behind, a 1-pixel border inside the edge.
 void paintCard(QPainter &painter, const QRectF &rect, qreal radius, const QPalette &palette);

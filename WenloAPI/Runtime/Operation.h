@@ -12,7 +12,7 @@
 //
 // Path and query parameters are records with key tables (the key is the
 // parameter's wire name, in the order they are written); the one generic
-// client (WenloAPI/Client) walks all of it, given the `Operation` spec.
+// client (WenloAPI/Client) walks all of it, given the `Operation` declaration.
 
 #include "WenloAPI/Runtime/Coding.h"
 #include "WenloAPI/Schemas/Problem.h"
