@@ -139,6 +139,10 @@ public:
     auto getDocument(Operations::GetDocument::Input input) const { return send<Operations::GetDocument::Operation>(std::move(input)); }
     auto reviewDocument(Operations::ReviewDocument::Input input) const { return send<Operations::ReviewDocument::Operation>(std::move(input)); }
 
+    // Connectors, connections, raw ingest, mappings and streams
+
+    // Conversations, entry links, business objects, relations, graph proposals, match groups and metrics
+
     OpenAPI::GenericClient client;
 };
 
