@@ -69,9 +69,14 @@ QList<double> axisTicks(double low, double high)
         if (rough <= step)
             break;
     }
-    QList<double> ticks;
-    for (double v = std::floor(low / step) * step; v <= high + step * 0.5; v += step)
-        ticks.append(std::abs(v) < step * 1e-9 ? 0 : v);
+    // From a step at or under the lowest value to one at or over the highest.
+    QList<double> ticks {std::floor(low / step) * step};
+    while (ticks.last() < high - step * 1e-9)
+        ticks.append(ticks.last() + step);
+    for (double &tick : ticks) {
+        if (std::abs(tick) < step * 1e-9)
+            tick = 0;
+    }
     return ticks;
 }
 
@@ -128,7 +133,8 @@ QChart *plainChart(const QPalette &palette)
     auto *chart = new QChart;
     chart->setBackgroundVisible(false);
     chart->setPlotAreaBackgroundVisible(false);
-    chart->setMargins(QMargins(0, 0, 0, 0));
+    // Room for the top axis label.
+    chart->setMargins(QMargins(0, 8, 0, 0));
     chart->layout()->setContentsMargins(0, 0, 0, 0);
     chart->setAnimationOptions(QChart::NoAnimation);
     chart->legend()->setFont(brandFont(TextStyle::callout));
@@ -304,10 +310,8 @@ void ChartBlock::changeEvent(QEvent *event)
 
 void ChartBlock::rebuild()
 {
-    if (m_body) {
-        m_body->hide();
-        m_body->deleteLater();
-    }
+    // Hover changes arrive queued, so no signal of the old charts is running here.
+    delete m_body;
     m_body = new QWidget(this);
     m_body->setObjectName(QStringLiteral("chartBody"));
     auto *layout = new QVBoxLayout(m_body);

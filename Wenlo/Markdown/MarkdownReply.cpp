@@ -134,6 +134,7 @@ private:
             item.setBlockFormat(spacedLines());
             insertMarkdown(item, m_list.items.at(i), inheritedFormat(*this), palette());
         }
+        collapseBlocksAroundTables(*doc);
         updateGeometry();
     }
 
@@ -210,6 +211,7 @@ public:
         QTextCursor cursor(doc);
         // Plain characters: nothing in the code is read as markup.
         cursor.insertText(code, format);
+        m_text->showStart();
         updateGeometry();
     }
     bool hasHeightForWidth() const override { return true; }
@@ -307,7 +309,7 @@ bool MarkdownReply::setBlocks(const QList<MarkdownBlock> &blocks)
             if (updateView(m_views.at(i), block))
                 continue;
             QWidget *view = makeView(block);
-            m_layout->replaceWidget(m_views.at(i), view);
+            delete m_layout->replaceWidget(m_views.at(i), view);
             delete m_views.at(i);
             m_views[i] = view;
         } else {

@@ -9,6 +9,7 @@
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTextLayout>
+#include <QTextFrame>
 
 #include <algorithm>
 #include <cmath>
@@ -259,6 +260,23 @@ void insertMarkdown(QTextCursor &cursor, const QString &markdown, const QTextCha
         format.setLeftMargin(indent);
         format.setTextIndent(-indent);
         paragraph.setBlockFormat(format);
+    }
+}
+
+void collapseBlocksAroundTables(QTextDocument &document)
+{
+    for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
+        if (!block.text().isEmpty() || document.frameAt(block.position()) != document.rootFrame())
+            continue;
+        QTextCursor cursor(block);
+        QTextBlockFormat format = cursor.blockFormat();
+        format.setLineHeight(0, QTextBlockFormat::FixedHeight);
+        format.setTopMargin(0);
+        format.setBottomMargin(0);
+        cursor.setBlockFormat(format);
+        QTextCharFormat tiny;
+        tiny.setFontPointSize(0.01);
+        cursor.setBlockCharFormat(tiny);
     }
 }
 

@@ -55,6 +55,9 @@ enum class MarkdownRendering {
 void insertMarkdown(QTextCursor &cursor, const QString &markdown, const QTextCharFormat &base,
     const QPalette &palette, MarkdownRendering rendering = MarkdownRendering::inlineOnly);
 
+// The empty paragraphs a document keeps around a table take no room.
+void collapseBlocksAroundTables(QTextDocument &document);
+
 // The height `document` needs at `width`: at least one body line plus 4,
 // rounded up.
 int markdownFittingHeight(const QTextDocument &document, qreal width);

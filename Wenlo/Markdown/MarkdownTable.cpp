@@ -163,6 +163,7 @@ void MarkdownTable::render()
         for (qsizetype c = 0; c < row.size(); ++c)
             fillCell(int(r) + 1, int(c), row.at(c), bodyFormat);
     }
+    collapseBlocksAroundTables(*doc);
     updateGeometry();
 }
 

@@ -46,6 +46,13 @@ void RichTextView::setWrapping(bool wrapping)
     updateGeometry();
 }
 
+void RichTextView::showStart()
+{
+    moveCursor(QTextCursor::Start);
+    horizontalScrollBar()->setValue(0);
+    verticalScrollBar()->setValue(0);
+}
+
 int RichTextView::heightForWidth(int width) const
 {
     const QMargins m = contentsMargins() + viewportMargins();

@@ -25,6 +25,9 @@ public:
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
 
+    // Back to the start of the text, after the document was rebuilt.
+    void showStart();
+
     // The anchor under a point of the viewport; empty when none.
     QString anchorAtPoint(const QPoint &point) const { return anchorAt(point); }
 
