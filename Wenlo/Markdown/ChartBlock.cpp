@@ -111,7 +111,7 @@ public:
         setRenderHint(QPainter::Antialiasing);
         setFrameShape(QFrame::NoFrame);
         setBackgroundBrush(Qt::NoBrush);
-        setStyleSheet(QStringLiteral("background: transparent"));
+        viewport()->setAutoFillBackground(false);
         setMouseTracking(true);
     }
 

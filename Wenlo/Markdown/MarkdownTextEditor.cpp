@@ -100,7 +100,6 @@ MarkdownTextEditor::MarkdownTextEditor(QWidget *parent)
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     viewport()->setAutoFillBackground(false);
-    setStyleSheet(QStringLiteral("QTextEdit { background: transparent; }"));
     document()->setDocumentMargin(0);
     document()->setDefaultFont(markdownBodyFont());
     setFont(markdownBodyFont());
