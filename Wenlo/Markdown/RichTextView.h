@@ -42,6 +42,9 @@ private:
 
     bool m_wrapping = true;
     int m_lastHeight = -1;
+    // The last answer of heightForWidth, until the text changes.
+    mutable int m_measuredWidth = -1;
+    mutable int m_measuredHeight = 0;
 };
 
 } // namespace wenlo
