@@ -304,8 +304,9 @@ void ChartBlock::load()
 void ChartBlock::changeEvent(QEvent *event)
 {
     QWidget::changeEvent(event);
+    // Later: the change is still reaching the children that a rebuild replaces.
     if (event->type() == QEvent::PaletteChange)
-        rebuild();
+        QMetaObject::invokeMethod(this, &ChartBlock::rebuild, Qt::QueuedConnection);
 }
 
 void ChartBlock::rebuild()

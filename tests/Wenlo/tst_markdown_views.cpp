@@ -394,11 +394,19 @@ private Q_SLOTS:
 
     void aSwitchOfAppearanceRecolours()
     {
+        SignedIn fixture;
         QWidget window;
-        MarkdownReply *reply = showReply({},
-            QStringLiteral("Plain [link](https://a.example)\n\n> quoted\n\n- item\n\n| a |\n|---|\n| b |\n\n```\ncode\n```"), window);
+        MarkdownReply *reply = showReply(fixture.environment(),
+            QStringLiteral("Plain [link](https://a.example)\n\n> quoted\n\n- item\n\n| a |\n|---|\n| b |\n\n```\ncode\n```\n\n"
+                           "```chart\n{\"type\": \"pie\", \"title\": \"Mix\", \"group_by\": \"channel\", \"metric_id\": \"6f1c2a3e-0000-4000-8000-000000000001\"}\n```"),
+            window);
+        auto *chart = qobject_cast<ChartBlock *>(reply->blockView(5));
+        QVERIFY(chart);
+        QTRY_COMPARE(chart->state(), ChartBlock::State::drawn);
         applyAppearance(Appearance::dark);
-        QCoreApplication::processEvents();
+        test::settleEvents();
+        QCOMPARE(chart->state(), ChartBlock::State::drawn);
+        QVERIFY(chart->findChild<QWidget *>(QStringLiteral("pieChart")));
         const QPalette dark = brandPalette(true);
         const auto colourOf = [&](int block, const QString &needle) {
             auto *view = reply->blockView(block)->findChild<RichTextView *>();
