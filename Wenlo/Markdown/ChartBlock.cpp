@@ -22,6 +22,7 @@
 #include <QLabel>
 #include <QLegendMarker>
 #include <QLineSeries>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QPercentBarSeries>
 #include <QPieSeries>
@@ -100,13 +101,16 @@ private:
     QColor m_color;
 };
 
-// A chart view that reports when the pointer leaves it.
+// A chart view that reports the period under the pointer (the x axis's
+// category index) and when the pointer leaves it.
 class ChartView final : public QChartView
 {
 public:
-    ChartView(QChart *chart, std::function<void()> left, QWidget *parent)
+    ChartView(QChart *chart, std::function<void()> left, QWidget *parent,
+        std::function<void(int)> pointed = {})
         : QChartView(chart, parent)
         , m_left(std::move(left))
+        , m_pointed(std::move(pointed))
     {
         setRenderHint(QPainter::Antialiasing);
         setFrameShape(QFrame::NoFrame);
@@ -116,6 +120,15 @@ public:
     }
 
 protected:
+    void mouseMoveEvent(QMouseEvent *event) override
+    {
+        QChartView::mouseMoveEvent(event);
+        QChart *c = chart();
+        const QPointF at = mapToScene(event->position().toPoint());
+        if (!m_pointed || c->series().isEmpty() || !c->plotArea().contains(at))
+            return;
+        m_pointed(qRound(c->mapToValue(at, c->series().first()).x()));
+    }
     void leaveEvent(QEvent *event) override
     {
         QChartView::leaveEvent(event);
@@ -126,6 +139,7 @@ protected:
 
 private:
     std::function<void()> m_left;
+    std::function<void(int)> m_pointed;
 };
 
 QChart *plainChart(const QPalette &palette)
@@ -491,7 +505,9 @@ QWidget *ChartBlock::unitChart(const QList<MetricRow> &rows, const QString &unit
 
     const QPointer<ChartBlock> self(this);
     const auto hover = [self, categories](int index) {
-        // Queued: the series that reports the hover is rebuilt by it.
+        if (index < 0 || index >= categories.size())
+            return;
+        // Queued: the view that reports the pointer is rebuilt by it.
         QMetaObject::invokeMethod(
             self,
             [self, label = categories.value(index)] {
@@ -531,10 +547,6 @@ QWidget *ChartBlock::unitChart(const QList<MetricRow> &rows, const QString &unit
                 dots->attachAxis(yAxis);
                 for (QLegendMarker *marker : chart->legend()->markers(dots))
                     marker->setVisible(false);
-                connect(dots, &QScatterSeries::hovered, box, [hover](const QPointF &p, bool state) {
-                    if (state)
-                        hover(qRound(p.x()));
-                });
             }
         }
     } else {
@@ -578,10 +590,6 @@ QWidget *ChartBlock::unitChart(const QList<MetricRow> &rows, const QString &unit
                     marker->setVisible(false);
             }
         }
-        connect(bars, &QAbstractBarSeries::hovered, box, [hover](bool state, int index, QBarSet *) {
-            if (state)
-                hover(index);
-        });
         if (share) {
             high = 100;
         } else {
@@ -612,7 +620,7 @@ QWidget *ChartBlock::unitChart(const QList<MetricRow> &rows, const QString &unit
                     self->setHovered(std::nullopt);
             },
             Qt::QueuedConnection);
-    }, box);
+    }, box, hover);
     view->setObjectName(QStringLiteral("cartesianChart"));
     view->setFixedHeight(220);
     layout->addWidget(view);

@@ -617,6 +617,16 @@ private Q_SLOTS:
         QCOMPARE(alphas(), (QList<int> {20, 50, 100}));
         QCOMPARE(block.findChild<QLabel *>(QStringLiteral("chartCaption"))->text(),
             rows.first().periodLabel(true) + QStringLiteral(u" · ") + rows.first().compactValueText());
+
+        // The pointer over the last period's column picks that period.
+        block.resize(600, 320);
+        block.show();
+        QCoreApplication::processEvents();
+        auto *view = block.findChild<QChartView *>(QStringLiteral("cartesianChart"));
+        const QRectF plot = view->chart()->plotArea();
+        const QPoint lastColumn = view->mapFromScene(QPointF(plot.right() - 4, plot.center().y()));
+        QTest::mouseMove(view->viewport(), lastColumn);
+        QTRY_COMPARE(block.hovered(), std::optional<QString>(rows.last().periodLabel(false)));
     }
 
     void placeholderHeights_data()
