@@ -1,11 +1,14 @@
 #include "LibraryView.h"
 
 #include "Library/SidebarView.h"
+#include "Knowledge/KnowledgePage.h"
+#include "Library/SingleDocumentView.h"
 #include "Shell/AppText.h"
 #include "Shell/Brand.h"
 #include "Shell/BrandViews.h"
 #include "Shell/EmptyStates.h"
 #include "Shell/Symbols.h"
+#include "Shell/TopicInvitation.h"
 #include "WenloKit/AppModel/AppModel.h"
 
 #include <QLabel>
@@ -178,45 +181,22 @@ QWidget *LibraryView::makePage(QString &key)
         return placeholder(QStringLiteral("page-today"), AppText::tr("Today"));
     }
     if (selection == SidebarItem::health()) {
-        key = QStringLiteral("health");
-        return placeholder(QStringLiteral("page-knowledge"), AppText::tr("Knowledge"));
+        const std::optional<Account> account = app.account();
+        key = QStringLiteral("health:") + (account ? account->workspace.id.toString() : QString());
+        return new KnowledgePage(m_env);
     }
     if (selection && selection->itemCase() == SidebarItem::Case::type) {
         const std::optional<EntityType> type = app.entityType(*selection->key());
         if (type && type->isSingleton) {
             key = QStringLiteral("single:") + type->key;
-            return placeholder(QStringLiteral("page-single-document"), type->name);
+            return new SingleDocumentView(m_env, *type);
         }
         if (const std::optional<EntityType> topic = topicToStart()) {
             key = QStringLiteral("invite:") + topic->key;
-            return makeTopicInvitation(*topic);
+            return new TopicInvitation(m_env, *topic);
         }
     }
     return nullptr;
-}
-
-QWidget *LibraryView::makeTopicInvitation(const EntityType &type)
-{
-    Spot picture = Spot::welcome;
-    switch (typeGroupOf(type)) {
-    case TypeGroup::goals: picture = Spot::flow; break;
-    case TypeGroup::identity: picture = Spot::shelter; break;
-    case TypeGroup::organization: picture = Spot::questions; break;
-    case TypeGroup::market:
-    case TypeGroup::custom: break;
-    }
-    auto *state = new SpotState(picture, type.pluralName,
-        type.summary.isEmpty() ? AppText::tr("Nothing here yet.") : type.summary);
-    state->setObjectName(QStringLiteral("topicInvitation"));
-    if (m_env.app->canEdit()) {
-        auto *write = new QPushButton(AppText::tr("Write it yourself"));
-        write->setObjectName(QStringLiteral("writeItYourself"));
-        AppModel *app = m_env.app;
-        const QString typeKey = type.key;
-        connect(write, &QPushButton::clicked, this, [app, typeKey] { app->setEditorRequest(EditorRequest::new_(typeKey)); });
-        state->addAction(write);
-    }
-    return state;
 }
 
 QWidget *LibraryView::makeContent(QString &key)

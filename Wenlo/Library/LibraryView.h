@@ -59,7 +59,6 @@ private:
     QWidget *makePage(QString &key);
     QWidget *makeDetail(QString &key);
     QWidget *makeContent(QString &key);
-    QWidget *makeTopicInvitation(const EntityType &type);
 
     Environment m_env;
     QSplitter *m_split;
