@@ -133,6 +133,7 @@ LibraryView::LibraryView(Environment environment, QWidget *parent) : QWidget(par
              &AppModel::graphProposalsChanged, &AppModel::phaseChanged})
         connect(&app, signal, this, &LibraryView::scheduleRefresh);
     connect(&app, &AppModel::actionErrorChanged, this, &LibraryView::showActionError);
+    connect(&app, &AppModel::editorRequestChanged, this, &LibraryView::showEditor);
     refresh();
 }
 
@@ -382,6 +383,35 @@ void LibraryView::showActionError()
     // The message is data: escaped into the rich text the box shows.
     m_alert->setInformativeText(QStringLiteral("<p>%1</p>").arg(error->toHtmlEscaped()));
     m_alert->open();
+}
+
+void LibraryView::showEditor()
+{
+    const std::optional<EditorRequest> &request = m_env.app->editorRequest();
+    if (!request) {
+        if (m_editor)
+            m_editor->close();
+        return;
+    }
+    if (m_editor)
+        return;
+    // The entry editor fills this sheet once it exists; however the sheet
+    // closes, the request is over.
+    auto *sheet = new QDialog(this);
+    sheet->setObjectName(QStringLiteral("editorSheet"));
+    sheet->setAttribute(Qt::WA_DeleteOnClose);
+    sheet->setWindowModality(Qt::WindowModal);
+    sheet->resize(720, 560);
+    auto *layout = new QVBoxLayout(sheet);
+    auto *close = new QPushButton(AppText::tr("Close"), sheet);
+    close->setObjectName(QStringLiteral("editorSheetClose"));
+    connect(close, &QPushButton::clicked, sheet, &QDialog::reject);
+    layout->addStretch(1);
+    layout->addWidget(close, 0, Qt::AlignRight);
+    AppModel *app = m_env.app;
+    connect(sheet, &QDialog::finished, app, [app] { app->setEditorRequest(std::nullopt); });
+    m_editor = sheet;
+    sheet->open();
 }
 
 } // namespace wenlo

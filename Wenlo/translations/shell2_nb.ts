@@ -68,6 +68,10 @@
         <translation>Claude Code er installert. Logg inn med Claude-kontoen din for å bruke det.</translation>
     </message>
     <message>
+        <source>Close</source>
+        <translation>Lukk</translation>
+    </message>
+    <message>
         <source>Copied</source>
         <translation>Kopiert</translation>
     </message>

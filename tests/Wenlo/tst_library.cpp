@@ -152,6 +152,12 @@ private Q_SLOTS:
         test::screenshot(library, QStringLiteral("library-topic-invitation"));
         QTest::mouseClick(test::child<QPushButton>(library, "writeItYourself"), Qt::LeftButton);
         QCOMPARE(f.app->editorRequest(), EditorRequest::new_(QStringLiteral("decision")));
+        // The request opens the editor's sheet over the window; closing it ends the request.
+        QTRY_VERIFY(library.editorSheet() && library.editorSheet()->isVisible());
+        QTest::mouseClick(library.editorSheet()->findChild<QPushButton *>(QStringLiteral("editorSheetClose")),
+            Qt::LeftButton);
+        QTRY_VERIFY(!f.app->editorRequest());
+        QTRY_VERIFY(!library.editorSheet());
         // One pending item: the list instead.
         for (TypeCoverage &row : coverage)
             if (row.typeKey == u"decision")
