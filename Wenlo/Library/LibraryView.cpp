@@ -1,11 +1,14 @@
 #include "LibraryView.h"
 
 #include "Library/SidebarView.h"
+#include "Knowledge/KnowledgePage.h"
+#include "Library/SingleDocumentView.h"
 #include "Shell/AppText.h"
 #include "Shell/Brand.h"
 #include "Shell/BrandViews.h"
 #include "Shell/EmptyStates.h"
 #include "Shell/Symbols.h"
+#include "Shell/TopicInvitation.h"
 #include "WenloKit/AppModel/AppModel.h"
 
 #include <QLabel>
@@ -130,6 +133,7 @@ LibraryView::LibraryView(Environment environment, QWidget *parent) : QWidget(par
              &AppModel::graphProposalsChanged, &AppModel::phaseChanged})
         connect(&app, signal, this, &LibraryView::scheduleRefresh);
     connect(&app, &AppModel::actionErrorChanged, this, &LibraryView::showActionError);
+    connect(&app, &AppModel::editorRequestChanged, this, &LibraryView::showEditor);
     refresh();
 }
 
@@ -178,45 +182,22 @@ QWidget *LibraryView::makePage(QString &key)
         return placeholder(QStringLiteral("page-today"), AppText::tr("Today"));
     }
     if (selection == SidebarItem::health()) {
-        key = QStringLiteral("health");
-        return placeholder(QStringLiteral("page-knowledge"), AppText::tr("Knowledge"));
+        const std::optional<Account> account = app.account();
+        key = QStringLiteral("health:") + (account ? account->workspace.id.toString() : QString());
+        return new KnowledgePage(m_env);
     }
     if (selection && selection->itemCase() == SidebarItem::Case::type) {
         const std::optional<EntityType> type = app.entityType(*selection->key());
         if (type && type->isSingleton) {
             key = QStringLiteral("single:") + type->key;
-            return placeholder(QStringLiteral("page-single-document"), type->name);
+            return new SingleDocumentView(m_env, *type);
         }
         if (const std::optional<EntityType> topic = topicToStart()) {
             key = QStringLiteral("invite:") + topic->key;
-            return makeTopicInvitation(*topic);
+            return new TopicInvitation(m_env, *topic);
         }
     }
     return nullptr;
-}
-
-QWidget *LibraryView::makeTopicInvitation(const EntityType &type)
-{
-    Spot picture = Spot::welcome;
-    switch (typeGroupOf(type)) {
-    case TypeGroup::goals: picture = Spot::flow; break;
-    case TypeGroup::identity: picture = Spot::shelter; break;
-    case TypeGroup::organization: picture = Spot::questions; break;
-    case TypeGroup::market:
-    case TypeGroup::custom: break;
-    }
-    auto *state = new SpotState(picture, type.pluralName,
-        type.summary.isEmpty() ? AppText::tr("Nothing here yet.") : type.summary);
-    state->setObjectName(QStringLiteral("topicInvitation"));
-    if (m_env.app->canEdit()) {
-        auto *write = new QPushButton(AppText::tr("Write it yourself"));
-        write->setObjectName(QStringLiteral("writeItYourself"));
-        AppModel *app = m_env.app;
-        const QString typeKey = type.key;
-        connect(write, &QPushButton::clicked, this, [app, typeKey] { app->setEditorRequest(EditorRequest::new_(typeKey)); });
-        state->addAction(write);
-    }
-    return state;
 }
 
 QWidget *LibraryView::makeContent(QString &key)
@@ -402,6 +383,35 @@ void LibraryView::showActionError()
     // The message is data: escaped into the rich text the box shows.
     m_alert->setInformativeText(QStringLiteral("<p>%1</p>").arg(error->toHtmlEscaped()));
     m_alert->open();
+}
+
+void LibraryView::showEditor()
+{
+    const std::optional<EditorRequest> &request = m_env.app->editorRequest();
+    if (!request) {
+        if (m_editor)
+            m_editor->close();
+        return;
+    }
+    if (m_editor)
+        return;
+    // The entry editor fills this sheet once it exists; however the sheet
+    // closes, the request is over.
+    auto *sheet = new QDialog(this);
+    sheet->setObjectName(QStringLiteral("editorSheet"));
+    sheet->setAttribute(Qt::WA_DeleteOnClose);
+    sheet->setWindowModality(Qt::WindowModal);
+    sheet->resize(720, 560);
+    auto *layout = new QVBoxLayout(sheet);
+    auto *close = new QPushButton(AppText::tr("Close"), sheet);
+    close->setObjectName(QStringLiteral("editorSheetClose"));
+    connect(close, &QPushButton::clicked, sheet, &QDialog::reject);
+    layout->addStretch(1);
+    layout->addWidget(close, 0, Qt::AlignRight);
+    AppModel *app = m_env.app;
+    connect(sheet, &QDialog::finished, app, [app] { app->setEditorRequest(std::nullopt); });
+    m_editor = sheet;
+    sheet->open();
 }
 
 } // namespace wenlo

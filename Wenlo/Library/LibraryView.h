@@ -7,6 +7,7 @@
 #include "Shell/Environment.h"
 #include "WenloKit/Guidance/SidebarItem.h"
 
+#include <QDialog>
 #include <QMessageBox>
 #include <QPointer>
 #include <QWidget>
@@ -48,6 +49,8 @@ public:
     QWidget *contentColumn() const { return m_content; }
     SidebarView *sidebar() const { return m_sidebar; }
     QMessageBox *actionAlert() const { return m_alert; }
+    // The sheet of the entry editor while an editor request stands.
+    QDialog *editorSheet() const { return m_editor; }
 
     // The entry type that has nothing yet, for the invitation.
     std::optional<EntityType> topicToStart() const;
@@ -56,10 +59,10 @@ private:
     void scheduleRefresh();
     void refresh();
     void showActionError();
+    void showEditor();
     QWidget *makePage(QString &key);
     QWidget *makeDetail(QString &key);
     QWidget *makeContent(QString &key);
-    QWidget *makeTopicInvitation(const EntityType &type);
 
     Environment m_env;
     QSplitter *m_split;
@@ -73,6 +76,7 @@ private:
     QSplitter *m_columns = nullptr;
     bool m_refreshPending = false;
     QPointer<QMessageBox> m_alert;
+    QPointer<QDialog> m_editor;
 };
 
 } // namespace wenlo

@@ -6,6 +6,7 @@
 #include "Shell/BrandViews.h"
 #include "Shell/Symbols.h"
 #include "WenloKit/AppModel/AppModel.h"
+#include "WenloKit/Business/ObjectPrompt.h"
 
 #include <QKeyEvent>
 #include <QLocale>
@@ -17,6 +18,30 @@
 #include <QVBoxLayout>
 
 namespace wenlo {
+
+namespace {
+
+// A collapsible section's title. The raised-off tool button draws no focus
+// ring of its own, so keyboard users would not see where they are.
+class SectionHeader : public QToolButton
+{
+public:
+    using QToolButton::QToolButton;
+
+protected:
+    void paintEvent(QPaintEvent *event) override
+    {
+        QToolButton::paintEvent(event);
+        if (!hasFocus())
+            return;
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setPen(QPen(palette().color(QPalette::Highlight), 2));
+        painter.drawRoundedRect(QRectF(rect()).adjusted(1, 1, -1, -1), 4, 4);
+    }
+};
+
+} // namespace
 
 namespace Sidebar {
 
@@ -80,19 +105,6 @@ QString groupKey(TypeGroup group)
     case TypeGroup::custom: return QStringLiteral("Other");
     }
     return {};
-}
-
-bool businessDataCovers(const QString &typeKey, const QList<BusinessType> &businessTypes)
-{
-    for (const BusinessType &type : businessTypes) {
-        if (type.objects <= 0)
-            continue;
-        if (type.key == u"party" && typeKey == u"customer")
-            return true;
-        if ((type.key == u"sku" || type.key == u"product") && typeKey == u"product")
-            return true;
-    }
-    return false;
 }
 
 } // namespace Sidebar
@@ -217,7 +229,7 @@ QList<EntityType> SidebarView::visibleTypes() const
     QList<EntityType> shown;
     for (const EntityType &type : app.types()) {
         const bool chosen = app.selection() && *app.selection() == SidebarItem::type(type.key);
-        if (chosen || !Sidebar::businessDataCovers(type.key, app.businessTypes()))
+        if (chosen || !ObjectKnowledge::hasObjects(type.key, app.businessTypes()))
             shown.append(type);
     }
     return shown;
@@ -327,7 +339,8 @@ void SidebarView::addSection(const QString &key, const QString &title, bool coll
 {
     const bool expanded = !collapsible || isExpanded(key);
     if (collapsible) {
-        auto *header = new QToolButton(m_list);
+        auto *header = new SectionHeader(m_list);
+        header->setFocusPolicy(Qt::StrongFocus);
         header->setObjectName(QStringLiteral("section-") + key);
         header->setText(title.toUpper());
         header->setAccessibleName(title);

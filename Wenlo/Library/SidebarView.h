@@ -38,8 +38,6 @@ std::pair<std::optional<QString>, QString> knowledgeBadge(qint64 newDocuments);
 
 // The section key a type group's expansion is stored under (its English title).
 QString groupKey(TypeGroup group);
-// Whether business data already lists an entry type's subject.
-bool businessDataCovers(const QString &typeKey, const QList<BusinessType> &businessTypes);
 
 } // namespace Sidebar
 

@@ -70,13 +70,17 @@ WorkspaceFooter::WorkspaceFooter(Environment environment, QWidget *parent)
     setToneSymbol(m_switcher, QStringLiteral("chevron.up.chevron.down"));
     m_switcher->setToolTip(AppText::tr("Switch workspace"));
     m_switcher->setAccessibleName(AppText::tr("Switch workspace"));
-    m_switcher->setPopupMode(QToolButton::InstantPopup);
-    m_switcher->setStyleSheet(QStringLiteral("QToolButton::menu-indicator { image: none; width: 0; }"));
     m_menu = new QMenu(this);
     m_menu->setObjectName(QStringLiteral("workspaceMenu"));
-    m_switcher->setMenu(m_menu);
     layout->addWidget(m_switcher);
-    connect(m_menu, &QMenu::aboutToShow, this, [this] { fillWorkspaceMenu(*m_menu, *m_env.app, false); });
+    // The menu opens from the click rather than as the button's own menu: that
+    // would draw an arrow, and hiding it takes a style sheet, which pins the
+    // button's palette and so its symbol's colour at a switch to dark.
+    connect(m_switcher, &QToolButton::clicked, this, [this] {
+        fillWorkspaceMenu(*m_menu, *m_env.app, false);
+        const QSize size = m_menu->sizeHint();
+        m_menu->popup(m_switcher->mapToGlobal(QPoint(m_switcher->width() - size.width(), -size.height())));
+    });
     connect(m_env.app, &AppModel::phaseChanged, this, &WorkspaceFooter::refresh);
     connect(m_env.app, &AppModel::workspacesChanged, this, &WorkspaceFooter::refresh);
     // The footer of the signed-in window holds the new-workspace sheet.

@@ -7,10 +7,20 @@
 #include "WenloKit/AppModel/AppModel.h"
 #include "WenloKit/ClaudeCode/ClaudeCodeMonitor.h"
 #include "WenloKit/Guidance/WebsiteReader.h"
+#include "Knowledge/KnowledgeReading.h"
+#include "Shell/Failure.h"
+#include "Shell/GuidedTalk.h"
+#include "Shell/Spinner.h"
+#include "WenloKit/Conversation/ConversationModel.h"
+#include "WenloKit/Guidance/Onboarding.h"
+#include "WenloKit/Support/ContinuousClock.h"
 #include "WenloKit/Routines/RoutineRunner.h"
 #include "WenloKit/Support/EnumNames.h"
 
+#include <QApplication>
+#include <QClipboard>
 #include <QHBoxLayout>
+#include <QLineEdit>
 #include <QLabel>
 #include <QPainter>
 #include <QPainterPath>
@@ -27,13 +37,6 @@ constexpr auto enumTable(SettingsTab)
     return std::array {EnumName {T::general, QStringView(u"general")}, EnumName {T::claude, QStringView(u"claude")},
         EnumName {T::routines, QStringView(u"routines")}, EnumName {T::members, QStringView(u"members")},
         EnumName {T::activity, QStringView(u"activity")}, EnumName {T::sources, QStringView(u"sources")}};
-}
-
-constexpr auto enumTable(HelpTopic)
-{
-    using T = HelpTopic;
-    return std::array {EnumName {T::claude, QStringView(u"claude")}, EnumName {T::chatGPT, QStringView(u"chatGPT")},
-        EnumName {T::copilot, QStringView(u"copilot")}, EnumName {T::claudeCode, QStringView(u"claudeCode")}};
 }
 
 namespace SetupTexts {
@@ -121,6 +124,11 @@ QString aiNote()
 
 // MARK: SetupStepRow
 
+namespace {
+// Room left of the state mark, so its border never meets the page's edge.
+constexpr int markInset = 4;
+} // namespace
+
 SetupStepRow::SetupStepRow(SetupPath &path, Setup::Item item, bool isOpen, QWidget *parent)
     : QAbstractButton(parent), m_path(path), m_item(item), m_isOpen(isOpen)
 {
@@ -134,7 +142,7 @@ SetupStepRow::SetupStepRow(SetupPath &path, Setup::Item item, bool isOpen, QWidg
 
     const SetupTexts::Context context = m_path.textContext();
     auto *outer = new QHBoxLayout(this);
-    outer->setContentsMargins(9 + 12, 11, 0, 11);
+    outer->setContentsMargins(markInset + 9 + 12, 11, 0, 11);
     auto *column = new QVBoxLayout;
     column->setSpacing(8);
     outer->addLayout(column, 1);
@@ -171,6 +179,15 @@ SetupStepRow::SetupStepRow(SetupPath &path, Setup::Item item, bool isOpen, QWidg
     }
     line->addStretch(1);
     column->addLayout(line);
+    if (item.step == Setup::Step::knowledge && m_path.readingError()) {
+        auto *error = new QLabel(*m_path.readingError(), this);
+        error->setObjectName(QStringLiteral("setupStepError"));
+        error->setTextFormat(Qt::PlainText);
+        error->setWordWrap(true);
+        error->setFont(brandFont(TextStyle::callout));
+        setAccentForeground(error);
+        column->addWidget(error);
+    }
 }
 
 QAbstractButton *SetupStepRow::prominent(const QString &title, QLayout *line, std::function<void()> action)
@@ -230,16 +247,24 @@ void SetupStepRow::addControls(QLayout *line)
         }
         break;
     case Setup::Step::knowledge:
+        addKnowledgeControls(line);
         break;
     case Setup::Step::tools:
         prominent(AppText::tr("Connect a tool…"), line, [path] { path->showSettings(SettingsTab::sources); });
         break;
     case Setup::Step::routines: {
         RoutineRunner *runner = env.runner;
-        prominent(AppText::tr("Run on this Mac"), line, [claude, runner] {
+        const std::function<bool(bool)> openAtLogin = env.setOpensAtLogin;
+        prominent(AppText::tr("Run on this Mac"), line, [claude, runner, openAtLogin] {
             if (!claude || !runner)
                 return;
-            claude->ensureAllowed([runner] { runner->setEnabled(true); });
+            claude->ensureAllowed([runner, openAtLogin] {
+                runner->setEnabled(true);
+                // Routines run only while Wenlo is open; whether the login
+                // item took is not the step's concern.
+                if (openAtLogin)
+                    openAtLogin(true);
+            });
         })->setObjectName(QStringLiteral("setupRunOnThisMac"));
         link(AppText::tr("Use the server instead…"), line, [path] { path->showSettings(SettingsTab::routines); });
         break;
@@ -256,6 +281,77 @@ void SetupStepRow::addControls(QLayout *line)
     }
 }
 
+void SetupStepRow::addKnowledgeControls(QLayout *line)
+{
+    const Environment &env = m_path.environment();
+    SetupPath *path = &m_path;
+    const std::optional<QUrl> website = Setup::websiteURL(m_path.website());
+    const bool canSend = env.conversation && env.conversation->canSend();
+    if (env.claude && env.claude->isAllowed()) {
+        if (!website) {
+            auto *field = new QLineEdit(m_path.website(), this);
+            field->setObjectName(QStringLiteral("setupWebsiteField"));
+            field->setAccessibleName(AppText::tr("Website"));
+            field->setPlaceholderText(QStringLiteral("acme.com"));
+            field->setFixedWidth(220);
+            // Every keystroke is stored; the field gives way to the read
+            // button once the text forms an address.
+            connect(field, &QLineEdit::textEdited, this, [path](const QString &text) { path->setWebsite(text); });
+            connect(field, &QLineEdit::returnPressed, this, [path, field] {
+                if (const std::optional<QUrl> address = Setup::websiteURL(field->text()))
+                    path->startReading(*address);
+            });
+            line->addWidget(field);
+            // Whenever it shows there is no address yet, so it stays disabled.
+            prominent(AppText::tr("Read"), line, [] {})->setEnabled(false);
+        } else {
+            const QUrl address = *website;
+            QAbstractButton *read = prominent(AppText::tr("Read %1").arg(displayHost(address)), line,
+                [path, address] { path->startReading(address); });
+            read->setObjectName(QStringLiteral("setupReadWebsite"));
+            read->setEnabled(!m_path.isReading() && canSend);
+        }
+        if (m_path.isReading()) {
+            auto *spinner = new Spinner(this);
+            spinner->setObjectName(QStringLiteral("setupReading"));
+            spinner->setFixedSize(16, 16);
+            line->addWidget(spinner);
+        } else {
+            link(AppText::tr("No website? Get interviewed"), line, [path] { path->getInterviewed(); })
+                ->setObjectName(QStringLiteral("setupGetInterviewed"));
+        }
+        return;
+    }
+    if (m_path.environment().app->connectedTools().isEmpty())
+        return;
+    const QString prompt = Setup::firstKnowledgePrompt(website);
+    auto *box = new QLabel(prompt, this);
+    box->setObjectName(QStringLiteral("setupClaudeAppPrompt"));
+    box->setTextFormat(Qt::PlainText);
+    box->setWordWrap(true);
+    box->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    box->setFont(brandFont(TextStyle::callout));
+    box->setMaximumWidth(460);
+    box->setContentsMargins(10, 10, 10, 10);
+    box->installEventFilter(this);
+    line->addWidget(box);
+    prominent(m_path.isPromptCopied() ? AppText::tr("Copied") : AppText::tr("Copy"), line,
+        [path, prompt] { path->copyPrompt(prompt); })
+        ->setObjectName(QStringLiteral("setupCopyPrompt"));
+}
+
+bool SetupStepRow::eventFilter(QObject *watched, QEvent *event)
+{
+    // The prompt's card, painted under its text.
+    if (event->type() == QEvent::Paint && watched->objectName() == u"setupClaudeAppPrompt") {
+        auto *box = static_cast<QWidget *>(watched);
+        QPainter painter(box);
+        painter.setRenderHint(QPainter::Antialiasing);
+        paintCard(painter, QRectF(box->rect()), 8, box->palette());
+    }
+    return QAbstractButton::eventFilter(watched, event);
+}
+
 QSize SetupStepRow::sizeHint() const
 {
     return layout() ? layout()->sizeHint() : QAbstractButton::sizeHint();
@@ -267,7 +363,7 @@ void SetupStepRow::paintEvent(QPaintEvent *)
     painter.setRenderHint(QPainter::Antialiasing);
     // The mark sits on the title's baseline and reaches one point below it.
     const int baseline = m_title->geometry().top() + m_title->fontMetrics().ascent() + 1;
-    const QRectF mark(0.5, baseline - 9 + 0.5, 8, 8);
+    const QRectF mark(markInset + 0.5, baseline - 9 + 0.5, 8, 8);
     QPainterPath path;
     path.addRoundedRect(mark, 2, 2);
     if (m_item.done) {
@@ -283,7 +379,18 @@ void SetupStepRow::paintEvent(QPaintEvent *)
 // MARK: SetupPath
 
 SetupPath::SetupPath(Environment environment, const QUuid &workspaceID, QWidget *parent)
-    : QWidget(parent), m_env(std::move(environment)), m_workspace(workspaceID)
+    : SetupPath(std::move(environment), workspaceID, Timing {}, parent)
+{
+}
+
+SetupPath::~SetupPath()
+{
+    if (m_task)
+        m_task->cancel();
+}
+
+SetupPath::SetupPath(Environment environment, const QUuid &workspaceID, Timing timing, QWidget *parent)
+    : QWidget(parent), m_env(std::move(environment)), m_workspace(workspaceID), m_timing(timing)
 {
     setObjectName(QStringLiteral("setupPath"));
     m_layout = new QVBoxLayout(this);
@@ -299,6 +406,8 @@ SetupPath::SetupPath(Environment environment, const QUuid &workspaceID, QWidget 
     }
     if (m_env.runner)
         connect(m_env.runner, &RoutineRunner::isEnabledChanged, this, &SetupPath::scheduleRebuild);
+    if (m_env.conversation)
+        connect(m_env.conversation, &ConversationModel::statusChanged, this, &SetupPath::scheduleRebuild);
     rebuild();
 }
 
@@ -366,9 +475,13 @@ QString SetupPath::website() const
 
 void SetupPath::setWebsite(const QString &text)
 {
+    const bool hadAddress = Setup::websiteURL(website()).has_value();
     if (m_env.defaults)
         m_env.defaults->setValue(Setup::websiteKey(m_workspace), text);
-    scheduleRebuild();
+    // Built anew only when the text starts or stops forming an address, so
+    // the field keeps its focus while the user types.
+    if (Setup::websiteURL(text).has_value() != hadAddress)
+        scheduleRebuild();
 }
 
 std::optional<Setup::Step> SetupPath::currentStep() const
@@ -398,19 +511,106 @@ void SetupPath::showSettings(SettingsTab tab)
 {
     if (m_env.defaults)
         m_env.defaults->setValue(QStringLiteral("settingsTab"), wireString(tab));
+    if (m_env.openSettings)
+        m_env.openSettings();
     Q_EMIT settingsRequested();
 }
 
 void SetupPath::showHelp(HelpTopic topic)
 {
     if (m_env.defaults)
-        m_env.defaults->setValue(QStringLiteral("helpTopic"), wireString(topic));
+        storeHelpTopic(*m_env.defaults, topic);
+    if (m_env.openHelp)
+        m_env.openHelp();
     Q_EMIT helpRequested();
 }
 
 void SetupPath::requestReading()
 {
     Q_EMIT readingRequested();
+    if (!m_content)
+        return;
+    const QList<Setup::Item> list = items();
+    const bool knowledgeDone = std::any_of(list.begin(), list.end(),
+        [](const Setup::Item &i) { return i.step == Setup::Step::knowledge && i.done; });
+    const std::optional<QUrl> address = Setup::websiteURL(website());
+    if (!knowledgeDone && m_env.claude && m_env.claude->isAllowed() && address)
+        startReading(*address);
+}
+
+void SetupPath::startReading(const QUrl &website)
+{
+    if (m_reading || !m_env.conversation || !m_env.conversation->canSend() || !m_env.network)
+        return;
+    m_readingError.reset();
+    m_reading = true;
+    scheduleRebuild();
+    QPointer<SetupPath> self(this);
+    // Not cancelled with the checklist: the conversation goes on without it.
+    [](QPointer<SetupPath> self, QUrl website, AppModel *app, ConversationModel *conversation,
+        QNetworkAccessManager *network) -> QCoro::Task<> {
+        std::function<QCoro::Task<>()> reading = [website, app, conversation, network] {
+            return KnowledgeReading::read(website, {}, true, *app, *conversation, *network);
+        };
+        const std::optional<QString> failed = co_await failureOf(std::move(reading));
+        if (!self)
+            co_return;
+        self->m_readingError = failed;
+        self->m_reading = false;
+        self->scheduleRebuild();
+        Q_EMIT self->readingEnded();
+    }(self, website, m_env.app, m_env.conversation, m_env.network);
+}
+
+void SetupPath::getInterviewed()
+{
+    if (!m_env.conversation || !m_env.conversation->canSend())
+        return;
+    startGuidedTalk(*m_env.app, *m_env.conversation, Onboarding::companyInterviewPrompt(),
+        Onboarding::companyInterviewTitle());
+}
+
+void SetupPath::copyPrompt(const QString &text)
+{
+    QGuiApplication::clipboard()->setText(text);
+    m_promptCopied = true;
+    scheduleRebuild();
+}
+
+void SetupPath::followOpenStep(std::optional<Setup::Step> step)
+{
+    if (step == m_taskStep)
+        return;
+    if (m_task)
+        m_task->cancel();
+    m_task.reset();
+    m_taskStep = step;
+    if (!step)
+        return;
+    AppModel *app = m_env.app;
+    ClaudeCodeMonitor *claude = m_env.claude;
+    if (*step == Setup::Step::routines) {
+        app->refreshServerRuns();
+        return;
+    }
+    if (*step != Setup::Step::ai || !claude)
+        return;
+    const std::chrono::milliseconds pause = m_timing.toolRecheck;
+    // Polls until an AI tool is connected or Claude Code may be used, while
+    // the monitor watches for Claude Code becoming ready.
+    m_task = TaskHandle::start([app, claude, pause](std::stop_token stop) -> QCoro::Task<> {
+        const TaskHandle watch = TaskHandle::start([claude](std::stop_token inner) { return claude->watchStatus(inner); });
+        const std::stop_callback forward(stop, [watch] { watch.cancel(); });
+        while (!stop.stop_requested() && app->connectedTools().isEmpty() && !claude->isAllowed()) {
+            co_await sleepContinuous(pause, stop);
+            try {
+                co_await app->loadAPIKeys();
+            } catch (...) {
+                // The next look tries again.
+            }
+        }
+        co_await watch.finished();
+    });
 }
 
 SetupTexts::Context SetupPath::textContext() const
@@ -454,8 +654,10 @@ void SetupPath::rebuild()
     }
     const bool anyUndone = std::any_of(list.begin(), list.end(), [](const Setup::Item &i) { return !i.done; });
     const bool shown = loaded && isChecked() && !isDismissed() && anyUndone;
-    if (!shown)
+    if (!shown) {
+        followOpenStep(std::nullopt);
         return;
+    }
 
     m_content = new QWidget(this);
     auto *stack = new QVBoxLayout(m_content);
@@ -496,6 +698,7 @@ void SetupPath::rebuild()
     }
     stack->addLayout(rows);
     m_layout->addWidget(m_content, 0, Qt::AlignTop);
+    followOpenStep(current);
 }
 
 } // namespace wenlo

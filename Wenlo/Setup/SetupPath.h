@@ -4,9 +4,11 @@
 // from the models every time; only "hidden", "checked" and the company
 // website are stored, per workspace, in the user defaults.
 
+#include "Library/HelpTopic.h"
 #include "Shell/Environment.h"
 #include "WenloKit/Domain/Connection.h"
 #include "WenloKit/Guidance/Setup.h"
+#include "WenloKit/Support/TaskHandle.h"
 
 #include <QAbstractButton>
 #include <QPointer>
@@ -14,6 +16,7 @@
 #include <QUuid>
 #include <QWidget>
 
+#include <chrono>
 #include <optional>
 
 class QLabel;
@@ -41,9 +44,8 @@ QString aiNote();
 
 } // namespace SetupTexts
 
-// The tabs and topics a row opens, stored under "settingsTab" and "helpTopic".
+// The settings tabs a row opens, stored under "settingsTab".
 enum class SettingsTab { general, claude, routines, members, activity, sources };
-enum class HelpTopic { claude, chatGPT, copilot, claudeCode };
 
 class SetupPath;
 
@@ -60,9 +62,11 @@ public:
 
 protected:
     void paintEvent(QPaintEvent *) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void addControls(QLayout *line);
+    void addKnowledgeControls(QLayout *line);
     QAbstractButton *prominent(const QString &title, QLayout *line, std::function<void()> action);
     QAbstractButton *link(const QString &title, QLayout *line, std::function<void()> action);
 
@@ -77,7 +81,14 @@ class SetupPath : public QWidget
 {
     Q_OBJECT
 public:
+    struct Timing {
+        // The open AI step's pause between two looks at the connected tools.
+        std::chrono::milliseconds toolRecheck {4'000};
+    };
+
     SetupPath(Environment environment, const QUuid &workspaceID, QWidget *parent = nullptr);
+    SetupPath(Environment environment, const QUuid &workspaceID, Timing timing, QWidget *parent = nullptr);
+    ~SetupPath() override;
 
     // Loads what the facts read (AI tools, members, server runs); for admins
     // and owners only, failures ignored.
@@ -98,8 +109,23 @@ public:
     void dismiss();
     void showSettings(SettingsTab tab);
     void showHelp(HelpTopic topic);
-    // Asks the knowledge step to read the stored website now.
+    // Asks the knowledge step to read the stored website now: it does when
+    // the step is not done, Claude Code may be used and an address is stored.
     void requestReading();
+
+    // The knowledge step: reading the website into a drafting conversation,
+    // the company interview, and the prompt for the Claude app.
+    void startReading(const QUrl &website);
+    void getInterviewed();
+    void copyPrompt(const QString &text);
+    bool isReading() const { return m_reading; }
+    const std::optional<QString> &readingError() const { return m_readingError; }
+    bool isPromptCopied() const { return m_promptCopied; }
+    // The step whose open-step task runs (the AI step's polling, the routines
+    // step's refresh), if any.
+    std::optional<Setup::Step> taskStep() const { return m_taskStep; }
+    // The open AI step's watch runs.
+    bool isWatching() const { return m_task && !m_task->isFinished(); }
 
     const Environment &environment() const { return m_env; }
     SetupTexts::Context textContext() const;
@@ -108,13 +134,24 @@ Q_SIGNALS:
     void settingsRequested();
     void helpRequested();
     void readingRequested();
+    // A reading started here ended, read or failed.
+    void readingEnded();
 
 private:
     void scheduleRebuild();
     void rebuild();
+    // Runs the task of the step now open, replacing the one of another step.
+    void followOpenStep(std::optional<Setup::Step> step);
 
     Environment m_env;
     QUuid m_workspace;
+    Timing m_timing;
+    std::optional<Setup::Step> m_taskStep;
+    std::optional<TaskHandle> m_task;
+    // The knowledge row's state, kept here because rows are built anew.
+    bool m_reading = false;
+    std::optional<QString> m_readingError;
+    bool m_promptCopied = false;
     std::optional<Setup::Step> m_opened;
     bool m_pending = false;
     QVBoxLayout *m_layout = nullptr;

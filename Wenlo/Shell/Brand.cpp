@@ -224,4 +224,11 @@ void setToneSymbol(QLabel *label, const QString &symbol, int size, Foreground le
     });
 }
 
+void setAccentSymbol(QLabel *label, const QString &symbol, int size)
+{
+    ToneSymbol::attach(label, [label, symbol, size] {
+        label->setPixmap(symbolIcon(symbol, brandColor(BrandColor::accent, label->palette())).pixmap(size, size));
+    });
+}
+
 } // namespace wenlo

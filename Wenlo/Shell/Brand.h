@@ -73,6 +73,8 @@ QColor foreground(Foreground level, const QPalette &palette);
 // palette changes, so it follows a switch between light and dark.
 void setToneSymbol(QAbstractButton *button, const QString &symbol, Foreground level = Foreground::secondary);
 void setToneSymbol(QLabel *label, const QString &symbol, int size, Foreground level = Foreground::secondary);
+// The same in the brand accent.
+void setAccentSymbol(QLabel *label, const QString &symbol, int size);
 
 // A card: the card fill behind, a 1-pixel border inside the edge.
 void paintCard(QPainter &painter, const QRectF &rect, qreal radius, const QPalette &palette);

@@ -1,5 +1,6 @@
 #include "RootView.h"
 
+#include "Library/LanguageSwitch.h"
 #include "Library/LibraryView.h"
 #include "Platform/DockBadge.h"
 #include "Shell/Appearance.h"
@@ -27,6 +28,9 @@ RootView::RootView(Environment environment, QWidget *parent) : QWidget(parent), 
         connect(&app, signal, this, &RootView::updateDockBadge);
     connect(m_env.claude, &ClaudeCodeMonitor::isAskingChanged, this, &RootView::showPrompt);
     applyAppearance();
+    // In every phase: the language follows the workspace once signed in.
+    if (m_env.defaults)
+        m_languageSwitch = new LanguageSwitch(app, *m_env.defaults, m_env.localization, m_env.relaunch, this);
     showPhase();
     updateDockBadge();
 }

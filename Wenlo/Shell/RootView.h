@@ -15,6 +15,7 @@ class QStackedLayout;
 namespace wenlo {
 
 class ClaudePromptSheet;
+class LanguageSwitch;
 
 class RootView : public QWidget
 {
@@ -25,6 +26,7 @@ public:
     // The content now shown: "launching", "signIn" or "library".
     QWidget *content() const;
     ClaudePromptSheet *promptSheet() const { return m_sheet; }
+    LanguageSwitch *languageSwitch() const { return m_languageSwitch; }
 
     // Re-reads the "appearance" setting and applies it.
     void applyAppearance();
@@ -41,6 +43,7 @@ private:
     int m_shownCase = -1;
     bool m_badgePending = false;
     QPointer<ClaudePromptSheet> m_sheet;
+    LanguageSwitch *m_languageSwitch = nullptr;
 };
 
 } // namespace wenlo

@@ -1,11 +1,14 @@
 #include "WenloApp.h"
 
+#include "Library/HelpView.h"
+#include "Library/LanguageSwitch.h"
 #include "Library/WorkspaceFooter.h"
 #include "Platform/BrowserSignIn.h"
 #include "Platform/DesktopEntry.h"
 #include "Platform/DockBadge.h"
 #include "Platform/LinkOpener.h"
 #include "Platform/LinuxWebSignIn.h"
+#include "Platform/LoginItem.h"
 #include "Platform/OfflineServer.h"
 #include "Platform/SingleInstance.h"
 #include "Platform/SystemDesktop.h"
@@ -16,8 +19,12 @@
 #include "WenloKit/AppModel/AppModel.h"
 #include "WenloKit/ClaudeCode/ClaudeCodeEngine.h"
 #include "WenloKit/ClaudeCode/ClaudeCodeMonitor.h"
+#include "WenloKit/Conversation/ConversationModel.h"
+#include "WenloKit/ClaudeCode/RunFolder.h"
+#include "WenloKit/Routines/RoutineRunner.h"
 #include "WenloKit/Live/SecretStore.h"
 #include "WenloKit/Sample/SampleCanonService.h"
+#include "WenloKit/AppModel/AppLanguage.h"
 #include "WenloKit/Support/Localization.h"
 #include "WenloUpdates/AppUpdater.h"
 
@@ -26,6 +33,7 @@
 #include <QDir>
 #include <QMainWindow>
 #include <QMenuBar>
+#include <QNetworkAccessManager>
 #include <QStandardPaths>
 #include <QSysInfo>
 #include <QTextStream>
@@ -33,6 +41,18 @@
 #include <QVBoxLayout>
 
 namespace wenlo {
+
+void WenloApp::applyLocalization(const QString &code)
+{
+    // Numbers and dates follow the system unless it speaks the other language.
+    const bool norwegian = QLocale().language() == QLocale::NorwegianBokmal
+        || QLocale().language() == QLocale::NorwegianNynorsk;
+    if (code == u"nb" && !norwegian)
+        QLocale::setDefault(QLocale(QLocale::NorwegianBokmal, QLocale::Norway));
+    else if (code == u"en" && norwegian)
+        QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+    installTranslations(QLocale());
+}
 
 QString WenloApp::sampleKey()
 {
@@ -53,7 +73,14 @@ WenloApp::WenloApp(Options options, QObject *parent) : QObject(parent), m_option
         m_options.dataFolder = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
     m_defaults = m_options.settingsFile.isEmpty() ? std::make_unique<QSettings>()
                                                   : std::make_unique<QSettings>(m_options.settingsFile, QSettings::IniFormat);
+    // The language chosen for this start (the language switch stores it).
+    m_localization = preferredLocalization(*m_defaults);
+    applyLocalization(m_localization);
     m_desktop = std::make_unique<SystemDesktop>();
+    m_network = std::make_unique<QNetworkAccessManager>();
+    // A redirect is followed only where the caller checks it.
+    m_network->setRedirectPolicy(QNetworkRequest::ManualRedirectPolicy);
+    m_loginItem = std::make_unique<LoginItem>(QCoreApplication::applicationFilePath());
     m_links = std::make_unique<LinkOpener>(*m_desktop);
     m_browser = std::make_unique<BrowserSignIn>(*m_desktop);
     m_signInSheet = std::make_unique<LinuxWebSignIn>(*m_browser);
@@ -78,6 +105,17 @@ WenloApp::WenloApp(Options options, QObject *parent) : QObject(parent), m_option
         AppModel::productionServerURL());
     m_engine = std::make_unique<ClaudeCodeEngine>();
     m_claude = std::make_unique<ClaudeCodeMonitor>(*m_engine, *m_defaults);
+    m_conversation = std::make_unique<ConversationModel>(*m_app, *m_engine, *m_defaults);
+    m_panelConversation = std::make_unique<ConversationModel>(*m_app, *m_engine, *m_defaults);
+    RoutineRunner::Options routineOptions;
+    try {
+        routineOptions.conversationsFolder = ConversationModel::conversationsFolder();
+    } catch (const PlatformError &) {
+        // No data folder: each run reports that it has nowhere to work.
+    }
+    ClaudeCodeMonitor *claude = m_claude.get();
+    m_routines = std::make_unique<RoutineRunner>(*m_app, *m_engine, *m_defaults,
+        [claude] { return claude->isAllowed(); }, routineOptions);
     m_updater = std::make_unique<AppUpdater>(true);
 
     AppModel *app = m_app.get();
@@ -87,6 +125,7 @@ WenloApp::WenloApp(Options options, QObject *parent) : QObject(parent), m_option
 
 WenloApp::~WenloApp()
 {
+    delete m_help;
     delete m_about;
     delete m_main;
 }
@@ -112,6 +151,62 @@ std::optional<QString> WenloApp::newEntryTypeKey() const
     return key;
 }
 
+Environment WenloApp::environment()
+{
+    Environment environment;
+    environment.app = m_app.get();
+    environment.claude = m_claude.get();
+    environment.conversation = m_conversation.get();
+    environment.panelConversation = m_panelConversation.get();
+    environment.runner = m_routines.get();
+    environment.links = m_links.get();
+    environment.defaults = m_defaults.get();
+    environment.badge = m_badge.get();
+    ClaudeCodeEngine *engine = m_engine.get();
+    SystemDesktop *desktop = m_desktop.get();
+    environment.claudeHelp = ClaudeHelp {[engine, desktop] { return ClaudeCodeMonitor::Terminal::forUser(*engine, *desktop); },
+        m_links.get()};
+    environment.addWenlo = [engine](QUrl server) { return engine->addWenlo(std::move(server)); };
+    WenloApp *self = this;
+    environment.openHelp = [self] { self->showHelp(); };
+    LoginItem *loginItem = m_loginItem.get();
+    environment.setOpensAtLogin = [loginItem](bool on) { return loginItem->setOpensAtLogin(on); };
+    environment.network = m_network.get();
+    environment.relaunch = [desktop] { LanguageSwitch::relaunchApplication(*desktop); };
+    environment.localization = m_localization;
+    return environment;
+}
+
+void WenloApp::showHelp(std::optional<HelpTopic> topic)
+{
+    if (topic)
+        storeHelpTopic(*m_defaults, *topic);
+    if (m_help) {
+        if (m_helpView)
+            m_helpView->followStoredTopic();
+        m_help->raise();
+        m_help->activateWindow();
+        return;
+    }
+    auto *window = new QWidget(nullptr, Qt::Window);
+    window->setObjectName(QStringLiteral("helpWindow"));
+    window->setWindowTitle(AppText::tr("Wenlo Help"));
+    window->setAttribute(Qt::WA_DeleteOnClose);
+    window->setBackgroundRole(QPalette::Window);
+    window->resize(640, 760);
+    auto *layout = new QVBoxLayout(window);
+    layout->setContentsMargins(0, 0, 0, 0);
+    Environment environment = this->environment();
+    // The help window carries no conversation and no routine runner.
+    environment.conversation = nullptr;
+    environment.panelConversation = nullptr;
+    environment.runner = nullptr;
+    m_helpView = new HelpView(environment, window);
+    layout->addWidget(m_helpView);
+    m_help = window;
+    window->show();
+}
+
 void WenloApp::showMainWindow()
 {
     if (m_main) {
@@ -124,17 +219,7 @@ void WenloApp::showMainWindow()
     m_main->setWindowTitle(QStringLiteral("Wenlo"));
     m_main->resize(1180, 760);
     m_main->setAttribute(Qt::WA_DeleteOnClose);
-    Environment environment;
-    environment.app = m_app.get();
-    environment.claude = m_claude.get();
-    environment.links = m_links.get();
-    environment.defaults = m_defaults.get();
-    environment.badge = m_badge.get();
-    ClaudeCodeEngine *engine = m_engine.get();
-    SystemDesktop *desktop = m_desktop.get();
-    environment.claudeHelp = ClaudeHelp {[engine, desktop] { return ClaudeCodeMonitor::Terminal::forUser(*engine, *desktop); },
-        m_links.get()};
-    environment.localization = QLocale().name().startsWith(u"nb") ? QStringLiteral("nb") : QStringLiteral("en");
+    const Environment environment = this->environment();
     m_root = new RootView(environment, m_main);
     m_main->setCentralWidget(m_root);
     buildMenus();
@@ -150,8 +235,8 @@ QCoro::Task<> WenloApp::launchTask()
     co_await m_app->launch();
     if (!self)
         co_return;
-    // The background routine loop starts here once the routine runner is part
-    // of the application.
+    // Each turn checks the sign-in and the Claude Code consent itself.
+    m_routines->startLoop(std::chrono::seconds(60));
     m_launched = true;
     Q_EMIT launched();
 }
@@ -169,9 +254,7 @@ void WenloApp::showAbout()
     window->setAttribute(Qt::WA_DeleteOnClose);
     auto *layout = new QVBoxLayout(window);
     layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(new AboutView(*m_updater, *m_links, QLocale().name().startsWith(u"nb") ? QStringLiteral("nb")
-                                                                                            : QStringLiteral("en"),
-        window));
+    layout->addWidget(new AboutView(*m_updater, *m_links, m_localization, window));
     layout->setSizeConstraint(QLayout::SetFixedSize);
     m_about = window;
     window->show();
@@ -231,6 +314,14 @@ void WenloApp::buildMenus()
 
     m_workspaceMenu = bar->addMenu(AppText::tr("Workspace"));
     m_workspaceMenu->setObjectName(QStringLiteral("workspaceMenuBar"));
+
+    QMenu *help = bar->addMenu(AppText::tr("Help"));
+    help->setObjectName(QStringLiteral("helpMenu"));
+    for (HelpTopic topic : allHelpTopics) {
+        QAction *item = help->addAction(AppText::tr("Use Wenlo in %1").arg(helpTopicTitle(topic)));
+        item->setObjectName(QStringLiteral("helpItem-") + wireString(topic));
+        connect(item, &QAction::triggered, this, [this, topic] { showHelp(topic); });
+    }
 
     for (auto signal : {&AppModel::phaseChanged, &AppModel::selectedEntityIDChanged, &AppModel::editorRequestChanged,
              &AppModel::workspacesChanged})
@@ -311,7 +402,6 @@ int runWenlo(int argc, char **argv)
 
     registerBrandFonts();
     QApplication::setFont(brandFont(TextStyle::body));
-    installTranslations(QLocale());
     if (!options.sample)
         installLauncherEntry(QCoreApplication::applicationFilePath());
 

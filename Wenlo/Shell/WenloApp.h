@@ -3,6 +3,7 @@
 // The application: its long-lived objects, made once at start, its windows
 // and menus, and the launch task of the main window.
 
+#include "Library/HelpView.h"
 #include "Shell/Environment.h"
 #include "Shell/RootView.h"
 
@@ -16,6 +17,7 @@
 
 class QAction;
 class QMenu;
+class QNetworkAccessManager;
 
 namespace wenlo {
 
@@ -25,7 +27,10 @@ class BrowserSignIn;
 class CanonService;
 class ClaudeCodeEngine;
 class ClaudeCodeMonitor;
+class ConversationModel;
+class LoginItem;
 class LinkOpener;
+class RoutineRunner;
 
 class SecretStore;
 class SessionAPI;
@@ -54,10 +59,15 @@ public:
     AppModel &app() const { return *m_app; }
     ClaudeCodeMonitor &claude() const { return *m_claude; }
     AppUpdater &updater() const { return *m_updater; }
+    ConversationModel &conversation() const { return *m_conversation; }
+    ConversationModel &panelConversation() const { return *m_panelConversation; }
+    RoutineRunner &routines() const { return *m_routines; }
     BrowserSignIn &browserSignIn() const { return *m_browser; }
     QMainWindow *mainWindow() const { return m_main; }
     RootView *rootView() const { return m_root; }
 
+    // Sets the default locale and installs the catalogues for "en" or "nb".
+    static void applyLocalization(const QString &code);
     // The key the sample workspace accepts.
     static QString sampleKey();
     // The Conversations folder in `dataFolder`, removed with everything in it.
@@ -66,6 +76,12 @@ public:
     // Shows the main window and runs the launch task.
     void showMainWindow();
     void showAbout();
+    // Opens the help window at the stored topic, or brings it forward and
+    // lets it follow the stored topic; with a topic, stores it first.
+    void showHelp(std::optional<HelpTopic> topic = std::nullopt);
+    HelpView *helpView() const { return m_helpView; }
+    // What every window's views may reach.
+    Environment environment();
     // A later start's arguments: a sign-in callback goes to the waiting sign-in.
     void handleArguments(const QStringList &arguments);
 
@@ -84,8 +100,11 @@ private:
     void updateMenus();
 
     Options m_options;
+    QString m_localization;
     std::unique_ptr<QSettings> m_defaults;
     std::unique_ptr<SystemDesktop> m_desktop;
+    std::unique_ptr<QNetworkAccessManager> m_network;
+    std::unique_ptr<LoginItem> m_loginItem;
     std::unique_ptr<LinkOpener> m_links;
     std::unique_ptr<BrowserSignIn> m_browser;
     std::unique_ptr<SignInSheet> m_signInSheet;
@@ -95,10 +114,15 @@ private:
     std::unique_ptr<ClaudeCodeEngine> m_engine;
     std::unique_ptr<AppModel> m_app;
     std::unique_ptr<ClaudeCodeMonitor> m_claude;
+    std::unique_ptr<ConversationModel> m_conversation;
+    std::unique_ptr<ConversationModel> m_panelConversation;
+    std::unique_ptr<RoutineRunner> m_routines;
     std::unique_ptr<AppUpdater> m_updater;
     QPointer<QMainWindow> m_main;
     QPointer<RootView> m_root;
     QPointer<QWidget> m_about;
+    QPointer<QWidget> m_help;
+    QPointer<HelpView> m_helpView;
     QAction *m_newEntry = nullptr;
     QAction *m_refresh = nullptr;
     QAction *m_editEntry = nullptr;

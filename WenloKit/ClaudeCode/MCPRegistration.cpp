@@ -40,6 +40,11 @@ QString addCommand(const QUrl &serverURL, const QString &apiKey)
         + shellQuoted(QStringLiteral("Authorization: Bearer ") + apiKey);
 }
 
+QString removeCommand()
+{
+    return QStringLiteral("claude mcp remove --scope user wenlo");
+}
+
 QString promptCommand(const QString &prompt)
 {
     return QStringLiteral("/mcp__wenlo__") + prompt;

@@ -42,6 +42,8 @@ QString addCommandWithoutKey(const QUrl &serverURL);
 // The command without a key, then --header 'Authorization: Bearer <key>'.
 // The text holds the key: show it, never log it.
 QString addCommand(const QUrl &serverURL, const QString &apiKey);
+// "claude mcp remove --scope user wenlo": undoes an earlier registration.
+QString removeCommand();
 // "/mcp__wenlo__<prompt>", the slash command that runs the server's prompt.
 QString promptCommand(const QString &prompt);
 // The name of an API key made for Claude Code on this computer.

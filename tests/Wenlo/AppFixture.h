@@ -4,17 +4,20 @@
 // doubles and defaults in a temporary file, for the screens' tests.
 
 #include "FakeDesktop.h"
+#include "WidgetTesting.h"
 
 #include "Platform/LinkOpener.h"
 #include "Shell/Environment.h"
 #include "WenloKit/AppModel/AppModel.h"
 #include "WenloKit/ClaudeCode/ClaudeCodeMonitor.h"
 #include "WenloKit/ClaudeCode/ConversationEngine.h"
+#include "WenloKit/Conversation/ConversationModel.h"
 #include "WenloKit/Domain/WenloError.h"
 #include "WenloKit/Live/SecretStore.h"
 #include "WenloKit/Sample/SampleCanonService.h"
 
 #include <QCoro/QCoroTimer>
+#include <QNetworkAccessManager>
 #include <QSettings>
 #include <QTemporaryDir>
 
@@ -80,6 +83,49 @@ public:
     QCoro::Task<QList<ClaudeModel>> models() override { co_return QList<ClaudeModel>(); }
 };
 
+// A Claude Code run that records what it was sent and never answers until
+// the test ends the turn.
+class RecordingChannel final : public ConversationChannel
+{
+public:
+    QStringList sent;
+    QCoro::Task<> send(QString text) override
+    {
+        sent.append(text);
+        co_return;
+    }
+    QCoro::Task<> interrupt() override { co_return; }
+    void close() override { }
+    void finishTurn()
+    {
+        m_events.push(ClaudeEvent::turnFinished());
+    }
+};
+
+class RecordingEngine final : public ConversationEngine
+{
+public:
+    QList<std::shared_ptr<RecordingChannel>> channels;
+    QCoro::Task<ClaudeCodeStatus> status() override { co_return ClaudeCodeStatus::notInstalled(); }
+    QCoro::Task<std::shared_ptr<ConversationChannel>> start(ConversationSetup) override
+    {
+        auto channel = std::make_shared<RecordingChannel>();
+        channels.append(channel);
+        co_return channel;
+    }
+    QCoro::Task<QList<ClaudeModel>> models() override { co_return QList<ClaudeModel>(); }
+};
+
+// The texts the user items of a conversation show.
+inline QStringList userTexts(const ConversationModel &conversation)
+{
+    QStringList texts;
+    for (const ConversationItem &item : conversation.items())
+        if (const auto *user = item.kind.asUser())
+            texts.append(user->text);
+    return texts;
+}
+
 struct AppFixture {
     explicit AppFixture(std::optional<QString> storedKey = QStringLiteral("sample-key"))
         : secrets(storedKey)
@@ -91,6 +137,26 @@ struct AppFixture {
             },
             sessions, sheet, QStringLiteral("test-host"), QUrl(QStringLiteral("https://wenlo.example")));
         claude = std::make_unique<ClaudeCodeMonitor>(engine, defaults);
+        conversation = std::make_unique<ConversationModel>(*app, conversationEngine, defaults);
+    }
+    ~AppFixture()
+    {
+        // What the test's views stopped (a status watch, a load) ends while
+        // the models it uses still exist.
+        settleEvents();
+        // A reply still open would outlive its model.
+        for (const auto &channel : conversationEngine.channels)
+            channel->finishTurn();
+        conversation.reset();
+    }
+
+    // Claude Code ready, signed in to `email`, and that account allowed.
+    void allowClaude(const QString &email = QStringLiteral("ada@acme.no"))
+    {
+        ClaudeAccount account;
+        account.email = email;
+        claude->setStatus(ClaudeCodeStatus::ready(QStringLiteral("2.1.0"), true, account));
+        claude->allow();
     }
 
     Environment environment()
@@ -101,6 +167,8 @@ struct AppFixture {
         env.links = &links;
         env.defaults = &defaults;
         env.claudeHelp = ClaudeHelp {{}, &links};
+        env.conversation = conversation.get();
+        env.network = &network;
         return env;
     }
 
@@ -113,8 +181,11 @@ struct AppFixture {
     IdleEngine engine;
     FakeDesktop desktop;
     LinkOpener links {desktop};
+    QNetworkAccessManager network;
     std::unique_ptr<AppModel> app;
     std::unique_ptr<ClaudeCodeMonitor> claude;
+    RecordingEngine conversationEngine;
+    std::unique_ptr<ConversationModel> conversation;
 };
 
 } // namespace wenlo::test

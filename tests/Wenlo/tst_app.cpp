@@ -4,7 +4,11 @@
 
 #include "Platform/DockBadge.h"
 #include "Shell/RootView.h"
+#include "Library/HelpView.h"
+#include "Shell/AppText.h"
 #include "Shell/WenloApp.h"
+#include "WenloKit/ClaudeCode/ClaudeCodeMonitor.h"
+#include "WenloKit/Routines/RoutineRunner.h"
 #include "WenloUpdates/AppUpdater.h"
 
 #include <QMainWindow>
@@ -127,6 +131,30 @@ private Q_SLOTS:
         newEntry->trigger();
         QVERIFY(wenlo.app().editorRequest());
         QTRY_VERIFY(!newEntry->isEnabled()); // The editor is open.
+        // The routine loop runs once the launch has decided the phase.
+        QTRY_VERIFY(wenlo.routines().isLooping());
+
+        // The Help menu opens the one help window at its topic; another item
+        // brings the same window to its topic, with nothing marked copied.
+        wenlo.mainWindow()->findChild<QAction *>(QStringLiteral("helpItem-chatGPT"))->trigger();
+        QTRY_VERIFY(wenlo.helpView() && wenlo.helpView()->isVisible());
+        HelpView *help = wenlo.helpView();
+        QCOMPARE(help->topic(), HelpTopic::chatGPT);
+        QCOMPARE(help->window()->windowTitle(), AppText::tr("Wenlo Help"));
+        help->copy(QStringLiteral("https://wenlo.example/mcp"));
+        QTRY_VERIFY(!wenlo.claude().status().isChecking());
+        const bool wasReady = wenlo.claude().status().isReady();
+        bool checked = false;
+        connect(&wenlo.claude(), &ClaudeCodeMonitor::statusChanged, this,
+            [&] { checked = checked || wenlo.claude().status().isChecking(); });
+        wenlo.mainWindow()->findChild<QAction *>(QStringLiteral("helpItem-claudeCode"))->trigger();
+        QCOMPARE(wenlo.helpView(), help);
+        QCOMPARE(help->topic(), HelpTopic::claudeCode);
+        QVERIFY(!help->copied());
+        // Claude Code is checked again unless it was ready.
+        QCOMPARE(checked, !wasReady);
+        test::screenshot(*help->window(), QStringLiteral("app-help-window"));
+
         // The real Claude Code check ends before the application does.
         QTRY_VERIFY_WITH_TIMEOUT(!wenlo.claude().status().isChecking(), 30000);
     }

@@ -81,21 +81,6 @@ private Q_SLOTS:
         QCOMPARE(Sidebar::knowledgeBadge(0).second, QStringLiteral("What your knowledge covers and what's missing"));
     }
 
-    void businessDataHidesCoveredTypes()
-    {
-        BusinessType party;
-        party.key = QStringLiteral("party");
-        party.objects = 1;
-        QVERIFY(Sidebar::businessDataCovers(QStringLiteral("customer"), {party}));
-        party.objects = 0;
-        QVERIFY(!Sidebar::businessDataCovers(QStringLiteral("customer"), {party}));
-        BusinessType sku;
-        sku.key = QStringLiteral("sku");
-        sku.objects = 4;
-        QVERIFY(Sidebar::businessDataCovers(QStringLiteral("product"), {sku}));
-        QVERIFY(!Sidebar::businessDataCovers(QStringLiteral("Product"), {sku}));
-    }
-
     void libraryOnTheSampleWorkspace()
     {
         Library f;
@@ -167,6 +152,12 @@ private Q_SLOTS:
         test::screenshot(library, QStringLiteral("library-topic-invitation"));
         QTest::mouseClick(test::child<QPushButton>(library, "writeItYourself"), Qt::LeftButton);
         QCOMPARE(f.app->editorRequest(), EditorRequest::new_(QStringLiteral("decision")));
+        // The request opens the editor's sheet over the window; closing it ends the request.
+        QTRY_VERIFY(library.editorSheet() && library.editorSheet()->isVisible());
+        QTest::mouseClick(library.editorSheet()->findChild<QPushButton *>(QStringLiteral("editorSheetClose")),
+            Qt::LeftButton);
+        QTRY_VERIFY(!f.app->editorRequest());
+        QTRY_VERIFY(!library.editorSheet());
         // One pending item: the list instead.
         for (TypeCoverage &row : coverage)
             if (row.typeKey == u"decision")
@@ -176,6 +167,39 @@ private Q_SLOTS:
         // A singleton type: its document page, even when empty.
         f.app->setSelection(SidebarItem::type(QStringLiteral("mission")));
         QTRY_COMPARE(library.page()->objectName(), QStringLiteral("page-single-document"));
+    }
+
+    void footerSwitcherFollowsTheAppearanceAndOpensTheMenu()
+    {
+        Library f;
+        WorkspaceFooter footer(f.environment());
+        footer.resize(240, 60);
+        footer.show();
+        const Account account = *f.app->account();
+        f.app->setWorkspaces({WorkspaceChoice {account.workspace.id, account.workspace.name, account.role}});
+        QTRY_VERIFY(footer.switcher()->isVisible());
+        // The colour of the symbol's most opaque pixel (it is drawn at the
+        // secondary level, half transparent).
+        auto ink = [&footer] {
+            const QImage image = footer.switcher()->icon().pixmap(16, 16).toImage();
+            QColor best(0, 0, 0, 0);
+            for (int y = 0; y < image.height(); ++y)
+                for (int x = 0; x < image.width(); ++x)
+                    if (image.pixelColor(x, y).alpha() > best.alpha())
+                        best = image.pixelColor(x, y);
+            return best.rgb();
+        };
+        const QRgb light = ink();
+        applyAppearance(Appearance::dark);
+        QTRY_VERIFY(ink() != light);
+        applyAppearance(Appearance::light);
+        QTRY_COMPARE(ink(), light);
+
+        QTest::mouseClick(footer.switcher(), Qt::LeftButton);
+        auto *menu = footer.findChild<QMenu *>(QStringLiteral("workspaceMenu"));
+        QTRY_VERIFY(menu->isVisible());
+        QCOMPARE(menu->actions().first()->text(), account.workspace.name);
+        menu->close();
     }
 
     void actionErrorsShowOnceAndClear()

@@ -3,12 +3,20 @@
 #include "WidgetTesting.h"
 
 #include "Setup/SetupPath.h"
+#include "WenloKit/Guidance/Onboarding.h"
+#include "WenloKit/Routines/RoutineRunner.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QLineEdit>
+#include <QPushButton>
 
 #include <QLabel>
 #include <QSignalSpy>
 #include <QTest>
 
 using namespace wenlo;
+using namespace std::chrono_literals;
 
 namespace {
 
@@ -146,6 +154,8 @@ private Q_SLOTS:
         QVERIFY(routines && !routines->isOpen());
         QTest::mouseClick(routines, Qt::LeftButton);
         QTRY_COMPARE(path.currentStep(), Setup::Step::routines);
+        // Opening the routines step asks whether the server runs routines.
+        QTRY_VERIFY(f.app->serverRuns());
         QTRY_VERIFY(test::child<SetupStepRow>(path, "setupStep.routines")->isOpen());
         QVERIFY(!test::child<SetupStepRow>(path, "setupStep.ai")->isOpen());
         test::screenshot(path, QStringLiteral("setup-checklist-routines"), QSize(720, 520));
@@ -189,6 +199,174 @@ private Q_SLOTS:
         QTest::mouseClick(test::child<QAbstractButton>(path, "setupConnectClaudeApp"), Qt::LeftButton);
         QCOMPARE(help.size(), 1);
         QCOMPARE(f.defaults.value(QStringLiteral("helpTopic")).toString(), QStringLiteral("claude"));
+    }
+
+    void openAIStepWatchesUntilClaudeCodeMayBeUsed()
+    {
+        Checklist f;
+        SetupPath::Timing timing;
+        timing.toolRecheck = 5ms;
+        SetupPath path(f.environment(), f.workspace, timing);
+        path.show();
+        QTRY_VERIFY(path.isShowing());
+        QCOMPARE(path.taskStep(), Setup::Step::ai);
+        QVERIFY(path.isWatching());
+        // Claude Code allowed elsewhere: the step is done and its watch ends.
+        f.allowClaude();
+        QTRY_COMPARE(path.currentStep(), Setup::Step::knowledge);
+        QTRY_COMPARE(path.taskStep(), Setup::Step::knowledge);
+        QTRY_VERIFY(!path.isWatching());
+    }
+
+    void runOnThisMac_data()
+    {
+        QTest::addColumn<bool>("allowed");
+        QTest::newRow("Claude Code allowed") << true;
+        QTest::newRow("consent declined") << false;
+    }
+
+    void runOnThisMac()
+    {
+        QFETCH(bool, allowed);
+        Checklist f;
+        if (allowed)
+            f.allowClaude();
+        RoutineRunner runner(*f.app, f.conversationEngine, f.defaults, [] { return false; }, RoutineRunner::Options {});
+        QList<bool> loginItem;
+        Environment env = f.environment();
+        env.runner = &runner;
+        env.setOpensAtLogin = [&loginItem](bool on) {
+            loginItem.append(on);
+            return false; // A refused registration changes nothing here.
+        };
+        SetupPath path(env, f.workspace);
+        path.show();
+        QTRY_VERIFY(path.isShowing());
+        path.open(Setup::Step::routines);
+        QTRY_VERIFY(path.findChild<QAbstractButton *>(QStringLiteral("setupRunOnThisMac")));
+        QTest::mouseClick(test::child<QAbstractButton>(path, "setupRunOnThisMac"), Qt::LeftButton);
+        if (!allowed) {
+            QVERIFY(f.claude->isAsking());
+            f.claude->decline();
+        }
+        QCOMPARE(runner.isEnabled(), allowed);
+        QCOMPARE(loginItem, allowed ? QList<bool> {true} : QList<bool> {});
+    }
+
+    void websiteFieldGivesWayToTheReadButton()
+    {
+        Checklist f;
+        f.allowClaude();
+        SetupPath path(f.environment(), f.workspace);
+        path.resize(720, 520);
+        path.show();
+        QTRY_COMPARE(path.currentStep(), Setup::Step::knowledge);
+        auto *field = test::child<QLineEdit>(path, "setupWebsiteField");
+        QVERIFY(field);
+        field->setFocus();
+        QTest::keyClicks(field, QStringLiteral("acme"));
+        QCOMPARE(path.website(), QStringLiteral("acme"));
+        // No address yet: Return does nothing, and the field keeps its focus.
+        QTest::keyClick(field, Qt::Key_Return);
+        QVERIFY(!path.isReading());
+        QTest::qWait(0);
+        QVERIFY(path.findChild<QLineEdit *>(QStringLiteral("setupWebsiteField")) == field);
+        QTest::keyClicks(field, QStringLiteral(".n"));
+        QTRY_VERIFY(path.findChild<QAbstractButton *>(QStringLiteral("setupReadWebsite")));
+        QVERIFY(!path.findChild<QLineEdit *>(QStringLiteral("setupWebsiteField")));
+        QCOMPARE(test::child<QAbstractButton>(path, "setupReadWebsite")->text(), QStringLiteral("Read acme.n"));
+        test::screenshot(path, QStringLiteral("setup-knowledge"), QSize(720, 520));
+    }
+
+    void readingFailureShowsInTheRow()
+    {
+        Checklist f;
+        f.allowClaude();
+        // Nothing listens there: the reading fails at once.
+        path_website(f, QStringLiteral("http://127.0.0.1:1/"));
+        SetupPath path(f.environment(), f.workspace);
+        path.show();
+        QTRY_COMPARE(path.currentStep(), Setup::Step::knowledge);
+        QSignalSpy ended(&path, &SetupPath::readingEnded);
+        QTest::mouseClick(test::child<QAbstractButton>(path, "setupReadWebsite"), Qt::LeftButton);
+        QVERIFY(path.isReading());
+        QTRY_VERIFY(path.findChild<QWidget *>(QStringLiteral("setupReading")));
+        QVERIFY(!path.findChild<QWidget *>(QStringLiteral("setupGetInterviewed")));
+        QVERIFY(ended.wait(10000));
+        QVERIFY(!path.isReading());
+        QVERIFY(path.readingError());
+        QVERIFY(path.readingError()->startsWith(QStringLiteral("Couldn't read that address: ")));
+        QTRY_VERIFY(path.findChild<QLabel *>(QStringLiteral("setupStepError")));
+        QCOMPARE(test::child<QLabel>(path, "setupStepError")->text(), *path.readingError());
+        QVERIFY(f.conversation->items().isEmpty());
+    }
+
+    void allowingClaudeCodeReadsTheStoredWebsite()
+    {
+        Checklist f;
+        path_website(f, QStringLiteral("http://127.0.0.1:1/"));
+        ClaudeAccount account;
+        account.email = QStringLiteral("ada@acme.no");
+        f.claude->setStatus(ClaudeCodeStatus::ready(QStringLiteral("2.1.0"), true, account));
+        SetupPath path(f.environment(), f.workspace);
+        path.show();
+        QTRY_VERIFY(path.findChild<QAbstractButton *>(QStringLiteral("setupUseClaudeCode")));
+        QSignalSpy ended(&path, &SetupPath::readingEnded);
+        QTest::mouseClick(test::child<QAbstractButton>(path, "setupUseClaudeCode"), Qt::LeftButton);
+        QVERIFY(f.claude->isAllowed());
+        QVERIFY(path.isReading());
+        QVERIFY(ended.wait(10000));
+    }
+
+    void interviewInsteadOfTheWebsite()
+    {
+        Checklist f;
+        f.allowClaude();
+        SetupPath path(f.environment(), f.workspace);
+        path.show();
+        QTRY_VERIFY(path.findChild<QAbstractButton *>(QStringLiteral("setupGetInterviewed")));
+        QTest::mouseClick(test::child<QAbstractButton>(path, "setupGetInterviewed"), Qt::LeftButton);
+        QCOMPARE(test::userTexts(*f.conversation), QStringList {Onboarding::companyInterviewTitle()});
+        QCOMPARE(f.app->selection(), SidebarItem::conversation());
+    }
+
+    void claudeAppPromptWhenOnlyAnAIToolIsConnected_data()
+    {
+        QTest::addColumn<bool>("toolConnected");
+        QTest::newRow("tool connected") << true;
+        QTest::newRow("nothing connected") << false;
+    }
+
+    void claudeAppPromptWhenOnlyAnAIToolIsConnected()
+    {
+        QFETCH(bool, toolConnected);
+        Checklist f;
+        SetupPath path(f.environment(), f.workspace);
+        path.show();
+        QTRY_VERIFY(path.isShowing());
+        if (toolConnected) {
+            APIKey tool;
+            tool.kind = APIKey::Kind::aiTool;
+            f.app->setConnectedTools({tool});
+        }
+        path.open(Setup::Step::knowledge);
+        QTRY_VERIFY(test::child<SetupStepRow>(path, "setupStep.knowledge")
+            && test::child<SetupStepRow>(path, "setupStep.knowledge")->isOpen());
+        QVERIFY(!path.findChild<QLineEdit *>(QStringLiteral("setupWebsiteField")));
+        auto *prompt = path.findChild<QLabel *>(QStringLiteral("setupClaudeAppPrompt"));
+        QCOMPARE(prompt != nullptr, toolConnected);
+        if (!toolConnected)
+            return;
+        QCOMPARE(prompt->text(), Setup::firstKnowledgePrompt(std::nullopt));
+        QTest::mouseClick(test::child<QAbstractButton>(path, "setupCopyPrompt"), Qt::LeftButton);
+        QCOMPARE(QGuiApplication::clipboard()->text(), prompt->text());
+        QTRY_COMPARE(test::child<QAbstractButton>(path, "setupCopyPrompt")->text(), QStringLiteral("Copied"));
+    }
+
+private:
+    static void path_website(Checklist &f, const QString &text)
+    {
+        f.defaults.setValue(Setup::websiteKey(f.workspace), text);
     }
 };
 

@@ -1,0 +1,51 @@
+#include "KnowledgePage.h"
+
+#include "Setup/SetupPath.h"
+#include "Shell/AppText.h"
+#include "Shell/Brand.h"
+#include "WenloKit/AppModel/AppModel.h"
+
+#include <QLabel>
+#include <QScrollArea>
+#include <QVBoxLayout>
+
+namespace wenlo {
+
+KnowledgePage::KnowledgePage(Environment environment, QWidget *parent) : QWidget(parent), m_env(std::move(environment))
+{
+    setObjectName(QStringLiteral("page-knowledge"));
+    auto *outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    auto *scroll = new QScrollArea(this);
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    outer->addWidget(scroll);
+    auto *content = new QWidget;
+    content->setAutoFillBackground(false);
+    auto *stack = new QVBoxLayout(content);
+    stack->setContentsMargins(28, 24, 28, 24);
+    stack->setSpacing(24);
+    const std::optional<Account> account = m_env.app->account();
+    if (account && m_env.app->isAdminOrOwner()) {
+        // Made per workspace: another workspace gets its own stored state.
+        m_setup = new SetupPath(m_env, account->workspace.id, content);
+        stack->addWidget(m_setup);
+    }
+    auto *title = new QLabel(AppText::tr("Knowledge"), content);
+    title->setObjectName(QStringLiteral("knowledgeTitle"));
+    title->setFont(displayFont(22));
+    setForeground(title, Foreground::tertiary);
+    stack->addWidget(title);
+    stack->addStretch(1);
+    scroll->setWidget(content);
+    scroll->viewport()->setAutoFillBackground(false);
+}
+
+void KnowledgePage::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    if (m_setup)
+        SetupPath::refresh(*m_env.app);
+}
+
+} // namespace wenlo

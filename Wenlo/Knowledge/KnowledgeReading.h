@@ -1,0 +1,52 @@
+#pragma once
+
+// Reading the company's website and documents into a drafting conversation:
+// the pages become files attached to the conversation, and the assistant is
+// asked to draft the knowledge from them.
+
+#include "WenloKit/Guidance/WebsiteReader.h"
+
+#include <QCoro/QCoroTask>
+#include <QString>
+#include <QStringList>
+#include <QUrl>
+
+#include <optional>
+#include <stdexcept>
+
+class QNetworkAccessManager;
+
+namespace wenlo {
+
+class AppModel;
+class ConversationModel;
+
+namespace KnowledgeReading {
+
+// Why a reading failed, in the user's words.
+class Failure : public std::runtime_error
+{
+public:
+    explicit Failure(const QString &message) : std::runtime_error(message.toStdString()), m_message(message) { }
+    const QString &message() const { return m_message; }
+
+private:
+    QString m_message;
+};
+
+// Reads `website` (at most 8 pages, or only the addressed page when the
+// address has a path) and attaches its pages and `files` to the
+// conversation, a fresh one when the current one has items; then sends the
+// drafting prompt and shows the conversation screen. Throws Failure when the
+// site can't be read or holds no text, and the file system's PlatformError
+// when the pages can't be written; nothing is attached or sent then.
+QCoro::Task<> read(std::optional<QUrl> website, QStringList files, bool firstVersion, AppModel &app,
+    ConversationModel &conversation, QNetworkAccessManager &network, WebsiteReader::Options options = {});
+
+// The text the transcript shows for a reading: "Read our website and draft
+// a first version of our knowledge." and its forms.
+QString shownText(qsizetype pageFiles, qsizetype documents, bool firstVersion);
+
+} // namespace KnowledgeReading
+
+} // namespace wenlo
