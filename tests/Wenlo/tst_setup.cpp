@@ -2,7 +2,9 @@
 #include "TaskTesting.h"
 #include "WidgetTesting.h"
 
+#include "Knowledge/KnowledgePage.h"
 #include "Setup/SetupPath.h"
+#include "Shell/Appearance.h"
 #include "WenloKit/Guidance/Onboarding.h"
 #include "WenloKit/Routines/RoutineRunner.h"
 
@@ -361,6 +363,27 @@ private Q_SLOTS:
         QTest::mouseClick(test::child<QAbstractButton>(path, "setupCopyPrompt"), Qt::LeftButton);
         QCOMPARE(QGuiApplication::clipboard()->text(), prompt->text());
         QTRY_COMPARE(test::child<QAbstractButton>(path, "setupCopyPrompt")->text(), QStringLiteral("Copied"));
+    }
+
+    void checklistStandsFirstOnTheKnowledgePage()
+    {
+        Checklist f;
+        // What the checklist reads is loaded when the page comes on screen.
+        f.app->setMembers({});
+        KnowledgePage page(f.environment());
+        QVERIFY(page.setupPath());
+        page.resize(900, 640);
+        page.show();
+        QTRY_VERIFY(!f.app->members().isEmpty());
+        QTRY_VERIFY(page.setupPath()->isShowing());
+        test::screenshot(page, QStringLiteral("knowledge-setup"));
+        applyAppearance(Appearance::dark);
+        test::screenshot(page, QStringLiteral("knowledge-setup-dark"));
+        applyAppearance(Appearance::light);
+        // Nobody signed in: no checklist.
+        f.app->signOut();
+        KnowledgePage signedOut(f.environment());
+        QVERIFY(!signedOut.setupPath());
     }
 
 private:
