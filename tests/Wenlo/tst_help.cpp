@@ -248,12 +248,19 @@ private Q_SLOTS:
         f.defaults.setValue(QStringLiteral("helpTopic"), QStringLiteral("claudeCode"));
         HelpView view(f.helpEnvironment());
         f.settleStatus(ClaudeCodeStatus::notInstalled());
+        view.resize(640, 760);
+        view.show();
+        QVERIFY(QTest::qWaitForWindowActive(&view));
+        QTRY_VERIFY(button(view, "copyCommand"));
+        button(view, "copyCommand")->setFocus();
         QTest::mouseClick(button(view, "copyCommand"), Qt::LeftButton);
         const QMimeData *data = QGuiApplication::clipboard()->mimeData();
         QCOMPARE(data->text(), f.app->mcpAddCommand());
         QCOMPARE(data->data(QStringLiteral("x-kde-passwordManagerHint")), QByteArrayLiteral("secret"));
         QTRY_COMPARE(text(view, "copyCommandText"), QStringLiteral("Copied. Paste it in Terminal and press Return."));
         QCOMPARE(button(view, "copyCommand")->text(), QStringLiteral("Copy again"));
+        // The row was built anew and the keyboard stayed on its button.
+        QCOMPARE(QApplication::focusWidget(), button(view, "copyCommand"));
 
         // Another topic: nothing there reads as copied.
         QTest::mouseClick(view.findChild<QToolButton *>(QStringLiteral("topic-claude")), Qt::LeftButton);
