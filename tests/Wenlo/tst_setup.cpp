@@ -265,14 +265,20 @@ private Q_SLOTS:
         QTRY_COMPARE(path.currentStep(), Setup::Step::knowledge);
         auto *field = test::child<QLineEdit>(path, "setupWebsiteField");
         QVERIFY(field);
+        QVERIFY(QTest::qWaitForWindowActive(&path));
         field->setFocus();
+        QVERIFY(field->hasFocus());
         QTest::keyClicks(field, QStringLiteral("acme"));
         QCOMPARE(path.website(), QStringLiteral("acme"));
+        // Something else changing builds the rows anew; typing goes on.
+        f.app->setInvites({Invite {}});
+        QTRY_VERIFY(path.findChild<QLineEdit *>(QStringLiteral("setupWebsiteField")) != field);
+        field = test::child<QLineEdit>(path, "setupWebsiteField");
+        QCOMPARE(field->text(), QStringLiteral("acme"));
+        QTRY_VERIFY(field->hasFocus());
         // No address yet: Return does nothing, and the field keeps its focus.
         QTest::keyClick(field, Qt::Key_Return);
         QVERIFY(!path.isReading());
-        QTest::qWait(0);
-        QVERIFY(path.findChild<QLineEdit *>(QStringLiteral("setupWebsiteField")) == field);
         QTest::keyClicks(field, QStringLiteral(".n"));
         QTRY_VERIFY(path.findChild<QAbstractButton *>(QStringLiteral("setupReadWebsite")));
         QVERIFY(!path.findChild<QLineEdit *>(QStringLiteral("setupWebsiteField")));
