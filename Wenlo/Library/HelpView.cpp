@@ -343,6 +343,9 @@ void HelpView::scheduleRebuild()
 void HelpView::rebuild()
 {
     const int scrolled = m_scroll->verticalScrollBar() ? m_scroll->verticalScrollBar()->value() : 0;
+    // The page is built anew; the keyboard stays on the control it was on.
+    QWidget *focus = QApplication::focusWidget();
+    const QString focused = focus && isAncestorOf(focus) ? focus->objectName() : QString();
     auto *holder = new QWidget;
     holder->setObjectName(QStringLiteral("helpPage"));
     auto *centre = new QHBoxLayout(holder);
@@ -473,6 +476,9 @@ void HelpView::rebuild()
 
     m_scroll->setWidget(holder);
     m_page = holder;
+    if (!focused.isEmpty())
+        if (QWidget *again = holder->findChild<QWidget *>(focused))
+            again->setFocus();
     if (m_scroll->verticalScrollBar())
         m_scroll->verticalScrollBar()->setValue(scrolled);
 }

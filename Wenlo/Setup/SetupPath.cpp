@@ -647,6 +647,9 @@ void SetupPath::rebuild()
             m_env.defaults->setValue(Setup::hiddenKey(m_workspace), true);
         m_env.defaults->setValue(Setup::checkedKey(m_workspace), true);
     }
+    // The rows are built anew; the keyboard stays on the control it was on.
+    QWidget *focus = QApplication::focusWidget();
+    const QString focused = focus && isAncestorOf(focus) ? focus->objectName() : QString();
     if (m_content) {
         m_content->hide();
         m_content->deleteLater();
@@ -698,6 +701,9 @@ void SetupPath::rebuild()
     }
     stack->addLayout(rows);
     m_layout->addWidget(m_content, 0, Qt::AlignTop);
+    if (!focused.isEmpty())
+        if (QWidget *again = m_content->findChild<QWidget *>(focused))
+            again->setFocus();
     followOpenStep(current);
 }
 

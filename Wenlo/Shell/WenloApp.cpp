@@ -31,6 +31,7 @@
 #include <QApplication>
 #include <QCommandLineParser>
 #include <QDir>
+#include <QFileInfo>
 #include <QMainWindow>
 #include <QMenuBar>
 #include <QNetworkAccessManager>
@@ -382,14 +383,20 @@ int runWenlo(int argc, char **argv)
 
     WenloApp::Options options;
     options.sample = parser.isSet(sample);
-    options.dataFolder = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
-    if (options.sample) {
-        // The sample keeps its choices apart from the real application's.
-        options.settingsFile = options.dataFolder + QStringLiteral("/sample.ini");
-        options.dataFolder += QStringLiteral("/sample");
+    // The sample keeps its choices, its lock and its conversations apart from
+    // the real application's: the conversations' folder follows this name.
+    if (options.sample)
+        QCoreApplication::setOrganizationDomain(QStringLiteral("wenlo-sample"));
+    // The folder that holds the Conversations folder the conversations use,
+    // so the start clears the one they work in.
+    try {
+        options.dataFolder = QFileInfo(ConversationModel::conversationsFolder()).path();
+    } catch (const PlatformError &) {
+        options.dataFolder = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
     }
+    if (options.sample)
+        options.settingsFile = options.dataFolder + QStringLiteral("/sample.ini");
 
-    // One copy at a time: a later start hands its arguments over and ends.
     SingleInstance instance(options.dataFolder, SingleInstance::defaultServerName() + (options.sample ? QStringLiteral("-sample") : QString()));
     if (!instance.acquire()) {
         if (instance.forward(parser.positionalArguments()))

@@ -66,7 +66,11 @@ private Q_SLOTS:
     void sampleStartsSignedInToTheLibrary()
     {
         Program program;
+        // What a previous run left in the folder the conversations work in.
+        const QString leftOver = program.home.filePath(QStringLiteral("data/wenlo-sample/Conversations/run-1"));
+        QVERIFY(QDir().mkpath(leftOver));
         QCOMPARE(program.run({QStringLiteral("--sample"), QStringLiteral("--quit-when-shown")}), QStringLiteral("library shown"));
+        QVERIFY(!QFile::exists(leftOver));
         QCOMPARE(program.process.exitStatus(), QProcess::NormalExit);
         QCOMPARE(program.process.exitCode(), 0);
     }

@@ -71,7 +71,7 @@ struct Help : test::AppFixture {
 };
 
 // "a|b" as a list, for the tables of cases.
-QStringList pieces(const char *joined)
+QStringList listOf(const char *joined)
 {
     return QString::fromUtf8(joined).split(u'|', Qt::SkipEmptyParts);
 }
@@ -139,20 +139,20 @@ private Q_SLOTS:
                                                "\"How do we handle refunds?\" If %1 doesn't use Wenlo, turn it on in "
                                                "the chat's tools.");
         QTest::newRow("never stored") << QString() << "Use Wenlo in Claude"
-                                      << pieces("Copy Wenlo's address|Add it to Claude|Sign in and connect|Ask away")
+                                      << listOf("Copy Wenlo's address|Add it to Claude|Sign in and connect|Ask away")
                                       << askChat.arg(QStringLiteral("Claude"));
         QTest::newRow("unknown text") << "gemini" << "Use Wenlo in Claude"
-                                      << pieces("Copy Wenlo's address|Add it to Claude|Sign in and connect|Ask away")
+                                      << listOf("Copy Wenlo's address|Add it to Claude|Sign in and connect|Ask away")
                                       << askChat.arg(QStringLiteral("Claude"));
         QTest::newRow("chatGPT") << "chatGPT" << "Use Wenlo in ChatGPT"
-                                 << pieces("Copy Wenlo's address|Add it to ChatGPT|Sign in and connect|Ask away")
+                                 << listOf("Copy Wenlo's address|Add it to ChatGPT|Sign in and connect|Ask away")
                                  << askChat.arg(QStringLiteral("ChatGPT"));
         QTest::newRow("copilot") << "copilot" << "Use Wenlo in Copilot"
-                                 << pieces("Copy Wenlo's address|Add it in Copilot Studio|Sign in and connect|Ask away")
+                                 << listOf("Copy Wenlo's address|Add it in Copilot Studio|Sign in and connect|Ask away")
                                  << "Publish the agent to Teams and Microsoft 365 Copilot, then ask it about the company "
                                     "in your own words, like \"How do we handle refunds?\"";
         QTest::newRow("claudeCode") << "claudeCode" << "Use Wenlo in Claude Code"
-                                    << pieces("Install Claude Code|Add Wenlo to Claude Code|Sign in and connect|Ask away")
+                                    << listOf("Install Claude Code|Add Wenlo to Claude Code|Sign in and connect|Ask away")
                                     << "<none>";
     }
 
@@ -183,20 +183,20 @@ private Q_SLOTS:
         QTest::addColumn<QString>("name");
         QTest::addColumn<QString>("install");
         QTest::addColumn<QStringList>("controls");
-        QTest::newRow("checking") << "checking" << "<none>" << pieces("claudeChecking");
+        QTest::newRow("checking") << "checking" << "<none>" << listOf("claudeChecking");
         QTest::newRow("not installed") << "notInstalled"
                                        << "Claude Code is Anthropic's assistant for Terminal. Wenlo works with your own "
                                           "Claude subscription."
-                                       << pieces("howToInstall|checkAgain");
+                                       << listOf("howToInstall|checkAgain");
         QTest::newRow("signed out") << "signedOut"
                                     << "Claude Code is installed. Sign in with your Claude account to use it."
-                                    << pieces("claudeSignIn");
+                                    << listOf("claudeSignIn");
         QTest::newRow("outdated") << "outdated"
                                   << "Claude Code 1.0.3 is too old for Wenlo. Update it, then check again."
-                                  << pieces("claudeUpdate|checkAgain");
-        QTest::newRow("failed") << "failed" << "<b>exec</b> format error" << pieces("howToInstall|checkAgain");
+                                  << listOf("claudeUpdate|checkAgain");
+        QTest::newRow("failed") << "failed" << "<b>exec</b> format error" << listOf("howToInstall|checkAgain");
         QTest::newRow("ready") << "ready" << "Claude Code is installed and signed in on this Mac."
-                               << pieces("addToClaudeCode|pasteYourself");
+                               << listOf("addToClaudeCode|pasteYourself");
     }
 
     void claudeCodeFollowsTheMonitor()
@@ -248,12 +248,19 @@ private Q_SLOTS:
         f.defaults.setValue(QStringLiteral("helpTopic"), QStringLiteral("claudeCode"));
         HelpView view(f.helpEnvironment());
         f.settleStatus(ClaudeCodeStatus::notInstalled());
+        view.resize(640, 760);
+        view.show();
+        QVERIFY(QTest::qWaitForWindowActive(&view));
+        QTRY_VERIFY(button(view, "copyCommand"));
+        button(view, "copyCommand")->setFocus();
         QTest::mouseClick(button(view, "copyCommand"), Qt::LeftButton);
         const QMimeData *data = QGuiApplication::clipboard()->mimeData();
         QCOMPARE(data->text(), f.app->mcpAddCommand());
         QCOMPARE(data->data(QStringLiteral("x-kde-passwordManagerHint")), QByteArrayLiteral("secret"));
         QTRY_COMPARE(text(view, "copyCommandText"), QStringLiteral("Copied. Paste it in Terminal and press Return."));
         QCOMPARE(button(view, "copyCommand")->text(), QStringLiteral("Copy again"));
+        // The row was built anew and the keyboard stayed on its button.
+        QCOMPARE(QApplication::focusWidget(), button(view, "copyCommand"));
 
         // Another topic: nothing there reads as copied.
         QTest::mouseClick(view.findChild<QToolButton *>(QStringLiteral("topic-claude")), Qt::LeftButton);

@@ -80,6 +80,7 @@ private Q_SLOTS:
         // Asked in the language the restart brings.
         QCOMPARE(prompt->text(), LanguageSwitch::translated(QStringLiteral("nb"), "Restart to change the language"));
         QVERIFY(prompt->text() != QStringLiteral("Restart to change the language"));
+        test::screenshot(*prompt, QStringLiteral("language-prompt"));
         QTest::mouseClick(prompt->findChild<QPushButton *>(QStringLiteral("restartLater")), Qt::LeftButton);
         QTRY_VERIFY(!language.pending());
         QCOMPARE(language.postponed(), QStringLiteral("nb"));

@@ -111,6 +111,10 @@ private Q_SLOTS:
         QTRY_COMPARE(library.layoutShown(), LibraryView::Layout::threeColumns);
         QTRY_COMPARE(library.page()->objectName(), QStringLiteral("detail-choose-entry"));
         QCOMPARE(f.defaults.value(Sidebar::toggledKey()).toString(), QStringLiteral("Library"));
+        // A section header shows where the keyboard is.
+        QTRY_VERIFY(sidebar->findChild<QToolButton *>(QStringLiteral("section-Library")));
+        sidebar->findChild<QToolButton *>(QStringLiteral("section-Library"))->setFocus(Qt::TabFocusReason);
+        test::screenshot(library, QStringLiteral("library-section-focus"));
         test::screenshot(library, QStringLiteral("library-all-entries"));
         applyAppearance(Appearance::dark);
         test::screenshot(library, QStringLiteral("library-all-entries-dark"));

@@ -2,7 +2,9 @@
 #include "TaskTesting.h"
 #include "WidgetTesting.h"
 
+#include "Knowledge/KnowledgePage.h"
 #include "Setup/SetupPath.h"
+#include "Shell/Appearance.h"
 #include "WenloKit/Guidance/Onboarding.h"
 #include "WenloKit/Routines/RoutineRunner.h"
 
@@ -263,14 +265,20 @@ private Q_SLOTS:
         QTRY_COMPARE(path.currentStep(), Setup::Step::knowledge);
         auto *field = test::child<QLineEdit>(path, "setupWebsiteField");
         QVERIFY(field);
+        QVERIFY(QTest::qWaitForWindowActive(&path));
         field->setFocus();
+        QVERIFY(field->hasFocus());
         QTest::keyClicks(field, QStringLiteral("acme"));
         QCOMPARE(path.website(), QStringLiteral("acme"));
+        // Something else changing builds the rows anew; typing goes on.
+        f.app->setInvites({Invite {}});
+        QTRY_VERIFY(path.findChild<QLineEdit *>(QStringLiteral("setupWebsiteField")) != field);
+        field = test::child<QLineEdit>(path, "setupWebsiteField");
+        QCOMPARE(field->text(), QStringLiteral("acme"));
+        QTRY_VERIFY(field->hasFocus());
         // No address yet: Return does nothing, and the field keeps its focus.
         QTest::keyClick(field, Qt::Key_Return);
         QVERIFY(!path.isReading());
-        QTest::qWait(0);
-        QVERIFY(path.findChild<QLineEdit *>(QStringLiteral("setupWebsiteField")) == field);
         QTest::keyClicks(field, QStringLiteral(".n"));
         QTRY_VERIFY(path.findChild<QAbstractButton *>(QStringLiteral("setupReadWebsite")));
         QVERIFY(!path.findChild<QLineEdit *>(QStringLiteral("setupWebsiteField")));
@@ -361,6 +369,27 @@ private Q_SLOTS:
         QTest::mouseClick(test::child<QAbstractButton>(path, "setupCopyPrompt"), Qt::LeftButton);
         QCOMPARE(QGuiApplication::clipboard()->text(), prompt->text());
         QTRY_COMPARE(test::child<QAbstractButton>(path, "setupCopyPrompt")->text(), QStringLiteral("Copied"));
+    }
+
+    void checklistStandsFirstOnTheKnowledgePage()
+    {
+        Checklist f;
+        // What the checklist reads is loaded when the page comes on screen.
+        f.app->setMembers({});
+        KnowledgePage page(f.environment());
+        QVERIFY(page.setupPath());
+        page.resize(900, 640);
+        page.show();
+        QTRY_VERIFY(!f.app->members().isEmpty());
+        QTRY_VERIFY(page.setupPath()->isShowing());
+        test::screenshot(page, QStringLiteral("knowledge-setup"));
+        applyAppearance(Appearance::dark);
+        test::screenshot(page, QStringLiteral("knowledge-setup-dark"));
+        applyAppearance(Appearance::light);
+        // Nobody signed in: no checklist.
+        f.app->signOut();
+        KnowledgePage signedOut(f.environment());
+        QVERIFY(!signedOut.setupPath());
     }
 
 private:
