@@ -156,7 +156,6 @@ public:
         policy.setHeightForWidth(true);
         setSizePolicy(policy);
     }
-    LinkText *text() const { return m_text; }
     void show(const QString &text)
     {
         m_text->setBaseFormat(inheritedFormat(*this), spacedLines(), Foreground::secondary);
@@ -195,7 +194,6 @@ public:
         policy.setHeightForWidth(true);
         setSizePolicy(policy);
     }
-    RichTextView *text() const { return m_text; }
     void show(const QString &code)
     {
         if (code == m_code && !m_text->document()->isEmpty())

@@ -28,9 +28,6 @@ public:
     // Back to the start of the text, after the document was rebuilt.
     void showStart();
 
-    // The anchor under a point of the viewport; empty when none.
-    QString anchorAtPoint(const QPoint &point) const { return anchorAt(point); }
-
 Q_SIGNALS:
     void linkActivated(const QUrl &url);
 
