@@ -1,5 +1,6 @@
 #include "LibraryView.h"
 
+#include "Conversation/ConversationWorkspace.h"
 #include "Library/SidebarView.h"
 #include "Shell/AppText.h"
 #include "Shell/Brand.h"
@@ -171,7 +172,11 @@ QWidget *LibraryView::makePage(QString &key)
     const auto &selection = app.selection();
     if (selection == SidebarItem::conversation()) {
         key = QStringLiteral("conversation");
-        return placeholder(QStringLiteral("page-conversation"), AppText::tr("Talk to Wenlo"));
+        if (!m_env.conversation)
+            return placeholder(QStringLiteral("page-conversation"), AppText::tr("Talk to Wenlo"));
+        auto *workspace = new ConversationWorkspace(m_env);
+        workspace->setObjectName(QStringLiteral("page-conversation"));
+        return workspace;
     }
     if (selection == SidebarItem::today()) {
         key = QStringLiteral("today");

@@ -13,6 +13,7 @@ namespace wenlo {
 class AppModel;
 class AppUpdater;
 class ClaudeCodeMonitor;
+class ConversationModel;
 class DockBadge;
 class LinkOpener;
 class RoutineRunner;
@@ -25,6 +26,9 @@ struct Environment {
     QSettings *defaults = nullptr;
     DockBadge *badge = nullptr;
     RoutineRunner *runner = nullptr;
+    // The conversation screen's conversation, and the side panel's.
+    ConversationModel *conversation = nullptr;
+    ConversationModel *panelConversation = nullptr;
     ClaudeHelp claudeHelp;
     // The localisation the application runs in ("en" or "nb").
     QString localization = QStringLiteral("en");

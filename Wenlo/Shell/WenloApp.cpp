@@ -16,6 +16,7 @@
 #include "WenloKit/AppModel/AppModel.h"
 #include "WenloKit/ClaudeCode/ClaudeCodeEngine.h"
 #include "WenloKit/ClaudeCode/ClaudeCodeMonitor.h"
+#include "WenloKit/Conversation/ConversationModel.h"
 #include "WenloKit/Live/SecretStore.h"
 #include "WenloKit/Sample/SampleCanonService.h"
 #include "WenloKit/Support/Localization.h"
@@ -76,9 +77,13 @@ WenloApp::WenloApp(Options options, QObject *parent) : QObject(parent), m_option
         device = QStringLiteral("Linux");
     m_app = std::make_unique<AppModel>(*m_secrets, *m_defaults, std::move(factory), *m_sessions, *m_signInSheet, device,
         AppModel::productionServerURL());
-    m_engine = std::make_unique<ClaudeCodeEngine>();
+    m_engine = m_options.engine ? std::make_unique<ClaudeCodeEngine>(*m_options.engine)
+                                : std::make_unique<ClaudeCodeEngine>();
     m_claude = std::make_unique<ClaudeCodeMonitor>(*m_engine, *m_defaults);
     m_updater = std::make_unique<AppUpdater>(true);
+    // The conversation screen's conversation and the side panel's.
+    m_conversation = std::make_unique<ConversationModel>(*m_app, *m_engine, *m_defaults);
+    m_panelConversation = std::make_unique<ConversationModel>(*m_app, *m_engine, *m_defaults);
 
     AppModel *app = m_app.get();
     m_links->setEntryHandler([app](QUuid id) { app->openEntryLink(id); });
@@ -130,6 +135,8 @@ void WenloApp::showMainWindow()
     environment.links = m_links.get();
     environment.defaults = m_defaults.get();
     environment.badge = m_badge.get();
+    environment.conversation = m_conversation.get();
+    environment.panelConversation = m_panelConversation.get();
     ClaudeCodeEngine *engine = m_engine.get();
     SystemDesktop *desktop = m_desktop.get();
     environment.claudeHelp = ClaudeHelp {[engine, desktop] { return ClaudeCodeMonitor::Terminal::forUser(*engine, *desktop); },

@@ -5,6 +5,7 @@
 
 #include "Shell/Environment.h"
 #include "Shell/RootView.h"
+#include "WenloKit/ClaudeCode/ClaudeCodeEngine.h"
 
 #include <QCoro/QCoroTask>
 #include <QObject>
@@ -23,8 +24,8 @@ class AppModel;
 class AppUpdater;
 class BrowserSignIn;
 class CanonService;
-class ClaudeCodeEngine;
 class ClaudeCodeMonitor;
+class ConversationModel;
 class LinkOpener;
 
 class SecretStore;
@@ -46,6 +47,8 @@ public:
         // The application data folder (the lock, Conversations); the user's
         // when empty.
         QString dataFolder;
+        // How Claude Code is found and run; the user's own installation when unset.
+        std::optional<ClaudeCodeEngine::Options> engine;
     };
 
     explicit WenloApp(Options options, QObject *parent = nullptr);
@@ -54,6 +57,8 @@ public:
     AppModel &app() const { return *m_app; }
     ClaudeCodeMonitor &claude() const { return *m_claude; }
     AppUpdater &updater() const { return *m_updater; }
+    ConversationModel &conversation() const { return *m_conversation; }
+    ConversationModel &panelConversation() const { return *m_panelConversation; }
     BrowserSignIn &browserSignIn() const { return *m_browser; }
     QMainWindow *mainWindow() const { return m_main; }
     RootView *rootView() const { return m_root; }
@@ -96,6 +101,8 @@ private:
     std::unique_ptr<AppModel> m_app;
     std::unique_ptr<ClaudeCodeMonitor> m_claude;
     std::unique_ptr<AppUpdater> m_updater;
+    std::unique_ptr<ConversationModel> m_conversation;
+    std::unique_ptr<ConversationModel> m_panelConversation;
     QPointer<QMainWindow> m_main;
     QPointer<RootView> m_root;
     QPointer<QWidget> m_about;
