@@ -1,0 +1,47 @@
+#pragma once
+
+// A read-only view of a QTextDocument that our renderer built: transparent,
+// frameless, as tall as its text at the width it is given, links reported
+// and never followed by the view itself.
+
+#include <QTextBrowser>
+#include <QUrl>
+
+namespace wenlo {
+
+class RichTextView : public QTextBrowser
+{
+    Q_OBJECT
+public:
+    explicit RichTextView(QWidget *parent = nullptr);
+
+    // Selecting text with the mouse and keyboard; links stay clickable.
+    void setSelectable(bool selectable);
+    // Long lines scroll sideways instead of wrapping.
+    void setWrapping(bool wrapping);
+
+    bool hasHeightForWidth() const override { return true; }
+    int heightForWidth(int width) const override;
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
+
+    // Back to the start of the text, after the document was rebuilt.
+    void showStart();
+
+    // The anchor under a point of the viewport; empty when none.
+    QString anchorAtPoint(const QPoint &point) const { return anchorAt(point); }
+
+Q_SIGNALS:
+    void linkActivated(const QUrl &url);
+
+protected:
+    void resizeEvent(QResizeEvent *event) override;
+
+private:
+    void documentResized();
+
+    bool m_wrapping = true;
+    int m_lastHeight = -1;
+};
+
+} // namespace wenlo
