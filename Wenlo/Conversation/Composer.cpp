@@ -1,5 +1,6 @@
 #include "Composer.h"
 
+#include "CenteredColumn.h"
 #include "Messages.h"
 #include "Shell/AppText.h"
 #include "Shell/Brand.h"
@@ -154,9 +155,8 @@ Composer::Composer(ConversationModel &conversation, Options options, QWidget *pa
 
     auto *outer = new QHBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
-    auto *content = new QWidget(this);
-    content->setMaximumWidth(760);
-    outer->addWidget(content);
+    auto *content = new QWidget;
+    outer->addWidget(new CenteredColumn(content, 760, this));
     auto *column = new QVBoxLayout(content);
     column->setContentsMargins(14, 14, 14, 14);
     column->setSpacing(8);

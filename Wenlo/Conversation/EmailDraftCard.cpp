@@ -110,7 +110,9 @@ void EmailDraftCard::build()
     header->addWidget(m_status);
     column->addLayout(header);
 
-    m_views = new QStackedWidget(this);
+    m_views = new QWidget(this);
+    auto *views = new QVBoxLayout(m_views);
+    views->setContentsMargins(0, 0, 0, 0);
     // The read view.
     m_read = new QWidget(m_views);
     m_read->setObjectName(QStringLiteral("emailRead"));
@@ -123,13 +125,16 @@ void EmailDraftCard::build()
     m_readTo = selectableText(QStringLiteral("emailReadTo"), m_read);
     m_readCc = selectableText(QStringLiteral("emailReadCc"), m_read);
     m_readSubject = selectableText(QStringLiteral("emailReadSubject"), m_read);
+    // One line each: wrapping labels in a grid ask for more height than they use.
+    for (QLabel *value : {m_readTo, m_readCc, m_readSubject})
+        value->setWordWrap(false);
     const QStringList titles {AppText::tr("To"), AppText::tr("Cc"), AppText::tr("Subject")};
     const QList<QLabel *> values {m_readTo, m_readCc, m_readSubject};
     for (int i = 0; i < 3; ++i) {
         QLabel *title = rowLabel(titles[i], m_read);
         m_readLabels.append(title);
-        grid->addWidget(title, i, 0);
-        grid->addWidget(values[i], i, 1);
+        grid->addWidget(title, i, 0, Qt::AlignRight | Qt::AlignTop);
+        grid->addWidget(values[i], i, 1, Qt::AlignTop);
     }
     grid->setColumnStretch(1, 1);
     read->addLayout(grid);
@@ -140,7 +145,7 @@ void EmailDraftCard::build()
     read->addWidget(divider);
     m_readBody = selectableText(QStringLiteral("emailReadBody"), m_read);
     read->addWidget(m_readBody);
-    m_views->addWidget(m_read);
+    views->addWidget(m_read);
 
     // The editor.
     auto *editor = new QWidget(m_views);
@@ -170,7 +175,8 @@ void EmailDraftCard::build()
     m_editBody->setFont(brandFont(TextStyle::body));
     m_editBody->setMinimumHeight(160);
     edit->addWidget(m_editBody);
-    m_views->addWidget(editor);
+    views->addWidget(editor);
+    m_editor = editor;
     column->addWidget(m_views);
 
     connect(m_editTo, &QLineEdit::textEdited, this, [this](const QString &text) {
@@ -307,7 +313,9 @@ void EmailDraftCard::refresh()
 {
     m_kind->setText(m_email.reply ? AppText::tr("Reply") : AppText::tr("Email"));
     m_status->setText(statusText());
-    m_views->setCurrentIndex(m_editing ? 1 : 0);
+    // Only the page shown takes room.
+    m_read->setVisible(!m_editing);
+    m_editor->setVisible(m_editing);
     // The read view lists only the fields that are not empty.
     const QList<std::pair<QLabel *, QString>> rows {{m_readTo, m_email.to.join(u", ")},
         {m_readCc, m_email.cc.join(u", ")}, {m_readSubject, m_email.subject}};

@@ -73,7 +73,8 @@ private:
 
     QLabel *m_kind = nullptr;
     QLabel *m_status = nullptr;
-    QStackedWidget *m_views = nullptr;
+    QWidget *m_views = nullptr;
+    QWidget *m_editor = nullptr;
     QWidget *m_read = nullptr;
     QLabel *m_readTo = nullptr;
     QLabel *m_readCc = nullptr;

@@ -63,6 +63,17 @@ bool ItemView::setItem(const ConversationItem &item)
 {
     if (item == m_item)
         return false;
+    const auto *oldReply = m_item.kind.asAssistant();
+    const auto *newReply = item.kind.asAssistant();
+    // A reply that grows keeps its view: only its changed blocks are built
+    // again, and the sources only when the cited entries changed.
+    if (oldReply && newReply && m_reply
+        && Citations::extract(oldReply->text) == Citations::extract(newReply->text)) {
+        m_item = item;
+        ++m_builds;
+        updateReplyView(m_reply, newReply->text);
+        return true;
+    }
     m_item = item;
     build();
     return true;
@@ -128,7 +139,8 @@ QWidget *ItemView::makeReply(const QString &text)
     column->setSpacing(8);
     AppModel *app = m_context.app;
     LinkOpener *links = m_context.links;
-    column->addWidget(makeReplyView(text, *app, [app, links](const QUrl &url) { openLink(url, *app, links); }, block));
+    m_reply = makeReplyView(text, *app, [app, links](const QUrl &url) { openLink(url, *app, links); }, block);
+    column->addWidget(m_reply);
     const QList<Citation> citations = Citations::extract(text);
     if (!citations.isEmpty())
         column->addWidget(new SourceChips(m_context, citations, block));

@@ -7,6 +7,7 @@
 #include "ConversationContext.h"
 #include "WenloKit/Conversation/ConversationItem.h"
 
+#include <QPointer>
 #include <QUrl>
 #include <QWidget>
 
@@ -42,6 +43,8 @@ private:
     ConversationContext m_context;
     ConversationItem m_item;
     QWidget *m_content = nullptr;
+    // The reply's text view, for an assistant item.
+    QPointer<QWidget> m_reply;
     int m_builds = 0;
 };
 

@@ -144,6 +144,20 @@ Bubble::Bubble(const QString &text, QWidget *parent)
     layout->addWidget(m_label);
 }
 
+QSize Bubble::sizeHint() const
+{
+    int widest = 0;
+    for (const QString &line : m_label->text().split(u'\n'))
+        widest = qMax(widest, m_label->fontMetrics().horizontalAdvance(line));
+    const int width = widest + 24 + 2;
+    return {width, heightForWidth(width)};
+}
+
+int Bubble::heightForWidth(int width) const
+{
+    return m_label->heightForWidth(qMax(1, width - 24)) + 16;
+}
+
 void Bubble::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
@@ -154,21 +168,21 @@ UserMessage::UserMessage(const QString &text, const QStringList &attachments, QW
     : QWidget(parent)
 {
     setObjectName(QStringLiteral("userMessage"));
-    auto *row = new QHBoxLayout(this);
-    row->setContentsMargins(0, 0, 0, 0);
-    row->addSpacing(80);
-    row->addStretch(1);
-    auto *column = new QVBoxLayout;
+    // Kept 80 points off the leading edge; short messages hug the trailing edge.
+    auto *column = new QVBoxLayout(this);
+    column->setContentsMargins(80, 0, 0, 0);
     column->setSpacing(6);
     if (!attachments.isEmpty()) {
         m_chips = new AttachmentChips(attachments, this);
-        column->addWidget(m_chips, 0, Qt::AlignRight);
+        column->addWidget(m_chips);
     }
     if (!text.isEmpty()) {
         m_bubble = new Bubble(text, this);
-        column->addWidget(m_bubble, 0, Qt::AlignRight);
+        auto *row = new QHBoxLayout;
+        row->addStretch(1);
+        row->addWidget(m_bubble);
+        column->addLayout(row);
     }
-    row->addLayout(column, 100);
 }
 
 QLabel *makeStopHint(QWidget *parent)

@@ -76,6 +76,11 @@ class Bubble : public QWidget
 public:
     explicit Bubble(const QString &text, QWidget *parent = nullptr);
     QLabel *label() const { return m_label; }
+    // As wide as the longest line, and wrapping when given less.
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override { return {40, 0}; }
+    bool hasHeightForWidth() const override { return true; }
+    int heightForWidth(int width) const override;
 
 protected:
     void paintEvent(QPaintEvent *) override;

@@ -1,19 +1,29 @@
 #include "ReplyView.h"
 
-#include <QLabel>
+#include "Markdown/MarkdownReply.h"
 
 namespace wenlo {
 
-QWidget *makeReplyView(const QString &markdown, AppModel &, std::function<void(const QUrl &)>, QWidget *parent)
+QWidget *makeReplyView(const QString &markdown, AppModel &app, std::function<void(const QUrl &)> openLink,
+    QWidget *parent)
 {
-    // Shown as it came until the Markdown renderer takes over: never as rich text.
-    auto *label = new QLabel(parent);
-    label->setObjectName(QStringLiteral("replyText"));
-    label->setTextFormat(Qt::PlainText);
-    label->setWordWrap(true);
-    label->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
-    label->setText(markdown);
-    return label;
+    // Without the link opener: every link comes back here, to the item's own rule.
+    Environment env;
+    env.app = &app;
+    auto *reply = new MarkdownReply(env, parent);
+    reply->setObjectName(QStringLiteral("replyText"));
+    QObject::connect(reply, &MarkdownReply::linkActivated, reply, [open = std::move(openLink)](const QUrl &url) {
+        if (open)
+            open(url);
+    });
+    reply->setMarkdown(markdown);
+    return reply;
+}
+
+void updateReplyView(QWidget *view, const QString &markdown)
+{
+    if (auto *reply = qobject_cast<MarkdownReply *>(view))
+        reply->setMarkdown(markdown);
 }
 
 } // namespace wenlo

@@ -1,5 +1,6 @@
 #include "StarterGallery.h"
 
+#include "CenteredColumn.h"
 #include "FlowLayout.h"
 #include "Shell/AppText.h"
 #include "Shell/Brand.h"
@@ -20,7 +21,7 @@ StarterGallery::StarterGallery(AppModel &app, ConversationModel &conversation, s
     , m_app(app)
     , m_conversation(conversation)
     , m_seed(seed)
-    , m_group(new QWidget(this))
+    , m_group(new QWidget)
     , m_flow(new FlowLayout(8, Qt::AlignHCenter, m_group))
 {
     setObjectName(QStringLiteral("starterGallery"));
@@ -43,7 +44,7 @@ StarterGallery::StarterGallery(AppModel &app, ConversationModel &conversation, s
     line->setObjectName(QStringLiteral("galleryLine"));
     line->setWordWrap(true);
     line->setAlignment(Qt::AlignHCenter);
-    line->setMaximumWidth(420);
+    line->setFixedWidth(420);
     setForeground(line, Foreground::secondary);
     texts->addWidget(line, 0, Qt::AlignHCenter);
     column->addLayout(texts);
@@ -51,9 +52,7 @@ StarterGallery::StarterGallery(AppModel &app, ConversationModel &conversation, s
     auto *choices = new QVBoxLayout;
     choices->setSpacing(12);
     m_group->setObjectName(QStringLiteral("starters"));
-    m_group->setMaximumWidth(760);
-    m_group->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
-    choices->addWidget(m_group);
+    choices->addWidget(new CenteredColumn(m_group, 760, this));
     m_other = new QPushButton(symbolIcon(QStringLiteral("arrow.triangle.2.circlepath")), AppText::tr("Other ideas"), this);
     m_other->setObjectName(QStringLiteral("otherIdeas"));
     m_other->setFlat(true);

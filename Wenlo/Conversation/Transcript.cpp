@@ -1,5 +1,6 @@
 #include "Transcript.h"
 
+#include "CenteredColumn.h"
 #include "Composer.h"
 #include "ItemView.h"
 #include "Messages.h"
@@ -30,8 +31,6 @@ TranscriptColumn::TranscriptColumn(ConversationContext context, QWidget *parent)
 {
     setObjectName(QStringLiteral("transcriptColumn"));
     setFont(conversationFont());
-    setMaximumWidth(760);
-    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
     m_layout->setContentsMargins(20, 20, 20, 20);
     m_layout->setSpacing(14);
     // Content shorter than the view sits at its bottom edge.
@@ -210,12 +209,9 @@ void Transcript::showBody(bool rows)
         m_scroll->setWidgetResizable(true);
         m_scroll->setFrameShape(QFrame::NoFrame);
         m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-        auto *content = new QWidget(m_scroll);
+        m_column = new TranscriptColumn(m_context);
+        auto *content = new CenteredColumn(m_column, 760, m_scroll);
         content->setObjectName(QStringLiteral("transcriptContent"));
-        auto *center = new QHBoxLayout(content);
-        center->setContentsMargins(0, 0, 0, 0);
-        m_column = new TranscriptColumn(m_context, content);
-        center->addWidget(m_column, 0, Qt::AlignHCenter);
         m_scroll->setWidget(content);
         m_layout->insertWidget(0, m_scroll, 1);
         scheduleScroll(false);

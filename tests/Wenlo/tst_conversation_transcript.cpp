@@ -5,9 +5,11 @@
 #include "Conversation/Messages.h"
 #include "Conversation/StepsRow.h"
 #include "Conversation/Transcript.h"
+#include "Markdown/MarkdownReply.h"
 #include "Shell/Appearance.h"
 
 #include <QLabel>
+#include <QTextBrowser>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -222,6 +224,7 @@ private Q_SLOTS:
             {u"assistant"_s, ConversationItemKind::assistant(rich)}};
         ItemView view(screen->context(), item(kinds.value(kind, ConversationItemKind::notice(rich))));
         QCOMPARE(view.content()->objectName(), objectName);
+        // The markup shows as the text it is, never as rich text.
         bool shown = false;
         for (QLabel *label : view.findChildren<QLabel *>()) {
             if (label->text().contains(u"<b>bold</b>"_s)) {
@@ -229,6 +232,8 @@ private Q_SLOTS:
                 QCOMPARE(label->textFormat(), Qt::PlainText);
             }
         }
+        for (QTextBrowser *text : view.findChildren<QTextBrowser *>())
+            shown = shown || text->document()->toPlainText().contains(u"<b>bold</b>"_s);
         QVERIFY(shown);
         if (!symbol.isEmpty())
             QCOMPARE(view.findChild<QLabel *>(u"symbol"_s)->property("symbol").toString(), symbol);
@@ -265,6 +270,18 @@ private Q_SLOTS:
             : !screen->desktop.urls.isEmpty()   ? u"desktop"_s
                                                 : u"nothing"_s;
         QCOMPARE(got, outcome);
+    }
+
+    void linksClickedInAReplyFollowTheItemsRule()
+    {
+        ItemView view(screen->context(), item(ConversationItemKind::assistant(u"See [prices](https://example.com)."_s)));
+        auto *reply = view.findChild<MarkdownReply *>();
+        QVERIFY(reply);
+        Q_EMIT reply->linkActivated(QUrl(u"file:///etc/passwd"_s));
+        Q_EMIT reply->linkActivated(QUrl(u"wenlo://settings/x"_s));
+        QVERIFY(screen->desktop.urls.isEmpty());
+        Q_EMIT reply->linkActivated(QUrl(u"https://example.com"_s));
+        QCOMPARE(screen->desktop.urls, QList<QUrl> {QUrl(u"https://example.com"_s)});
     }
 
     void aReplyCitingEntriesShowsOneChipPerEntry()
