@@ -22,6 +22,7 @@
 #include <QLabel>
 #include <QLegendMarker>
 #include <QLineSeries>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QPercentBarSeries>
 #include <QPieSeries>
@@ -100,22 +101,34 @@ private:
     QColor m_color;
 };
 
-// A chart view that reports when the pointer leaves it.
+// A chart view that reports the period under the pointer (the x axis's
+// category index) and when the pointer leaves it.
 class ChartView final : public QChartView
 {
 public:
-    ChartView(QChart *chart, std::function<void()> left, QWidget *parent)
+    ChartView(QChart *chart, std::function<void()> left, QWidget *parent,
+        std::function<void(int)> pointed = {})
         : QChartView(chart, parent)
         , m_left(std::move(left))
+        , m_pointed(std::move(pointed))
     {
         setRenderHint(QPainter::Antialiasing);
         setFrameShape(QFrame::NoFrame);
         setBackgroundBrush(Qt::NoBrush);
-        setStyleSheet(QStringLiteral("background: transparent"));
+        viewport()->setAutoFillBackground(false);
         setMouseTracking(true);
     }
 
 protected:
+    void mouseMoveEvent(QMouseEvent *event) override
+    {
+        QChartView::mouseMoveEvent(event);
+        QChart *c = chart();
+        const QPointF at = mapToScene(event->position().toPoint());
+        if (!m_pointed || c->series().isEmpty() || !c->plotArea().contains(at))
+            return;
+        m_pointed(qRound(c->mapToValue(at, c->series().first()).x()));
+    }
     void leaveEvent(QEvent *event) override
     {
         QChartView::leaveEvent(event);
@@ -126,6 +139,7 @@ protected:
 
 private:
     std::function<void()> m_left;
+    std::function<void(int)> m_pointed;
 };
 
 QChart *plainChart(const QPalette &palette)
@@ -304,8 +318,9 @@ void ChartBlock::load()
 void ChartBlock::changeEvent(QEvent *event)
 {
     QWidget::changeEvent(event);
+    // Later: the change is still reaching the children that a rebuild replaces.
     if (event->type() == QEvent::PaletteChange)
-        rebuild();
+        QMetaObject::invokeMethod(this, &ChartBlock::rebuild, Qt::QueuedConnection);
 }
 
 void ChartBlock::rebuild()
@@ -490,7 +505,9 @@ QWidget *ChartBlock::unitChart(const QList<MetricRow> &rows, const QString &unit
 
     const QPointer<ChartBlock> self(this);
     const auto hover = [self, categories](int index) {
-        // Queued: the series that reports the hover is rebuilt by it.
+        if (index < 0 || index >= categories.size())
+            return;
+        // Queued: the view that reports the pointer is rebuilt by it.
         QMetaObject::invokeMethod(
             self,
             [self, label = categories.value(index)] {
@@ -530,10 +547,6 @@ QWidget *ChartBlock::unitChart(const QList<MetricRow> &rows, const QString &unit
                 dots->attachAxis(yAxis);
                 for (QLegendMarker *marker : chart->legend()->markers(dots))
                     marker->setVisible(false);
-                connect(dots, &QScatterSeries::hovered, box, [hover](const QPointF &p, bool state) {
-                    if (state)
-                        hover(qRound(p.x()));
-                });
             }
         }
     } else {
@@ -577,10 +590,6 @@ QWidget *ChartBlock::unitChart(const QList<MetricRow> &rows, const QString &unit
                     marker->setVisible(false);
             }
         }
-        connect(bars, &QAbstractBarSeries::hovered, box, [hover](bool state, int index, QBarSet *) {
-            if (state)
-                hover(index);
-        });
         if (share) {
             high = 100;
         } else {
@@ -611,7 +620,7 @@ QWidget *ChartBlock::unitChart(const QList<MetricRow> &rows, const QString &unit
                     self->setHovered(std::nullopt);
             },
             Qt::QueuedConnection);
-    }, box);
+    }, box, hover);
     view->setObjectName(QStringLiteral("cartesianChart"));
     view->setFixedHeight(220);
     layout->addWidget(view);

@@ -10,13 +10,16 @@ namespace wenlo {
 
 LinkText::LinkText(QWidget *parent) : RichTextView(parent)
 {
-    m_base = markdownBaseCharFormat(palette());
+    m_base.setFont(markdownBodyFont(), QTextCharFormat::FontPropertiesAll);
 }
 
-void LinkText::setBaseFormat(const QTextCharFormat &format, const QTextBlockFormat &block)
+void LinkText::setBaseFormat(const QTextCharFormat &format, const QTextBlockFormat &block, Foreground level)
 {
+    if (format == m_base && block == m_block && level == m_level)
+        return;
     m_base = format;
     m_block = block;
+    m_level = level;
     render();
 }
 
@@ -44,8 +47,7 @@ void LinkText::render()
     cursor.setBlockFormat(m_block);
     cursor.setBlockCharFormat(m_base);
     QTextCharFormat base = m_base;
-    if (!base.hasProperty(QTextFormat::ForegroundBrush))
-        base.setForeground(palette().color(QPalette::Text));
+    base.setForeground(foreground(m_level, palette()));
     insertMarkdown(cursor, m_markdown, base, palette(), MarkdownRendering::inlineOnly);
     updateGeometry();
 }

@@ -5,6 +5,7 @@
 // written. A click reports the link; the caller decides what opens it.
 
 #include "Markdown/RichTextView.h"
+#include "Shell/Brand.h"
 
 #include <QTextBlockFormat>
 #include <QTextCharFormat>
@@ -17,8 +18,10 @@ class LinkText : public RichTextView
 public:
     explicit LinkText(QWidget *parent = nullptr);
 
-    // The font and colour the text starts from, and its paragraph layout.
-    void setBaseFormat(const QTextCharFormat &format, const QTextBlockFormat &block = {});
+    // The font the text starts from and its paragraph layout. The colour is
+    // the palette's, at `level`, taken again when the appearance changes.
+    void setBaseFormat(const QTextCharFormat &format, const QTextBlockFormat &block = {},
+        Foreground level = Foreground::primary);
     void setMarkdown(const QString &markdown);
     const QString &markdown() const { return m_markdown; }
 
@@ -31,6 +34,7 @@ private:
     QString m_markdown;
     QTextCharFormat m_base;
     QTextBlockFormat m_block;
+    Foreground m_level = Foreground::primary;
 };
 
 } // namespace wenlo

@@ -33,7 +33,8 @@ QTextCharFormat inheritedFormat(const QWidget &widget, std::optional<QColor> col
 {
     QTextCharFormat format;
     format.setFont(widget.font(), QTextCharFormat::FontPropertiesAll);
-    format.setForeground(color.value_or(widget.palette().color(QPalette::Text)));
+    if (color)
+        format.setForeground(*color);
     return format;
 }
 
@@ -65,7 +66,6 @@ public:
         font.setPixelSize(heading.level < 3 ? 20 : 17);
         font.setWeight(QFont::DemiBold);
         format.setFont(font, QTextCharFormat::FontPropertiesAll);
-        format.setForeground(palette().color(QPalette::Text));
         setBaseFormat(format);
         setMarkdown(heading.text);
     }
@@ -113,6 +113,7 @@ private:
         QTextCursor cursor(doc);
         QTextTable *table = cursor.insertTable(int(m_list.items.size()), 2, format);
         QTextCharFormat marker = inheritedFormat(*this, foreground(Foreground::secondary, palette()));
+        const QTextCharFormat text = inheritedFormat(*this, palette().color(QPalette::Text));
         for (qsizetype i = 0; i < m_list.items.size(); ++i) {
             const int bottom = i + 1 < m_list.items.size() ? 5 : 0;
             QTextTableCell markerCell = table->cellAt(int(i), 0);
@@ -132,7 +133,7 @@ private:
             itemCell.setFormat(itemFormat);
             QTextCursor item = itemCell.firstCursorPosition();
             item.setBlockFormat(spacedLines());
-            insertMarkdown(item, m_list.items.at(i), inheritedFormat(*this), palette());
+            insertMarkdown(item, m_list.items.at(i), text, palette());
         }
         collapseBlocksAroundTables(*doc);
         updateGeometry();
@@ -155,11 +156,9 @@ public:
         policy.setHeightForWidth(true);
         setSizePolicy(policy);
     }
-    LinkText *text() const { return m_text; }
     void show(const QString &text)
     {
-        setForeground(m_text, Foreground::secondary);
-        m_text->setBaseFormat(inheritedFormat(*this, foreground(Foreground::secondary, palette())), spacedLines());
+        m_text->setBaseFormat(inheritedFormat(*this), spacedLines(), Foreground::secondary);
         m_text->setMarkdown(text);
     }
     bool hasHeightForWidth() const override { return true; }
@@ -195,12 +194,32 @@ public:
         policy.setHeightForWidth(true);
         setSizePolicy(policy);
     }
-    RichTextView *text() const { return m_text; }
     void show(const QString &code)
     {
         if (code == m_code && !m_text->document()->isEmpty())
             return;
         m_code = code;
+        render();
+    }
+    bool hasHeightForWidth() const override { return true; }
+    int heightForWidth(int width) const override { return m_text->heightForWidth(width - 2) + 2; }
+
+protected:
+    void changeEvent(QEvent *event) override
+    {
+        QWidget::changeEvent(event);
+        if (event->type() == QEvent::PaletteChange)
+            render();
+    }
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter painter(this);
+        paintCard(painter, QRectF(rect()), 8, palette());
+    }
+
+private:
+    void render()
+    {
         QFont font = QFontDatabase::systemFont(QFontDatabase::FixedFont);
         font.setPixelSize(textStyleSize(TextStyle::callout));
         QTextCharFormat format;
@@ -210,21 +229,11 @@ public:
         doc->clear();
         QTextCursor cursor(doc);
         // Plain characters: nothing in the code is read as markup.
-        cursor.insertText(code, format);
+        cursor.insertText(m_code, format);
         m_text->showStart();
         updateGeometry();
     }
-    bool hasHeightForWidth() const override { return true; }
-    int heightForWidth(int width) const override { return m_text->heightForWidth(width - 2) + 2; }
 
-protected:
-    void paintEvent(QPaintEvent *) override
-    {
-        QPainter painter(this);
-        paintCard(painter, QRectF(rect()), 8, palette());
-    }
-
-private:
     RichTextView *m_text;
     QString m_code;
 };

@@ -29,6 +29,7 @@ public:
 
     void prepare()
     {
+        m_revision = document()->revision();
         const QString text = document()->toPlainText();
         if (text != m_source) {
             m_source = text;
@@ -44,7 +45,8 @@ public:
 protected:
     void highlightBlock(const QString &line) override
     {
-        if (document()->toPlainText().size() != m_source.size())
+        // A keystroke formats its line before the editor restyles everything.
+        if (document()->revision() != m_revision)
             prepare();
         const int start = currentBlock().position();
         const int length = int(line.size());
@@ -87,6 +89,7 @@ private:
     QList<Span> m_spans;
     MarkdownStyler::Range m_selection;
     bool m_editing = false;
+    int m_revision = -1;
 };
 
 MarkdownTextEditor::MarkdownTextEditor(QWidget *parent)
@@ -100,7 +103,6 @@ MarkdownTextEditor::MarkdownTextEditor(QWidget *parent)
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     viewport()->setAutoFillBackground(false);
-    setStyleSheet(QStringLiteral("QTextEdit { background: transparent; }"));
     document()->setDocumentMargin(0);
     document()->setDefaultFont(markdownBodyFont());
     setFont(markdownBodyFont());

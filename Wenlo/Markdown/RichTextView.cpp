@@ -21,7 +21,6 @@ RichTextView::RichTextView(QWidget *parent) : QTextBrowser(parent)
     document()->setDocumentMargin(0);
     viewport()->setAutoFillBackground(false);
     setAutoFillBackground(false);
-    setStyleSheet(QStringLiteral("QTextBrowser { background: transparent; }"));
     QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Preferred);
     policy.setHeightForWidth(true);
     setSizePolicy(policy);
@@ -29,6 +28,7 @@ RichTextView::RichTextView(QWidget *parent) : QTextBrowser(parent)
     connect(this, &QTextBrowser::anchorClicked, this, &RichTextView::linkActivated);
     connect(document()->documentLayout(), &QAbstractTextDocumentLayout::documentSizeChanged, this,
         &RichTextView::documentResized);
+    connect(document(), &QTextDocument::contentsChanged, this, [this] { m_measuredWidth = -1; });
 }
 
 void RichTextView::setSelectable(bool selectable)
@@ -63,13 +63,17 @@ int RichTextView::heightForWidth(int width) const
             : 0;
         return int(std::ceil(doc->size().height())) + m.top() + m.bottom() + bar;
     }
-    // Measured on a copy, so asking never re-lays out the text on screen.
     const qreal previous = doc->textWidth();
     if (qFuzzyCompare(previous, qreal(width - m.left() - m.right())))
         return int(std::ceil(doc->size().height())) + m.top() + m.bottom();
+    if (width == m_measuredWidth)
+        return m_measuredHeight;
+    // Measured on a copy, so asking never re-lays out the text on screen.
     std::unique_ptr<QTextDocument> copy(doc->clone());
     copy->setTextWidth(width - m.left() - m.right());
-    return int(std::ceil(copy->size().height())) + m.top() + m.bottom();
+    m_measuredWidth = width;
+    m_measuredHeight = int(std::ceil(copy->size().height())) + m.top() + m.bottom();
+    return m_measuredHeight;
 }
 
 QSize RichTextView::sizeHint() const

@@ -28,9 +28,6 @@ public:
     // Back to the start of the text, after the document was rebuilt.
     void showStart();
 
-    // The anchor under a point of the viewport; empty when none.
-    QString anchorAtPoint(const QPoint &point) const { return anchorAt(point); }
-
 Q_SIGNALS:
     void linkActivated(const QUrl &url);
 
@@ -42,6 +39,9 @@ private:
 
     bool m_wrapping = true;
     int m_lastHeight = -1;
+    // The last answer of heightForWidth, until the text changes.
+    mutable int m_measuredWidth = -1;
+    mutable int m_measuredHeight = 0;
 };
 
 } // namespace wenlo

@@ -9,7 +9,7 @@
     </message>
     <message>
         <source>Couldn&apos;t draw this chart: its %1.</source>
-        <translation>Klarte ikke å tegne denne grafen: %1 er feil.</translation>
+        <translation>Klarte ikke å tegne denne grafen: %1.</translation>
     </message>
     <message>
         <source>Lighter periods are up until today.</source>

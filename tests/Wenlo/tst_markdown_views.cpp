@@ -16,6 +16,9 @@
 #include "TaskTesting.h"
 
 #include <QAbstractTextDocumentLayout>
+#include <QBarSet>
+#include <QChartView>
+#include <QStackedBarSeries>
 #include <QLabel>
 #include <QScrollBar>
 #include <QSignalSpy>
@@ -389,6 +392,36 @@ private Q_SLOTS:
             Qt::AlignLeft | Qt::AlignAbsolute);
     }
 
+    void aSwitchOfAppearanceRecolours()
+    {
+        SignedIn fixture;
+        QWidget window;
+        MarkdownReply *reply = showReply(fixture.environment(),
+            QStringLiteral("Plain [link](https://a.example)\n\n> quoted\n\n- item\n\n| a |\n|---|\n| b |\n\n```\ncode\n```\n\n"
+                           "```chart\n{\"type\": \"pie\", \"title\": \"Mix\", \"group_by\": \"channel\", \"metric_id\": \"6f1c2a3e-0000-4000-8000-000000000001\"}\n```"),
+            window);
+        auto *chart = qobject_cast<ChartBlock *>(reply->blockView(5));
+        QVERIFY(chart);
+        QTRY_COMPARE(chart->state(), ChartBlock::State::drawn);
+        applyAppearance(Appearance::dark);
+        test::settleEvents();
+        QCOMPARE(chart->state(), ChartBlock::State::drawn);
+        QVERIFY(chart->findChild<QWidget *>(QStringLiteral("pieChart")));
+        const QPalette dark = brandPalette(true);
+        const auto colourOf = [&](int block, const QString &needle) {
+            auto *view = reply->blockView(block)->findChild<RichTextView *>();
+            if (!view)
+                view = qobject_cast<RichTextView *>(reply->blockView(block));
+            return formatAt(*view->document(), needle).foreground().color().rgb();
+        };
+        QCOMPARE(colourOf(0, QStringLiteral("Plain")), dark.color(QPalette::WindowText).rgb());
+        QCOMPARE(colourOf(0, QStringLiteral("link")), brandColor(BrandColor::accent, dark).rgb());
+        QCOMPARE(colourOf(1, QStringLiteral("quoted")), foreground(Foreground::secondary, dark).rgb());
+        QCOMPARE(colourOf(2, QStringLiteral("item")), dark.color(QPalette::Text).rgb());
+        QCOMPARE(colourOf(3, QStringLiteral("b")), dark.color(QPalette::Text).rgb());
+        QCOMPARE(colourOf(4, QStringLiteral("code")), dark.color(QPalette::Text).rgb());
+    }
+
     void invalidChartShowsTheReason()
     {
         MarkdownReply reply;
@@ -561,6 +594,39 @@ private Q_SLOTS:
         test::settleEvents();
         QCOMPARE(block.state(), ChartBlock::State::loading);
         QCOMPARE(block.findChild<QWidget *>(QStringLiteral("chartPlaceholder"))->minimumHeight(), 250);
+    }
+
+    void pointingAtAPeriodDimsTheOthers()
+    {
+        SignedIn fixture;
+        ChartBlock block(fixture.app.get(), chartSpec(ChartSpec::Kind::bar));
+        QTRY_COMPARE(block.state(), ChartBlock::State::drawn);
+        const QList<MetricRow> rows = block.result()->rows;
+        const auto alphas = [&] {
+            QList<int> list;
+            auto *view = block.findChild<QChartView *>(QStringLiteral("cartesianChart"));
+            auto *bars = qobject_cast<QStackedBarSeries *>(view->chart()->series().first());
+            for (QBarSet *set : bars->barSets())
+                list.append(qRound(set->color().alphaF() * 100));
+            std::sort(list.begin(), list.end());
+            return list;
+        };
+        // The last period is incomplete: lighter.
+        QCOMPARE(alphas(), (QList<int> {40, 100}));
+        block.setHovered(rows.first().periodLabel(false));
+        QCOMPARE(alphas(), (QList<int> {20, 50, 100}));
+        QCOMPARE(block.findChild<QLabel *>(QStringLiteral("chartCaption"))->text(),
+            rows.first().periodLabel(true) + QStringLiteral(u" · ") + rows.first().compactValueText());
+
+        // The pointer over the last period's column picks that period.
+        block.resize(600, 320);
+        block.show();
+        QCoreApplication::processEvents();
+        auto *view = block.findChild<QChartView *>(QStringLiteral("cartesianChart"));
+        const QRectF plot = view->chart()->plotArea();
+        const QPoint lastColumn = view->mapFromScene(QPointF(plot.right() - 4, plot.center().y()));
+        QTest::mouseMove(view->viewport(), lastColumn);
+        QTRY_COMPARE(block.hovered(), std::optional<QString>(rows.last().periodLabel(false)));
     }
 
     void placeholderHeights_data()
