@@ -89,6 +89,21 @@ private Q_SLOTS:
         QVERIFY(screen->engine().last().sent.first().contains(first.prompt));
     }
 
+    void startersWaitWhileReplyingAndOtherIdeasDrawsAgain()
+    {
+        StarterGallery gallery(screen->app(), screen->conversation, 7);
+        const Starters::Context context = StarterGallery::context(screen->app());
+        // The sample account may change knowledge; the choice is the pick for this seed.
+        QVERIFY(context.canEdit);
+        QCOMPARE(gallery.starters(), Starters::pick(context, 4, 7));
+        screen->sendAndWait(u"hello"_s);
+        QVERIFY(!gallery.starterButtons().first()->isEnabled());
+        QVERIFY(gallery.otherIdeasButton()->isEnabled());
+        QTest::mouseClick(gallery.otherIdeasButton(), Qt::LeftButton);
+        QVERIFY(gallery.seed() != 7);
+        QCOMPARE(gallery.starters(), Starters::pick(context, 4, gallery.seed()));
+    }
+
     void panelWidths_data()
     {
         QTest::addColumn<int>("width");
