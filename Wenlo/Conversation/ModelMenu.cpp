@@ -57,9 +57,9 @@ void ModelMenu::rebuild()
     const auto addModel = [this, modelGroup](QMenu *menu, const ClaudeModel &model) {
         QAction *action = menu->addAction(model.name);
         action->setObjectName(QStringLiteral("model:") + model.id);
-        // The summary is the entry's second line.
+        // Menu entries are one line here: the summary follows the name.
         if (!model.summary.isEmpty())
-            action->setText(model.name + QStringLiteral("\n") + model.summary);
+            action->setText(model.name + QStringLiteral(" — ") + model.summary);
         action->setToolTip(model.summary);
         action->setCheckable(true);
         action->setChecked(model.id == m_conversation.model());
@@ -91,7 +91,7 @@ void ModelMenu::rebuild()
         const ClaudeEffort selected = m_conversation.effectiveEffort().value_or(ClaudeEffort::medium());
         for (const ClaudeEffort &effort : current->effortLevels) {
             const std::optional<QString> detail = effort.summary();
-            QAction *action = m_menu->addAction(detail ? effort.label() + QStringLiteral("\n") + *detail : effort.label());
+            QAction *action = m_menu->addAction(detail ? effort.label() + QStringLiteral(" — ") + *detail : effort.label());
             action->setObjectName(QStringLiteral("effort:") + effort.id);
             action->setCheckable(true);
             action->setChecked(effort == selected);
