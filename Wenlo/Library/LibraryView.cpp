@@ -1,5 +1,6 @@
 #include "LibraryView.h"
 
+#include "Conversation/ConversationWorkspace.h"
 #include "Library/SidebarView.h"
 #include "Knowledge/KnowledgePage.h"
 #include "Library/SingleDocumentView.h"
@@ -175,7 +176,11 @@ QWidget *LibraryView::makePage(QString &key)
     const auto &selection = app.selection();
     if (selection == SidebarItem::conversation()) {
         key = QStringLiteral("conversation");
-        return placeholder(QStringLiteral("page-conversation"), AppText::tr("Talk to Wenlo"));
+        if (!m_env.conversation)
+            return placeholder(QStringLiteral("page-conversation"), AppText::tr("Talk to Wenlo"));
+        auto *workspace = new ConversationWorkspace(m_env);
+        workspace->setObjectName(QStringLiteral("page-conversation"));
+        return workspace;
     }
     if (selection == SidebarItem::today()) {
         key = QStringLiteral("today");

@@ -67,6 +67,21 @@ const QHash<QString, QString> &symbolTable()
         {QStringLiteral("cube"), QStringLiteral("box")},
         {QStringLiteral("checkmark.shield"), QStringLiteral("shield-check")},
         {QStringLiteral("person.crop.circle.badge.checkmark"), QStringLiteral("log-in")},
+        // The conversation screens.
+        {QStringLiteral("paperclip"), QStringLiteral("paperclip")},
+        {QStringLiteral("arrow.up.circle.fill"), QStringLiteral("circle-arrow-up")},
+        {QStringLiteral("stop.circle.fill"), QStringLiteral("circle-stop")},
+        {QStringLiteral("xmark"), QStringLiteral("x")},
+        {QStringLiteral("xmark.circle.fill"), QStringLiteral("circle-x")},
+        {QStringLiteral("photo"), QStringLiteral("image")},
+        {QStringLiteral("doc"), QStringLiteral("file")},
+        {QStringLiteral("doc.badge.plus"), QStringLiteral("file-plus")},
+        {QStringLiteral("exclamationmark.circle"), QStringLiteral("circle-alert")},
+        {QStringLiteral("exclamationmark.triangle.fill"), QStringLiteral("triangle-alert")},
+        {QStringLiteral("clock.arrow.circlepath"), QStringLiteral("history")},
+        {QStringLiteral("tray.and.arrow.down"), QStringLiteral("download")},
+        {QStringLiteral("arrow.up.forward.square"), QStringLiteral("square-arrow-out-up-right")},
+        {QStringLiteral("ellipsis"), QStringLiteral("ellipsis")},
     };
     return table;
 }

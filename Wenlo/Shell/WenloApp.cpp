@@ -104,7 +104,8 @@ WenloApp::WenloApp(Options options, QObject *parent) : QObject(parent), m_option
         device = QStringLiteral("Linux");
     m_app = std::make_unique<AppModel>(*m_secrets, *m_defaults, std::move(factory), *m_sessions, *m_signInSheet, device,
         AppModel::productionServerURL());
-    m_engine = std::make_unique<ClaudeCodeEngine>();
+    m_engine = m_options.engine ? std::make_unique<ClaudeCodeEngine>(*m_options.engine)
+                                : std::make_unique<ClaudeCodeEngine>();
     m_claude = std::make_unique<ClaudeCodeMonitor>(*m_engine, *m_defaults);
     m_conversation = std::make_unique<ConversationModel>(*m_app, *m_engine, *m_defaults);
     m_panelConversation = std::make_unique<ConversationModel>(*m_app, *m_engine, *m_defaults);

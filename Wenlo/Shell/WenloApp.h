@@ -6,6 +6,7 @@
 #include "Library/HelpView.h"
 #include "Shell/Environment.h"
 #include "Shell/RootView.h"
+#include "WenloKit/ClaudeCode/ClaudeCodeEngine.h"
 
 #include <QCoro/QCoroTask>
 #include <QObject>
@@ -25,7 +26,6 @@ class AppModel;
 class AppUpdater;
 class BrowserSignIn;
 class CanonService;
-class ClaudeCodeEngine;
 class ClaudeCodeMonitor;
 class ConversationModel;
 class LoginItem;
@@ -51,6 +51,8 @@ public:
         // The application data folder (the lock, Conversations); the user's
         // when empty.
         QString dataFolder;
+        // How Claude Code is found and run; the user's own installation when unset.
+        std::optional<ClaudeCodeEngine::Options> engine;
     };
 
     explicit WenloApp(Options options, QObject *parent = nullptr);

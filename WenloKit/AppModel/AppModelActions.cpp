@@ -3,6 +3,7 @@
 
 #include "AppModel.h"
 
+#include "WenloKit/Support/Localization.h"
 #include "WenloKit/Support/Log.h"
 
 namespace wenlo {
@@ -12,6 +13,10 @@ namespace wenlo {
 QCoro::Task<SavedEmailDraft> AppModel::executeAction(EmailPreview email)
 {
     const ServicePointer service = requireService();
+    // An e-mail that belongs to no proposal has nothing on the server to save it under.
+    if (!email.proposalID)
+        throw WenloError::server(QStringLiteral("invalid"),
+            KitText::tr("This email can't be saved; ask Wenlo to write it again."));
     const StateGuard guard = stateGuard();
     SavedEmailDraft saved = co_await service->executeAction(std::move(email));
     if (!guard)

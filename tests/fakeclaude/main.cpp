@@ -597,6 +597,8 @@ int routineRun(const QStringList &arguments)
 //                     conversation shows in its own way, each with its result
 //   contains "fail"   a turn that ends with an error and no output
 //   contains "slow"   streams a little and then waits for an interrupt
+//   contains "report" looks up, proposes a draft and an e-mail, pauses, then
+//                     answers with a table, a link and a chart
 //   contains "die"    exits at once, without a result
 //   anything else     "Hello" in three text pieces, then the whole text
 // and these words change the run:
@@ -698,6 +700,46 @@ QList<QByteArray> toolTour()
     return lines;
 }
 
+// A reply that looks something up, proposes a draft and an e-mail, pauses
+// (FAKECLAUDE_PAUSE_MS, 2000 when unset) so that the user can write meanwhile,
+// then answers with a table, a link and a chart.
+QList<QByteArray> reportSteps()
+{
+    const auto json = [](const QJsonObject &object) { return QString::fromUtf8(compact(object)); };
+    return {textPiece(u"Let me look."_s), assistantBlock({{u"type"_s, u"text"_s}, {u"text"_s, u"Let me look."_s}}),
+        toolUse(u"toolu_report_1"_s, u"mcp__wenlo__search_canon"_s, {{u"query"_s, u"prices"_s}}),
+        toolResult(u"toolu_report_1"_s, json({{u"results"_s, QJsonArray {}}})),
+        toolUse(u"toolu_report_2"_s, u"mcp__wenlo__propose_draft"_s, {{u"type"_s, u"policy"_s}}),
+        toolResult(u"toolu_report_2"_s,
+            json({{u"draft_id"_s, u"0199a000-0000-7000-8000-00000000d002"_s}, {u"status"_s, u"pending"_s}})),
+        toolUse(u"toolu_report_3"_s, u"mcp__wenlo__propose_email"_s, {{u"to"_s, QJsonArray {u"ola@example.com"_s}}}),
+        toolResult(u"toolu_report_3"_s,
+            json({{u"email_proposal_id"_s, u"0199a000-0000-7000-8000-00000000e002"_s},
+                {u"to"_s, QJsonArray {u"ola@example.com"_s}}, {u"subject"_s, u"New prices from May"_s},
+                {u"body"_s, u"Hello Ola,\n\nour prices change on 1 May. The new list is attached.\n\nBest regards"_s}}))};
+}
+
+QList<QByteArray> reportAnswer()
+{
+    const QString text = u"Here is what I found.\n\n"
+                         "| Product | Price | Change |\n"
+                         "|---|---:|---:|\n"
+                         "| Harbour tour | 450 kr | +5 % |\n"
+                         "| Fjord safari | 1 290 kr | +8 % |\n"
+                         "| Sunset cruise | 690 kr | 0 % |\n\n"
+                         "The details are in [our price list](https://example.com/prices) and the "
+                         "[pricing policy](wenlo://entry/0199a000-0000-7000-8000-0000000000c1).\n\n"
+                         "```chart\n"
+                         "{\"type\": \"bar\", \"title\": \"Revenue per month, 2025\", \"definition\": "
+                         "{\"object_type\": \"order\", \"measure\": {\"agg\": \"sum\", \"field\": \"total\"}}, "
+                         "\"from\": \"2025-01-01\", \"to\": \"2025-12-31\", \"grain\": \"month\"}\n"
+                         "```\n"_s;
+    // Streamed in three pieces, then the whole text.
+    const qsizetype third = text.size() / 3;
+    return {textPiece(text.left(third)), textPiece(text.mid(third, third)), textPiece(text.mid(2 * third)),
+        assistantBlock({{u"type"_s, u"text"_s}, {u"text"_s, text}}), resultLine()};
+}
+
 int conversation(const QStringList &arguments)
 {
     const bool resumed = arguments.contains(u"--resume"_s);
@@ -726,6 +768,13 @@ int conversation(const QStringList &arguments)
             emitLines({resultLine(u"No conversation found with session ID"_s)});
         } else if (text.contains(u"tools"_s)) {
             emitLines(toolTour());
+        } else if (text.contains(u"report"_s)) {
+            emitLines(reportSteps());
+            const int pause = qEnvironmentVariableIsSet("FAKECLAUDE_PAUSE_MS")
+                ? qEnvironmentVariableIntValue("FAKECLAUDE_PAUSE_MS")
+                : 2000;
+            ::usleep(useconds_t(pause) * 1000);
+            emitLines(reportAnswer());
         } else if (text.contains(u"fail"_s)) {
             emitLines({resultLine(u"The model is overloaded."_s)});
         } else if (text.contains(u"die"_s)) {

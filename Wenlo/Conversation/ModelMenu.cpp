@@ -1,0 +1,106 @@
+#include "ModelMenu.h"
+
+#include "Shell/AppText.h"
+#include "Shell/Brand.h"
+#include "Shell/Symbols.h"
+#include "WenloKit/Conversation/ConversationModel.h"
+
+#include <QActionGroup>
+#include <QMenu>
+
+namespace wenlo {
+
+ModelMenu::ModelMenu(ConversationModel &conversation, QWidget *parent)
+    : QToolButton(parent)
+    , m_conversation(conversation)
+    , m_menu(new QMenu(this))
+{
+    setObjectName(QStringLiteral("modelMenu"));
+    setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    setPopupMode(QToolButton::InstantPopup);
+    setAutoRaise(true);
+    setIcon(symbolIcon(QStringLiteral("cpu")));
+    setFont(brandFont(TextStyle::body));
+    m_menu->setObjectName(QStringLiteral("modelMenuPopup"));
+    m_menu->setToolTipsVisible(true);
+    setMenu(m_menu);
+    connect(m_menu, &QMenu::aboutToShow, this, &ModelMenu::rebuild);
+    for (auto signal : {&ConversationModel::modelChanged, &ConversationModel::runningModelChanged,
+             &ConversationModel::modelsChanged, &ConversationModel::effortChanged, &ConversationModel::statusChanged})
+        connect(&conversation, signal, this, &ModelMenu::refresh);
+    refresh();
+    rebuild();
+}
+
+QString ModelMenu::title() const
+{
+    QString title = m_conversation.modelName(m_conversation.runningModel().value_or(m_conversation.model()));
+    if (const std::optional<ClaudeEffort> effort = m_conversation.effectiveEffort())
+        title += QStringLiteral(" · ") + effort->label();
+    return title;
+}
+
+void ModelMenu::refresh()
+{
+    setText(title());
+    const bool enabled = m_conversation.canSend();
+    setEnabled(enabled);
+    setToolTip(enabled ? AppText::tr("Choose the model and effort Wenlo replies with")
+                       : AppText::tr("Wenlo is still replying"));
+}
+
+void ModelMenu::rebuild()
+{
+    m_menu->clear();
+    const QList<ClaudeModel> &models = m_conversation.models();
+    auto *modelGroup = new QActionGroup(m_menu);
+    const auto addModel = [this, modelGroup](QMenu *menu, const ClaudeModel &model) {
+        QAction *action = menu->addAction(model.name);
+        action->setObjectName(QStringLiteral("model:") + model.id);
+        // Menu entries are one line here: the summary follows the name.
+        if (!model.summary.isEmpty())
+            action->setText(model.name + QStringLiteral(" — ") + model.summary);
+        action->setToolTip(model.summary);
+        action->setCheckable(true);
+        action->setChecked(model.id == m_conversation.model());
+        modelGroup->addAction(action);
+        const QString id = model.id;
+        ConversationModel *conversation = &m_conversation;
+        connect(action, &QAction::triggered, this, [conversation, id] { conversation->selectModel(id); });
+    };
+    m_menu->addSection(AppText::tr("Model"));
+    bool hasFull = false;
+    for (const ClaudeModel &model : models) {
+        if (model.id.startsWith(u"claude-"))
+            hasFull = true;
+        else
+            addModel(m_menu, model);
+    }
+    if (hasFull) {
+        QMenu *other = m_menu->addMenu(AppText::tr("Other models"));
+        other->setObjectName(QStringLiteral("otherModels"));
+        for (const ClaudeModel &model : models) {
+            if (model.id.startsWith(u"claude-"))
+                addModel(other, model);
+        }
+    }
+    const std::optional<ClaudeModel> current = m_conversation.selectedModel();
+    if (current && !current->effortLevels.isEmpty()) {
+        m_menu->addSection(AppText::tr("Effort"));
+        auto *effortGroup = new QActionGroup(m_menu);
+        const ClaudeEffort selected = m_conversation.effectiveEffort().value_or(ClaudeEffort::medium());
+        for (const ClaudeEffort &effort : current->effortLevels) {
+            const std::optional<QString> detail = effort.summary();
+            QAction *action = m_menu->addAction(detail ? effort.label() + QStringLiteral(" — ") + *detail : effort.label());
+            action->setObjectName(QStringLiteral("effort:") + effort.id);
+            action->setCheckable(true);
+            action->setChecked(effort == selected);
+            effortGroup->addAction(action);
+            const QString id = effort.id;
+            ConversationModel *conversation = &m_conversation;
+            connect(action, &QAction::triggered, this, [conversation, id] { conversation->selectEffort(id); });
+        }
+    }
+}
+
+} // namespace wenlo

@@ -1,0 +1,136 @@
+#include "StarterGallery.h"
+
+#include "CenteredColumn.h"
+#include "FlowLayout.h"
+#include "Shell/AppText.h"
+#include "Shell/Brand.h"
+#include "Shell/BrandViews.h"
+#include "Shell/Symbols.h"
+#include "WenloKit/AppModel/AppModel.h"
+#include "WenloKit/Conversation/ConversationModel.h"
+
+#include <QLabel>
+#include <QPushButton>
+#include <QRandomGenerator>
+#include <QVBoxLayout>
+
+namespace wenlo {
+
+StarterGallery::StarterGallery(AppModel &app, ConversationModel &conversation, std::uint64_t seed, QWidget *parent)
+    : QWidget(parent)
+    , m_app(app)
+    , m_conversation(conversation)
+    , m_seed(seed)
+    , m_group(new QWidget)
+    , m_flow(new FlowLayout(8, Qt::AlignHCenter, m_group))
+{
+    setObjectName(QStringLiteral("starterGallery"));
+    auto *column = new QVBoxLayout(this);
+    column->setContentsMargins(24, 24, 24, 24);
+    column->setSpacing(22);
+    column->addStretch(1);
+    column->addWidget(new WenloMark(48, this), 0, Qt::AlignHCenter);
+
+    auto *texts = new QVBoxLayout;
+    texts->setSpacing(6);
+    auto *title = new QLabel(AppText::tr("Talk to Wenlo"), this);
+    title->setObjectName(QStringLiteral("galleryTitle"));
+    title->setFont(displayFont(24));
+    title->setAlignment(Qt::AlignHCenter);
+    texts->addWidget(title);
+    auto *line = new QLabel(AppText::tr("Ask anything about your company, tell Wenlo something new, or drop in documents. "
+                                        "Answers link to their sources; new knowledge becomes drafts for you to review."),
+        this);
+    line->setObjectName(QStringLiteral("galleryLine"));
+    line->setWordWrap(true);
+    line->setAlignment(Qt::AlignHCenter);
+    line->setFixedWidth(420);
+    setForeground(line, Foreground::secondary);
+    texts->addWidget(line, 0, Qt::AlignHCenter);
+    column->addLayout(texts);
+
+    auto *choices = new QVBoxLayout;
+    choices->setSpacing(12);
+    m_group->setObjectName(QStringLiteral("starters"));
+    choices->addWidget(new CenteredColumn(m_group, 760, this));
+    m_other = new QPushButton(symbolIcon(QStringLiteral("arrow.triangle.2.circlepath")), AppText::tr("Other ideas"), this);
+    m_other->setObjectName(QStringLiteral("otherIdeas"));
+    m_other->setFlat(true);
+    m_other->setCursor(Qt::PointingHandCursor);
+    m_other->setFont(brandFont(TextStyle::callout));
+    setAccentForeground(m_other);
+    choices->addWidget(m_other, 0, Qt::AlignHCenter);
+    column->addLayout(choices);
+    column->addStretch(1);
+
+    connect(m_other, &QPushButton::clicked, this, &StarterGallery::drawAgain);
+    for (auto signal : {&AppModel::connectionsChanged, &AppModel::businessTypesChanged, &AppModel::coverageChanged,
+             &AppModel::openQuestionsChanged, &AppModel::phaseChanged})
+        connect(&app, signal, this, &StarterGallery::refresh);
+    connect(&conversation, &ConversationModel::statusChanged, this, &StarterGallery::updateEnabled);
+    refresh();
+}
+
+Starters::Context StarterGallery::context(const AppModel &app)
+{
+    Starters::Context context;
+    for (const Connection &connection : app.connections()) {
+        if (connection.isSignedIn && connection.status != Connection::Status::error)
+            context.sources.insert(connection.kind);
+    }
+    // Where a key occurs twice the first value wins.
+    for (const BusinessType &type : app.businessTypes()) {
+        if (!context.objects.contains(type.key))
+            context.objects.insert(type.key, type.objects);
+    }
+    for (const TypeCoverage &coverage : app.coverage()) {
+        if (!context.entries.contains(coverage.typeKey))
+            context.entries.insert(coverage.typeKey, coverage.entries);
+    }
+    context.openQuestions = app.openQuestions().size();
+    const std::optional<Account> account = app.account();
+    context.canEdit = account && account->role != Role::viewer;
+    return context;
+}
+
+QList<QPushButton *> StarterGallery::starterButtons() const
+{
+    return m_group->findChildren<QPushButton *>(QString(), Qt::FindDirectChildrenOnly);
+}
+
+void StarterGallery::drawAgain()
+{
+    m_seed = QRandomGenerator::system()->generate64();
+    refresh();
+}
+
+void StarterGallery::refresh()
+{
+    const QList<Starters::Starter> starters = Starters::pick(context(m_app), 4, m_seed);
+    if (starters == m_starters && !starterButtons().isEmpty())
+        return;
+    m_starters = starters;
+    m_flow->clear();
+    for (const Starters::Starter &starter : m_starters) {
+        auto *button = new QPushButton(symbolIcon(starter.symbol), starter.title, m_group);
+        button->setObjectName(QStringLiteral("starterButton"));
+        button->setFont(brandFont(TextStyle::body));
+        button->setMinimumHeight(32);
+        const QString prompt = starter.prompt;
+        const QString title = starter.title;
+        ConversationModel *conversation = &m_conversation;
+        connect(button, &QPushButton::clicked, this, [conversation, prompt, title] {
+            // The transcript shows the title; the assistant gets the prompt.
+            conversation->send(prompt, title, QStringList());
+        });
+        m_flow->addWidget(button);
+    }
+    updateEnabled();
+}
+
+void StarterGallery::updateEnabled()
+{
+    m_group->setEnabled(m_conversation.canSend());
+}
+
+} // namespace wenlo
