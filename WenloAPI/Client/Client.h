@@ -11,8 +11,10 @@
 #include "WenloAPI/Client/GenericClient.h"
 #include "WenloAPI/Client/Servers.h"
 #include "WenloAPI/Operations/Canon.h"
+#include "WenloAPI/Operations/Connections.h"
 #include "WenloAPI/Operations/Conversations.h"
 #include "WenloAPI/Operations/Documents.h"
+#include "WenloAPI/Operations/Ingest.h"
 #include "WenloAPI/Operations/Metrics.h"
 #include "WenloAPI/Operations/Objects.h"
 #include "WenloAPI/Operations/Routines.h"
@@ -148,6 +150,23 @@ public:
     auto reviewDocument(Operations::ReviewDocument::Input input) const { return send<Operations::ReviewDocument::Operation>(std::move(input)); }
 
     // Connectors, connections, raw ingest, mappings and streams
+    auto listConnectors(Operations::ListConnectors::Input input = {}) const { return send<Operations::ListConnectors::Operation>(std::move(input)); }
+    auto listConnections(Operations::ListConnections::Input input = {}) const { return send<Operations::ListConnections::Operation>(std::move(input)); }
+    auto createConnection(Operations::CreateConnection::Input input) const { return send<Operations::CreateConnection::Operation>(std::move(input)); }
+    auto getConnection(Operations::GetConnection::Input input) const { return send<Operations::GetConnection::Operation>(std::move(input)); }
+    auto updateConnection(Operations::UpdateConnection::Input input) const { return send<Operations::UpdateConnection::Operation>(std::move(input)); }
+    auto deleteConnection(Operations::DeleteConnection::Input input) const { return send<Operations::DeleteConnection::Operation>(std::move(input)); }
+    auto syncConnection(Operations::SyncConnection::Input input) const { return send<Operations::SyncConnection::Operation>(std::move(input)); }
+    auto startConnectionSignIn(Operations::StartConnectionSignIn::Input input) const { return send<Operations::StartConnectionSignIn::Operation>(std::move(input)); }
+    auto setConnectionToken(Operations::SetConnectionToken::Input input) const { return send<Operations::SetConnectionToken::Operation>(std::move(input)); }
+    auto listConnectionFolders(Operations::ListConnectionFolders::Input input) const { return send<Operations::ListConnectionFolders::Operation>(std::move(input)); }
+    auto pushRaw(Operations::PushRaw::Input input) const { return send<Operations::PushRaw::Operation>(std::move(input)); }
+    auto listMappings(Operations::ListMappings::Input input) const { return send<Operations::ListMappings::Operation>(std::move(input)); }
+    auto setMapping(Operations::SetMapping::Input input) const { return send<Operations::SetMapping::Operation>(std::move(input)); }
+    auto previewMapping(Operations::PreviewMapping::Input input) const { return send<Operations::PreviewMapping::Operation>(std::move(input)); }
+    auto replayMapping(Operations::ReplayMapping::Input input) const { return send<Operations::ReplayMapping::Operation>(std::move(input)); }
+    auto listStreams(Operations::ListStreams::Input input) const { return send<Operations::ListStreams::Operation>(std::move(input)); }
+    auto resyncStream(Operations::ResyncStream::Input input) const { return send<Operations::ResyncStream::Operation>(std::move(input)); }
 
     // Conversations, entry links, business objects, relations, graph proposals, match groups and metrics
     auto listConversations(Operations::ListConversations::Input input = {}) const { return send<Operations::ListConversations::Operation>(std::move(input)); }

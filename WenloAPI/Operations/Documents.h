@@ -4,6 +4,7 @@
 // generic client (WenloAPI/Client/GenericClient.h).
 // Source documents synced from connected tools, and their review.
 
+#include "WenloAPI/Operations/ObjectPayloads.h"
 #include "WenloAPI/Runtime/OperationInput.h"
 #include "WenloAPI/Schemas/Connections.h"
 
@@ -47,17 +48,8 @@ inline constexpr QStringView id = u"reviewDocument";
 inline constexpr OpenAPI::Endpoint endpoint {HttpMethod::post, u"/v1/documents/{}/review"};
 using AcceptableContentType = OpenAPI::StandardContentType;
 // Review only drafts a document or sets it aside; "new" and "removed"
-// are the server's own states.
-struct JsonPayload {
-    enum class StatusPayload { drafted, ignored };
-    friend constexpr auto enumTable(StatusPayload)
-    {
-        return std::array {EnumName {StatusPayload::drafted, u"drafted"},
-                           EnumName {StatusPayload::ignored, u"ignored"}};
-    }
-    StatusPayload status {};
-    static constexpr auto wireKeys() { return Wire::keys(Wire::key(u"status", &JsonPayload::status)); }
-};
+// are the server's own states. Closed: an undeclared key fails.
+using JsonPayload = InputJsonPayload;
 using Input = OpenAPI::PathBodyInput<OpenAPI::IdPath, OpenAPI::JsonBody<JsonPayload>, AcceptableContentType>;
 using Output = OpenAPI::Output<Ok<S::DocumentDetail>, BadRequest, Unauthorized, Forbidden, NotFound,
                                UnprocessableContent>;

@@ -6,6 +6,7 @@
 // runs on the server, routine runs, actions and the mail drafts of e-mail
 // actions.
 
+#include "WenloAPI/Operations/ObjectPayloads.h"
 #include "WenloAPI/Runtime/OperationInput.h"
 #include "WenloAPI/Schemas/Routines.h"
 #include "WenloAPI/Schemas/Workspace.h"
@@ -45,16 +46,8 @@ namespace SetProviderAIKey {
 inline constexpr QStringView id = u"setProviderAIKey";
 inline constexpr OpenAPI::Endpoint endpoint {HttpMethod::put, u"/v1/workspace/ai/keys/{}"};
 using AcceptableContentType = OpenAPI::StandardContentType;
-struct JsonPayload {
-    std::optional<QString> apiKey {}; // the user's provider key: debug prints mask it
-    std::optional<QString> model {};
-    std::optional<bool> use {};
-    static constexpr auto wireKeys()
-    {
-        return Wire::keys(Wire::secretKey(u"api_key", &JsonPayload::apiKey), Wire::key(u"model", &JsonPayload::model),
-                          Wire::key(u"use", &JsonPayload::use));
-    }
-};
+// Closed, as every request body: an undeclared key fails.
+using JsonPayload = InputJsonPayload;
 using Input = OpenAPI::PathBodyInput<ProviderPath, OpenAPI::JsonBody<JsonPayload>, AcceptableContentType>;
 using Output = OpenAPI::Output<Ok<S::WorkspaceAI>, BadRequest, Unauthorized, Forbidden, Conflict,
                                UnprocessableContent>;
@@ -74,10 +67,7 @@ namespace SetWorkspaceAIKey {
 inline constexpr QStringView id = u"setWorkspaceAIKey";
 inline constexpr OpenAPI::Endpoint endpoint {HttpMethod::put, u"/v1/workspace/ai/key"};
 using AcceptableContentType = OpenAPI::StandardContentType;
-struct JsonPayload {
-    QString apiKey; // the user's provider key: debug prints mask it
-    static constexpr auto wireKeys() { return Wire::keys(Wire::secretKey(u"api_key", &JsonPayload::apiKey)); }
-};
+using JsonPayload = InputJsonPayload;
 using Input = OpenAPI::BodyInput<OpenAPI::JsonBody<JsonPayload>, AcceptableContentType>;
 using Output = SetProviderAIKey::Output;
 using Operation = OpenAPI::OperationSpec<&id, &endpoint, Input, Output>;
@@ -96,10 +86,7 @@ namespace SetServerRuns {
 inline constexpr QStringView id = u"setServerRuns";
 inline constexpr OpenAPI::Endpoint endpoint {HttpMethod::put, u"/v1/workspace/ai/server-runs"};
 using AcceptableContentType = OpenAPI::StandardContentType;
-struct JsonPayload {
-    bool allowed = false;
-    static constexpr auto wireKeys() { return Wire::keys(Wire::key(u"allowed", &JsonPayload::allowed)); }
-};
+using JsonPayload = InputJsonPayload;
 using Input = OpenAPI::BodyInput<OpenAPI::JsonBody<JsonPayload>, AcceptableContentType>;
 using Output = OpenAPI::Output<Ok<S::WorkspaceAI>, BadRequest, Unauthorized, Forbidden>;
 using Operation = OpenAPI::OperationSpec<&id, &endpoint, Input, Output>;

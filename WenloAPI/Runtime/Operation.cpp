@@ -34,6 +34,12 @@ QString mediaTypeText(MediaType type)
 
 int qualityThousandths(double quality)
 {
+    // A quality lies between 0 and 1: anything else (NaN included) would
+    // write a header no server reads, or overflow the conversion.
+    if (!(quality > 0.0))
+        return 0;
+    if (quality >= 1.0)
+        return 1000;
     // The small allowance keeps 0.29 at 290 although 0.29 * 1000 is 289.99...
     return int(std::floor(quality * 1000.0 + 1e-9));
 }

@@ -42,6 +42,15 @@ inline OperationRow withForm(OperationRow row, QByteArray form)
 }
 
 inline const QByteArray standardAccept = "application/json, application/problem+json";
+// Operations whose success answer has no content.
+inline const QByteArray problemAccept = "application/problem+json";
+
+// A client on a fresh loopback server.
+struct Loopback {
+    QNetworkAccessManager network;
+    ScenarioServer server;
+    Client client {server.url(), std::make_shared<OpenAPI::NetworkTransport>(&network)};
+};
 
 template <class Output, class Input>
 QCoro::Task<CallSummary> summarize(Client client, QCoro::Task<Output> (Client::*method)(Input) const, Input input)
@@ -82,11 +91,10 @@ inline ScriptedAnswer emptyAnswer(int status)
 // came out: the answer's status must come out as its own documented case.
 inline void runOperationRow(const OperationRow &row, bool expectUndocumented = false)
 {
-    QNetworkAccessManager network;
-    ScenarioServer server;
+    Loopback loopback;
+    ScenarioServer &server = loopback.server;
     server.answer(row.answer);
-    const Client client(server.url(), std::make_shared<OpenAPI::NetworkTransport>(&network));
-    const auto outcome = outcomeOf(row.call(client));
+    const auto outcome = outcomeOf(row.call(loopback.client));
     QVERIFY2(outcome.value, qPrintable(outcome.describe()));
     QCOMPARE(outcome.value->status, row.answer.status);
     QCOMPARE(outcome.value->undocumented, expectUndocumented);
@@ -123,3 +131,4 @@ inline void runOperationRow(const OperationRow &row, bool expectUndocumented = f
 } // namespace wenlo::test
 
 Q_DECLARE_METATYPE(wenlo::test::OperationRow)
+Q_DECLARE_METATYPE(wenlo::test::ScriptedAnswer)

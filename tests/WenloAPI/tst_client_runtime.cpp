@@ -199,6 +199,12 @@ private Q_SLOTS:
             << QByteArray("application/json, application/problem+json; q=0.500");
         QTest::newRow("cut to thousandths") << QList<Entry> {Entry(Type::other(QStringLiteral("text/plain")), 0.9999)}
                                             << QByteArray("text/plain; q=0.999");
+        QTest::newRow("below zero, kept at zero")
+            << QList<Entry> {Entry(OpenAPI::MediaType::json, -0.5)} << QByteArray("application/json; q=0.000");
+        QTest::newRow("not a number, kept at zero")
+            << QList<Entry> {Entry(OpenAPI::MediaType::json, std::nan(""))} << QByteArray("application/json; q=0.000");
+        QTest::newRow("above one, full quality")
+            << QList<Entry> {Entry(OpenAPI::MediaType::json, 7.0)} << QByteArray("application/json");
     }
     void acceptHeader()
     {
