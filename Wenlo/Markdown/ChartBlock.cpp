@@ -285,7 +285,7 @@ void ChartBlock::load()
         m_error.reset();
         return;
     }
-    // The block may be gone, or its specification changed, when the answer comes.
+    // The block may be gone, or its chart text changed, when the answer comes.
     auto run = [](QPointer<ChartBlock> self, quint64 generation, QPointer<AppModel> app,
                    ChartSpec spec) -> QCoro::Task<> {
         std::optional<MetricResult> result;

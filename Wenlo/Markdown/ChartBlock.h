@@ -1,6 +1,6 @@
 #pragma once
 
-// A chart of a reply: runs the metric its specification names (or the
+// A chart of a reply: runs the metric its chart text names (or the
 // definition it carries) through the application model and draws the result
 // as a line, stacked bars, shares, a ring, a ranking or large numbers, one
 // chart per unit, with a notice about lighter periods.
@@ -31,7 +31,7 @@ public:
     explicit ChartBlock(AppModel *app, ChartSpec spec, QWidget *parent = nullptr);
     ~ChartBlock() override;
 
-    // A different specification loads again; the chart shown stays until the
+    // Different chart text loads again; the chart shown stays until the
     // new result arrives, and stays when the new load fails.
     void setSpec(const ChartSpec &spec);
     const ChartSpec &spec() const { return m_spec; }

@@ -442,7 +442,7 @@ bool MarkdownReply::updateView(QWidget *view, const MarkdownBlock &block)
         }
         return false;
     case MarkdownBlock::Case::chart:
-        // Same position, new specification: the block keeps its state and reloads.
+        // Same position, new chart text: the block keeps its state and reloads.
         if (auto *v = qobject_cast<ChartBlock *>(view)) {
             v->setSpec(*block.asChart());
             return true;
