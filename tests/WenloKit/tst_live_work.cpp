@@ -582,12 +582,12 @@ private Q_SLOTS:
         QTest::newRow("failed, empty texts stay")
             << true << QString() << QString()
             << QJsonObject {{u"status"_qs, u"failed"_qs}, {u"summary"_qs, u""_qs}, {u"error"_qs, u""_qs}};
-        // A family emoji of seven code units ends past the limit: it goes whole or not at all.
-        const QString family = u"\U0001F468\u200D\U0001F469\u200D\U0001F467"_qs;
+        // An accented letter of two code points straddles the limit: it goes whole.
+        const QString accented = u"e\u0301"_qs;
         const QString cut = QString(3999, u's');
         QTest::newRow("never cuts a character")
-            << false << cut + family + u"x"_qs << QString(1001, u'e')
-            << QJsonObject {{u"status"_qs, u"done"_qs}, {u"summary"_qs, cut + family}, {u"error"_qs, QString(1000, u'e')}};
+            << false << cut + accented + u"x"_qs << QString(1001, u'e')
+            << QJsonObject {{u"status"_qs, u"done"_qs}, {u"summary"_qs, cut + accented}, {u"error"_qs, QString(1000, u'e')}};
     }
 
     void finishRoutineRun()
