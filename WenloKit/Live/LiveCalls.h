@@ -87,6 +87,25 @@ bool holdsCase(const Output &output, size_t index)
 // A UUID as the wire writes it: hyphenated, lower case.
 QString wireID(const QUuid &id);
 
+// A wire address as a URL; none for an empty text or one that is no valid URL.
+inline std::optional<QUrl> optionalURL(const QString &text)
+{
+    const QUrl url(text, QUrl::StrictMode);
+    return url.isValid() && !url.isEmpty() ? std::optional<QUrl>(url) : std::nullopt;
+}
+
+// An optional wire identifier as a UUID; parseWireID's error when it is not one.
+inline std::optional<QUuid> optionalID(const std::optional<QString> &text)
+{
+    return text ? std::optional<QUuid>(parseWireID(*text)) : std::nullopt;
+}
+
+// Nothing for an empty text, so that a body leaves its key out.
+inline std::optional<QString> unlessEmpty(const QString &text)
+{
+    return text.isEmpty() ? std::nullopt : std::optional<QString>(text);
+}
+
 // The error of an answer that does not fit this version of the application.
 WenloError mismatch();
 

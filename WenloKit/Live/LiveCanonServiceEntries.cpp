@@ -70,11 +70,6 @@ QString trimmedOfSpaces(const QString &text)
     return text.mid(begin, end - begin);
 }
 
-std::optional<QString> unlessEmpty(const QString &text)
-{
-    return text.isEmpty() ? std::nullopt : std::optional<QString>(text);
-}
-
 } // namespace
 
 Entity LiveCanonService::makeEntity(const S::Entity &wire)

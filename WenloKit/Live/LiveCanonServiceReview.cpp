@@ -9,11 +9,6 @@ using namespace live;
 
 namespace {
 
-std::optional<QUuid> optionalID(const std::optional<QString> &text)
-{
-    return text ? std::optional<QUuid>(parseWireID(*text)) : std::nullopt;
-}
-
 Draft makeDraft(const S::Draft &wire)
 {
     Draft draft;
@@ -40,11 +35,6 @@ Draft makeDraft(const S::Draft &wire)
     draft.sourcesChanged = wire.sourcesChanged.value_or(false);
     draft.conflicts = wire.conflicts.value_or(QStringList {});
     return draft;
-}
-
-std::optional<QString> unlessEmpty(const QString &text)
-{
-    return text.isEmpty() ? std::nullopt : std::optional<QString>(text);
 }
 
 } // namespace
