@@ -9,10 +9,14 @@
 //     co_await client.listEntities({.query = {.q = text, .limit = 50}});
 
 #include "WenloAPI/Client/GenericClient.h"
+#include "WenloAPI/Client/Servers.h"
 #include "WenloAPI/Operations/Canon.h"
 #include "WenloAPI/Operations/Connections.h"
+#include "WenloAPI/Operations/Conversations.h"
 #include "WenloAPI/Operations/Documents.h"
 #include "WenloAPI/Operations/Ingest.h"
+#include "WenloAPI/Operations/Metrics.h"
+#include "WenloAPI/Operations/Objects.h"
 #include "WenloAPI/Operations/Routines.h"
 #include "WenloAPI/Operations/OAuth.h"
 #include "WenloAPI/Operations/Workspace.h"
@@ -70,9 +74,13 @@ public:
     auto getEntity(Operations::GetEntity::Input input) const { return send<Operations::GetEntity::Operation>(std::move(input)); }
     auto updateEntity(Operations::UpdateEntity::Input input) const { return send<Operations::UpdateEntity::Operation>(std::move(input)); }
     auto verifyEntity(Operations::VerifyEntity::Input input) const { return send<Operations::VerifyEntity::Operation>(std::move(input)); }
+    auto previewTypeChange(Operations::PreviewTypeChange::Input input) const { return send<Operations::PreviewTypeChange::Operation>(std::move(input)); }
     auto changeEntityType(Operations::ChangeEntityType::Input input) const { return send<Operations::ChangeEntityType::Operation>(std::move(input)); }
     auto listEntityTypes(Operations::ListEntityTypes::Input input = {}) const { return send<Operations::ListEntityTypes::Operation>(std::move(input)); }
     auto getEntityType(Operations::GetEntityType::Input input) const { return send<Operations::GetEntityType::Operation>(std::move(input)); }
+    auto listObjectTypes(Operations::ListObjectTypes::Input input = {}) const { return send<Operations::ListObjectTypes::Operation>(std::move(input)); }
+    auto getObjectType(Operations::GetObjectType::Input input) const { return send<Operations::GetObjectType::Operation>(std::move(input)); }
+    auto listRelationKinds(Operations::ListRelationKinds::Input input = {}) const { return send<Operations::ListRelationKinds::Operation>(std::move(input)); }
     auto listVersions(Operations::ListVersions::Input input) const { return send<Operations::ListVersions::Operation>(std::move(input)); }
     auto proposeVersion(Operations::ProposeVersion::Input input) const { return send<Operations::ProposeVersion::Operation>(std::move(input)); }
     auto approveVersion(Operations::ApproveVersion::Input input) const { return send<Operations::ApproveVersion::Operation>(std::move(input)); }
@@ -161,6 +169,33 @@ public:
     auto resyncStream(Operations::ResyncStream::Input input) const { return send<Operations::ResyncStream::Operation>(std::move(input)); }
 
     // Conversations, entry links, business objects, relations, graph proposals, match groups and metrics
+    auto listConversations(Operations::ListConversations::Input input = {}) const { return send<Operations::ListConversations::Operation>(std::move(input)); }
+    auto createConversation(Operations::CreateConversation::Input input = {}) const { return send<Operations::CreateConversation::Operation>(std::move(input)); }
+    auto getConversation(Operations::GetConversation::Input input) const { return send<Operations::GetConversation::Operation>(std::move(input)); }
+    auto updateConversation(Operations::UpdateConversation::Input input) const { return send<Operations::UpdateConversation::Operation>(std::move(input)); }
+    auto deleteConversation(Operations::DeleteConversation::Input input) const { return send<Operations::DeleteConversation::Operation>(std::move(input)); }
+    auto appendConversationMessages(Operations::AppendConversationMessages::Input input) const { return send<Operations::AppendConversationMessages::Operation>(std::move(input)); }
+    auto listEntryObjects(Operations::ListEntryObjects::Input input) const { return send<Operations::ListEntryObjects::Operation>(std::move(input)); }
+    auto linkEntryObject(Operations::LinkEntryObject::Input input) const { return send<Operations::LinkEntryObject::Operation>(std::move(input)); }
+    auto unlinkEntryObject(Operations::UnlinkEntryObject::Input input) const { return send<Operations::UnlinkEntryObject::Operation>(std::move(input)); }
+    auto listObjects(Operations::ListObjects::Input input = {}) const { return send<Operations::ListObjects::Operation>(std::move(input)); }
+    auto objectCounts(Operations::ObjectCounts::Input input = {}) const { return send<Operations::ObjectCounts::Operation>(std::move(input)); }
+    auto getObject(Operations::GetObject::Input input) const { return send<Operations::GetObject::Operation>(std::move(input)); }
+    auto mergeObject(Operations::MergeObject::Input input) const { return send<Operations::MergeObject::Operation>(std::move(input)); }
+    auto splitObject(Operations::SplitObject::Input input) const { return send<Operations::SplitObject::Operation>(std::move(input)); }
+    auto undoMerge(Operations::UndoMerge::Input input) const { return send<Operations::UndoMerge::Operation>(std::move(input)); }
+    auto addRelation(Operations::AddRelation::Input input) const { return send<Operations::AddRelation::Operation>(std::move(input)); }
+    auto endRelation(Operations::EndRelation::Input input) const { return send<Operations::EndRelation::Operation>(std::move(input)); }
+    auto listGraphProposals(Operations::ListGraphProposals::Input input = {}) const { return send<Operations::ListGraphProposals::Operation>(std::move(input)); }
+    auto proposeGraph(Operations::ProposeGraph::Input input) const { return send<Operations::ProposeGraph::Operation>(std::move(input)); }
+    auto acceptGraphProposal(Operations::AcceptGraphProposal::Input input) const { return send<Operations::AcceptGraphProposal::Operation>(std::move(input)); }
+    auto rejectGraphProposal(Operations::RejectGraphProposal::Input input) const { return send<Operations::RejectGraphProposal::Operation>(std::move(input)); }
+    auto listMatchGroups(Operations::ListMatchGroups::Input input = {}) const { return send<Operations::ListMatchGroups::Operation>(std::move(input)); }
+    auto decideMatchGroups(Operations::DecideMatchGroups::Input input) const { return send<Operations::DecideMatchGroups::Operation>(std::move(input)); }
+    auto queryMetric(Operations::QueryMetric::Input input) const { return send<Operations::QueryMetric::Operation>(std::move(input)); }
+    auto listRecords(Operations::ListRecords::Input input = {}) const { return send<Operations::ListRecords::Operation>(std::move(input)); }
+    auto getRecord(Operations::GetRecord::Input input) const { return send<Operations::GetRecord::Operation>(std::move(input)); }
+    auto getRecordRaw(Operations::GetRecordRaw::Input input) const { return send<Operations::GetRecordRaw::Operation>(std::move(input)); }
 
     OpenAPI::GenericClient client;
 };

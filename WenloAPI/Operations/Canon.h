@@ -5,10 +5,12 @@
 // Canon and review: entries, type changes, the type catalogue, versions,
 // coverage, source changes, open questions and drafts.
 
+#include "WenloAPI/Operations/CanonPayloads.h"
 #include "WenloAPI/Runtime/OperationInput.h"
 #include "WenloAPI/Schemas/Coverage.h"
 #include "WenloAPI/Schemas/Drafts.h"
 #include "WenloAPI/Schemas/Entities.h"
+#include "WenloAPI/Schemas/ObjectCatalogue.h"
 
 namespace wenlo::Operations {
 
@@ -90,6 +92,19 @@ using Output = OpenAPI::Output<Ok<S::Entity>, Unauthorized, Forbidden, NotFound>
 using Operation = OpenAPI::OperationSpec<&id, &endpoint, Input, Output>;
 } // namespace VerifyEntity
 
+namespace PreviewTypeChange {
+inline constexpr QStringView id = u"previewTypeChange";
+inline constexpr OpenAPI::Endpoint endpoint {HttpMethod::get, u"/v1/entities/{}/type-change"};
+using AcceptableContentType = OpenAPI::StandardContentType;
+struct Query {
+    QString to; // the key of the entry type to move to
+    static constexpr auto wireKeys() { return Wire::keys(Wire::key(u"to", &Query::to)); }
+};
+using Input = OpenAPI::PathQueryInput<OpenAPI::IdPath, Query, AcceptableContentType>;
+using Output = OpenAPI::Output<Ok<S::TypeChange>, BadRequest, Unauthorized, NotFound, UnprocessableContent>;
+using Operation = OpenAPI::OperationSpec<&id, &endpoint, Input, Output>;
+} // namespace PreviewTypeChange
+
 namespace ChangeEntityType {
 inline constexpr QStringView id = u"changeEntityType";
 inline constexpr OpenAPI::Endpoint endpoint {HttpMethod::post, u"/v1/entities/{}/type-change"};
@@ -122,6 +137,33 @@ using Input = OpenAPI::PathInput<OpenAPI::KeyPath, AcceptableContentType>;
 using Output = OpenAPI::Output<Ok<S::EntityType>, Unauthorized, NotFound>;
 using Operation = OpenAPI::OperationSpec<&id, &endpoint, Input, Output>;
 } // namespace GetEntityType
+
+namespace ListObjectTypes {
+inline constexpr QStringView id = u"listObjectTypes";
+inline constexpr OpenAPI::Endpoint endpoint {HttpMethod::get, u"/v1/object-types"};
+using AcceptableContentType = OpenAPI::StandardContentType;
+using Input = OpenAPI::HeadersInput<AcceptableContentType>;
+using Output = OpenAPI::Output<Ok<OkJsonPayload>, Unauthorized>;
+using Operation = OpenAPI::OperationSpec<&id, &endpoint, Input, Output>;
+} // namespace ListObjectTypes
+
+namespace GetObjectType {
+inline constexpr QStringView id = u"getObjectType";
+inline constexpr OpenAPI::Endpoint endpoint {HttpMethod::get, u"/v1/object-types/{}"};
+using AcceptableContentType = OpenAPI::StandardContentType;
+using Input = OpenAPI::PathInput<OpenAPI::KeyPath, AcceptableContentType>;
+using Output = OpenAPI::Output<Ok<S::ObjectType>, Unauthorized, NotFound>;
+using Operation = OpenAPI::OperationSpec<&id, &endpoint, Input, Output>;
+} // namespace GetObjectType
+
+namespace ListRelationKinds {
+inline constexpr QStringView id = u"listRelationKinds";
+inline constexpr OpenAPI::Endpoint endpoint {HttpMethod::get, u"/v1/relation-kinds"};
+using AcceptableContentType = OpenAPI::StandardContentType;
+using Input = OpenAPI::HeadersInput<AcceptableContentType>;
+using Output = OpenAPI::Output<Ok<OkJsonPayload>, Unauthorized>;
+using Operation = OpenAPI::OperationSpec<&id, &endpoint, Input, Output>;
+} // namespace ListRelationKinds
 
 namespace ListVersions {
 inline constexpr QStringView id = u"listVersions";
