@@ -6,7 +6,6 @@
 #include "Platform/DockBadge.h"
 #include "Platform/LinkOpener.h"
 #include "Platform/LinuxWebSignIn.h"
-#include "Platform/OfflineServer.h"
 #include "Platform/SingleInstance.h"
 #include "Platform/SystemDesktop.h"
 #include "Shell/AboutView.h"
@@ -16,6 +15,8 @@
 #include "WenloKit/AppModel/AppModel.h"
 #include "WenloKit/ClaudeCode/ClaudeCodeEngine.h"
 #include "WenloKit/ClaudeCode/ClaudeCodeMonitor.h"
+#include "WenloKit/Live/LiveCanonService.h"
+#include "WenloKit/Live/LiveSessionAPI.h"
 #include "WenloKit/Live/SecretStore.h"
 #include "WenloKit/Sample/SampleCanonService.h"
 #include "WenloKit/Support/Localization.h"
@@ -57,7 +58,7 @@ WenloApp::WenloApp(Options options, QObject *parent) : QObject(parent), m_option
     m_links = std::make_unique<LinkOpener>(*m_desktop);
     m_browser = std::make_unique<BrowserSignIn>(*m_desktop);
     m_signInSheet = std::make_unique<LinuxWebSignIn>(*m_browser);
-    m_sessions = std::make_unique<OfflineSessionAPI>();
+    m_sessions = std::make_unique<LiveSessionAPI>();
     m_badge = std::make_unique<UnityDockBadge>();
 
     AppModel::ServiceFactory factory;
@@ -69,7 +70,10 @@ WenloApp::WenloApp(Options options, QObject *parent) : QObject(parent), m_option
         };
     } else {
         m_secrets = std::make_unique<KeychainStore>();
-        factory = offlineServiceFactory();
+        // One service per address and key: a new key means a new service.
+        factory = [](const QUrl &serverURL, const QString &key) -> AppModel::ServicePointer {
+            return std::make_shared<LiveCanonService>(serverURL, key);
+        };
     }
     QString device = QSysInfo::machineHostName();
     if (device.isEmpty())

@@ -1,5 +1,6 @@
+#include "LiveCalls.h"
+
 #include "WenloKit/Live/ConnectionConversions.h"
-#include "WenloKit/Live/LiveCanonService.h"
 #include "WenloKit/Live/WireNames.h"
 #include "WenloKit/Support/Localization.h"
 #include "WenloKit/Support/Text.h"
@@ -7,6 +8,7 @@
 namespace wenlo {
 
 namespace S = Components::Schemas;
+using namespace live;
 namespace Op = Operations;
 
 namespace {
@@ -41,83 +43,98 @@ Op::UpdateConnection::InputJsonPayload updateBody(const ConnectionUpdate &update
 
 QCoro::Task<QList<Connector>> LiveCanonService::connectors()
 {
-    const auto output = co_await callServer(client().listConnectors());
-    co_return answer(output, [](const auto &ok) { return convertAll(ok.body.json().items, live::makeConnector); });
+    const auto client = m_client;
+    auto call = client->listConnectors();
+    const auto output = co_await callServer(std::move(call));
+    co_return convertAll(expectSuccess(output).items, live::makeConnector);
 }
 
 QCoro::Task<QList<Connection>> LiveCanonService::connections()
 {
-    const auto output = co_await callServer(client().listConnections());
-    co_return answer(output, [](const auto &ok) { return convertAll(ok.body.json().items, live::makeConnection); });
+    const auto client = m_client;
+    auto call = client->listConnections();
+    const auto output = co_await callServer(std::move(call));
+    co_return convertAll(expectSuccess(output).items, live::makeConnection);
 }
 
 QCoro::Task<Connection> LiveCanonService::createConnection(QString connectorKind, Sensitivity sensitivity)
 {
+    const auto client = m_client;
     Op::CreateConnection::InputJsonPayload body;
     body.kind = std::move(connectorKind);
     body.sensitivity = live::wireSensitivity(sensitivity);
-    const auto output = co_await callServer(client().createConnection({.body = {std::move(body)}}));
-    co_return answer(output, [](const auto &created) { return live::makeConnection(created.body.json()); });
+    auto call = client->createConnection({.body = {std::move(body)}});
+    const auto output = co_await callServer(std::move(call));
+    co_return live::makeConnection(expectSuccess(output));
 }
 
 QCoro::Task<Connection> LiveCanonService::updateConnection(QUuid id, ConnectionUpdate update)
 {
-    const auto output =
-        co_await callServer(client().updateConnection({.path = {uuidLower(id)}, .body = {updateBody(update)}}));
-    co_return answer(output, [](const auto &ok) { return live::makeConnection(ok.body.json()); });
+    const auto client = m_client;
+    auto call = client->updateConnection({.path = {wireID(id)}, .body = {updateBody(update)}});
+    const auto output = co_await callServer(std::move(call));
+    co_return live::makeConnection(expectSuccess(output));
 }
 
 QCoro::Task<void> LiveCanonService::deleteConnection(QUuid id)
 {
-    const auto output = co_await callServer(client().deleteConnection({.path = {uuidLower(id)}}));
-    answer(output, [](const auto &) {});
+    const auto client = m_client;
+    auto call = client->deleteConnection({.path = {wireID(id)}});
+    const auto output = co_await callServer(std::move(call));
+    expectSuccess(output);
 }
 
 QCoro::Task<Connection> LiveCanonService::syncConnection(QUuid id)
 {
-    const auto output = co_await callServer(client().syncConnection({.path = {uuidLower(id)}}));
-    co_return answer(output, [](const auto &ok) { return live::makeConnection(ok.body.json()); });
+    const auto client = m_client;
+    auto call = client->syncConnection({.path = {wireID(id)}});
+    const auto output = co_await callServer(std::move(call));
+    co_return live::makeConnection(expectSuccess(output));
 }
 
 QCoro::Task<QUrl> LiveCanonService::startConnectionSignIn(QUuid id)
 {
-    const auto output = co_await callServer(client().startConnectionSignIn({.path = {uuidLower(id)}}));
-    co_return answer(output, [](const auto &ok) {
-        std::optional<QUrl> url = live::parseLink(ok.body.json().url);
-        if (!url)
-            throw WenloError::server(QStringLiteral("invalid_response"), KitText::tr("The sign-in address isn't valid."));
-        return std::move(*url);
-    });
+    const auto client = m_client;
+    auto call = client->startConnectionSignIn({.path = {wireID(id)}});
+    const auto output = co_await callServer(std::move(call));
+    std::optional<QUrl> url = live::parseLink(expectSuccess(output).url);
+    if (!url)
+        throw WenloError::server(QStringLiteral("invalid_response"), KitText::tr("The sign-in address isn't valid."));
+    co_return std::move(*url);
 }
 
 QCoro::Task<Connection> LiveCanonService::setConnectionToken(QUuid id, QString token, std::optional<QString> clientID)
 {
+    const auto client = m_client;
     Op::SetConnectionToken::InputJsonPayload body;
     body.token = std::move(token);
     body.clientId = std::move(clientID);
-    const auto output =
-        co_await callServer(client().setConnectionToken({.path = {uuidLower(id)}, .body = {std::move(body)}}));
-    co_return answer(output, [](const auto &ok) { return live::makeConnection(ok.body.json()); });
+    auto call = client->setConnectionToken({.path = {wireID(id)}, .body = {std::move(body)}});
+    const auto output = co_await callServer(std::move(call));
+    co_return live::makeConnection(expectSuccess(output));
 }
 
 QCoro::Task<QList<SourceFolder>> LiveCanonService::connectionFolders(QUuid id, std::optional<QString> parentID)
 {
-    const auto output = co_await callServer(
-        client().listConnectionFolders({.path = {uuidLower(id)}, .query = {.parent = std::move(parentID)}}));
-    co_return answer(output, [](const auto &ok) { return convertAll(ok.body.json().items, live::makeSourceFolder); });
+    const auto client = m_client;
+    auto call = client->listConnectionFolders({.path = {wireID(id)}, .query = {.parent = std::move(parentID)}});
+    const auto output = co_await callServer(std::move(call));
+    co_return convertAll(expectSuccess(output).items, live::makeSourceFolder);
 }
 
 QCoro::Task<QList<SourceDocument>> LiveCanonService::documents(std::optional<QUuid> connectionID,
                                                                std::optional<SourceDocument::Status> status)
 {
+    const auto client = m_client;
     Op::ListDocuments::Input input;
     if (status)
         input.query.status = live::byName(*status, S::DocumentStatus::_new);
     if (connectionID)
-        input.query.connectionId = uuidLower(*connectionID);
+        input.query.connectionId = wireID(*connectionID);
     input.query.limit = documentPage;
-    const auto output = co_await callServer(client().listDocuments(std::move(input)));
-    co_return answer(output, [](const auto &ok) { return convertAll(ok.body.json().items, live::makeSourceDocument); });
+    auto call = client->listDocuments(std::move(input));
+    const auto output = co_await callServer(std::move(call));
+    co_return convertAll(expectSuccess(output).items, live::makeSourceDocument);
 }
 
 } // namespace wenlo

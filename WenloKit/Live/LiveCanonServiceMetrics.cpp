@@ -1,15 +1,17 @@
-#include "WenloKit/Live/LiveCanonService.h"
+#include "LiveCalls.h"
+
 #include "WenloKit/Live/MetricConversions.h"
 #include "WenloKit/Support/Text.h"
 
 namespace wenlo {
 
 namespace S = Components::Schemas;
+using namespace live;
 
 QCoro::Task<MetricResult> LiveCanonService::queryMetric(QUuid entityID, MetricQuery query)
 {
     auto body = live::metricQueryBody(query);
-    body.metricId = uuidLower(entityID);
+    body.metricId = wireID(entityID);
     co_return co_await sendMetricQuery(std::move(body), std::move(query));
 }
 
@@ -25,8 +27,10 @@ QCoro::Task<MetricResult> LiveCanonService::queryMetricDefinition(QString defini
 QCoro::Task<MetricResult> LiveCanonService::sendMetricQuery(Operations::QueryMetric::InputJsonPayload body,
                                                             MetricQuery query)
 {
-    const auto output = co_await callServer(client().queryMetric({.body = {std::move(body)}}));
-    co_return answer(output, [&](const auto &ok) { return live::metricResult(ok.body.json(), query); });
+    const auto client = m_client;
+    auto call = client->queryMetric({.body = {std::move(body)}});
+    const auto output = co_await callServer(std::move(call));
+    co_return live::metricResult(expectSuccess(output), query);
 }
 
 } // namespace wenlo

@@ -1,5 +1,6 @@
+#include "LiveCalls.h"
+
 #include "WenloKit/Live/BusinessConversions.h"
-#include "WenloKit/Live/LiveCanonService.h"
 #include "WenloKit/Support/Text.h"
 
 #include <exception>
@@ -7,6 +8,7 @@
 namespace wenlo {
 
 namespace S = Components::Schemas;
+using namespace live;
 namespace Op = Operations;
 
 namespace {
@@ -45,10 +47,11 @@ std::optional<S::DecisionNote> decisionNote(QString note)
 
 QCoro::Task<QList<BusinessType>> LiveCanonService::objectTypes()
 {
+    const auto client = m_client;
     // Both requests are in flight together; each is awaited to its end, so
     // neither outlives the operation.
-    auto typesCall = settled(callServer(client().listObjectTypes()));
-    auto countsCall = settled(callServer(client().objectCounts()));
+    auto typesCall = settled(callServer(client->listObjectTypes()));
+    auto countsCall = settled(callServer(client->objectCounts()));
     const auto types = co_await std::move(typesCall);
     const auto counts = co_await std::move(countsCall);
     if (types.failure)
@@ -56,15 +59,15 @@ QCoro::Task<QList<BusinessType>> LiveCanonService::objectTypes()
     if (counts.failure)
         std::rethrow_exception(counts.failure);
     // The counts answer speaks first: its failure wins over the types' own.
-    const auto countsPayload = answer(*counts.value, [](const auto &ok) { return ok.body.json(); });
-    co_return answer(*types.value,
-                     [&](const auto &ok) { return live::businessTypes(ok.body.json().items, countsPayload); });
+    const auto &countsPayload = expectSuccess(*counts.value);
+    co_return live::businessTypes(expectSuccess(*types.value).items, countsPayload);
 }
 
 QCoro::Task<BusinessObjectPage> LiveCanonService::objects(QString typeKey, QString search,
                                                           std::optional<BusinessRelatedFilter> related,
                                                           std::optional<QString> cursor)
 {
+    const auto client = m_client;
     Op::ListObjects::Input input;
     input.query._type = std::move(typeKey);
     if (QString trimmed = search.trimmed(); !trimmed.isEmpty())
@@ -72,72 +75,78 @@ QCoro::Task<BusinessObjectPage> LiveCanonService::objects(QString typeKey, QStri
     input.query.limit = objectPage;
     input.query.cursor = std::move(cursor);
     if (related) {
-        input.query.relatedTo = uuidLower(related->objectID);
+        input.query.relatedTo = wireID(related->objectID);
         input.query.relation = related->kind;
         input.query.outgoing = related->isOutgoing;
     }
-    const auto output = co_await callServer(client().listObjects(std::move(input)));
-    co_return answer(output, [](const auto &ok) {
-        const auto &page = ok.body.json();
-        return BusinessObjectPage {convertAll(page.items, live::objectSummary), page.nextCursor};
-    });
+    auto call = client->listObjects(std::move(input));
+    const auto output = co_await callServer(std::move(call));
+    const auto &page = expectSuccess(output);
+    co_return BusinessObjectPage {convertAll(page.items, live::objectSummary), page.nextCursor};
 }
 
 QCoro::Task<BusinessObject> LiveCanonService::object(QUuid id)
 {
-    const auto output = co_await callServer(client().getObject({.path = {uuidLower(id)}}));
-    co_return answer(output, [](const auto &ok) { return live::businessObject(ok.body.json()); });
+    const auto client = m_client;
+    auto call = client->getObject({.path = {wireID(id)}});
+    const auto output = co_await callServer(std::move(call));
+    co_return live::businessObject(expectSuccess(output));
 }
 
 QCoro::Task<QUuid> LiveCanonService::splitObject(QUuid id, QList<QUuid> recordIDs)
 {
+    const auto client = m_client;
     Op::SplitObject::InputJsonPayload body;
     for (const QUuid &record : recordIDs)
-        body.recordIds.append(uuidLower(record));
-    const auto output =
-        co_await callServer(client().splitObject({.path = {uuidLower(id)}, .body = {std::move(body)}}));
-    co_return answer(output, [](const auto &ok) { return parseWireID(ok.body.json().objectId); });
+        body.recordIds.append(wireID(record));
+    auto call = client->splitObject({.path = {wireID(id)}, .body = {std::move(body)}});
+    const auto output = co_await callServer(std::move(call));
+    co_return parseWireID(expectSuccess(output).objectId);
 }
 
 QCoro::Task<QList<GraphProposal>> LiveCanonService::graphProposals()
 {
+    const auto client = m_client;
     // Merges are reviewed as match groups; only relations come from here.
     Op::ListGraphProposals::Input input;
     input.query.status = Op::ListGraphProposals::QueryStatusPayload::pending;
     input.query.kind = Op::ListGraphProposals::QueryKindPayload::relation;
     input.query.limit = reviewPage;
-    const auto output = co_await callServer(client().listGraphProposals(std::move(input)));
-    co_return answer(output, [](const auto &ok) { return convertAll(ok.body.json().items, live::graphProposal); });
+    auto call = client->listGraphProposals(std::move(input));
+    const auto output = co_await callServer(std::move(call));
+    co_return convertAll(expectSuccess(output).items, live::graphProposal);
 }
 
 QCoro::Task<void> LiveCanonService::decideGraphProposal(QUuid id, bool accept, QString note)
 {
+    const auto client = m_client;
     if (accept) {
-        const auto output = co_await callServer(
-            client().acceptGraphProposal({.path = {uuidLower(id)}, .body = decisionNote(std::move(note))}));
-        answer(output, [](const auto &) {});
+        auto call = client->acceptGraphProposal({.path = {wireID(id)}, .body = decisionNote(std::move(note))});
+        const auto output = co_await callServer(std::move(call));
+        expectSuccess(output);
     } else {
-        const auto output = co_await callServer(
-            client().rejectGraphProposal({.path = {uuidLower(id)}, .body = decisionNote(std::move(note))}));
-        answer(output, [](const auto &) {});
+        auto call = client->rejectGraphProposal({.path = {wireID(id)}, .body = decisionNote(std::move(note))});
+        const auto output = co_await callServer(std::move(call));
+        expectSuccess(output);
     }
 }
 
 QCoro::Task<MatchGroupPage> LiveCanonService::matchGroups()
 {
-    const auto output = co_await callServer(client().listMatchGroups({.query = {.limit = reviewPage}}));
-    co_return answer(output, [](const auto &ok) {
-        const auto &page = ok.body.json();
-        return MatchGroupPage {convertAll(page.items, live::matchGroup), page.total, page.sure};
-    });
+    const auto client = m_client;
+    auto call = client->listMatchGroups({.query = {.limit = reviewPage}});
+    const auto output = co_await callServer(std::move(call));
+    const auto &page = expectSuccess(output);
+    co_return MatchGroupPage {convertAll(page.items, live::matchGroup), page.total, page.sure};
 }
 
 QCoro::Task<void> LiveCanonService::decideMatchGroups(QList<MatchGroupDecision> decisions, QString note)
 {
+    const auto client = m_client;
     const auto lowered = [](const QList<QUuid> &ids) {
         QList<QString> texts;
         for (const QUuid &id : ids)
-            texts.append(uuidLower(id));
+            texts.append(wireID(id));
         return texts;
     };
     Op::DecideMatchGroups::InputJsonPayload body;
@@ -145,28 +154,33 @@ QCoro::Task<void> LiveCanonService::decideMatchGroups(QList<MatchGroupDecision> 
         body.groups.append({lowered(decision.combine), lowered(decision.apart)});
     if (!note.isEmpty())
         body.note = std::move(note);
-    const auto output = co_await callServer(client().decideMatchGroups({.body = {std::move(body)}}));
-    answer(output, [](const auto &) {});
+    auto call = client->decideMatchGroups({.body = {std::move(body)}});
+    const auto output = co_await callServer(std::move(call));
+    expectSuccess(output);
 }
 
 QCoro::Task<QList<BusinessObjectSummary>> LiveCanonService::entryObjects(QUuid entityID)
 {
-    const auto output = co_await callServer(client().listEntryObjects({.path = {uuidLower(entityID)}}));
-    co_return answer(output, [](const auto &ok) { return convertAll(ok.body.json().items, live::objectSummary); });
+    const auto client = m_client;
+    auto call = client->listEntryObjects({.path = {wireID(entityID)}});
+    const auto output = co_await callServer(std::move(call));
+    co_return convertAll(expectSuccess(output).items, live::objectSummary);
 }
 
 QCoro::Task<void> LiveCanonService::linkObject(QUuid entityID, QUuid objectID)
 {
-    const auto output = co_await callServer(client().linkEntryObject(
-        {.path = {uuidLower(entityID)}, .body = {Op::LinkEntryObject::InputJsonPayload {uuidLower(objectID)}}}));
-    answer(output, [](const auto &) {});
+    const auto client = m_client;
+    auto call = client->linkEntryObject( {.path = {wireID(entityID)}, .body = {Op::LinkEntryObject::InputJsonPayload {wireID(objectID)}}});
+    const auto output = co_await callServer(std::move(call));
+    expectSuccess(output);
 }
 
 QCoro::Task<void> LiveCanonService::unlinkObject(QUuid entityID, QUuid objectID)
 {
-    const auto output =
-        co_await callServer(client().unlinkEntryObject({.path = {uuidLower(entityID), uuidLower(objectID)}}));
-    answer(output, [](const auto &) {});
+    const auto client = m_client;
+    auto call = client->unlinkEntryObject({.path = {wireID(entityID), wireID(objectID)}});
+    const auto output = co_await callServer(std::move(call));
+    expectSuccess(output);
 }
 
 } // namespace wenlo
