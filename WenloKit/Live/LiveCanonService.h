@@ -31,6 +31,10 @@ struct Values;
 struct Version;
 } // namespace Components::Schemas
 
+namespace Operations::QueryMetric {
+struct InputJsonPayload;
+}
+
 // The one way an identifier received as text becomes a UUID. Throws
 // WenloError::server("invalid_response") naming the text.
 QUuid parseWireID(const QString &text);
@@ -182,6 +186,7 @@ public:
 
 private:
     const Client &client() const { return *m_client; }
+    QCoro::Task<MetricResult> sendMetricQuery(Operations::QueryMetric::InputJsonPayload body, MetricQuery query);
 
     std::shared_ptr<const Client> m_client;
 };
