@@ -16,7 +16,7 @@ endfunction()
 # comma-decimal locale: nothing may depend on the process locale.
 function(wenlo_add_test name)
     cmake_parse_arguments(arg "" "" "SOURCES;LIBRARIES" ${ARGN})
-    add_executable(${name} ${arg_SOURCES})
+    add_executable(${name} ${arg_SOURCES} ${PROJECT_SOURCE_DIR}/tests/support/TestLogStart.cpp)
     target_link_libraries(${name} PRIVATE WenloTestSupport ${arg_LIBRARIES})
     wenlo_target_defaults(${name})
     foreach(variant IN ITEMS en nb)
@@ -30,6 +30,7 @@ function(wenlo_add_test name)
         add_test(NAME ${test_name} COMMAND ${name})
         set_tests_properties(${test_name} PROPERTIES
             TIMEOUT 120
-            ENVIRONMENT "QT_QPA_PLATFORM=offscreen;LC_ALL=${lc};TZ=UTC;QT_LOGGING_RULES=wenlo.*.debug=true;ASAN_OPTIONS=detect_leaks=1:strict_init_order=1;UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1")
+            FIXTURES_REQUIRED test_logs
+            ENVIRONMENT "WENLO_TEST_LOG_DIR=${WENLO_TEST_LOG_DIR};QT_QPA_PLATFORM=offscreen;LC_ALL=${lc};TZ=UTC;QT_LOGGING_RULES=wenlo.*.debug=true;ASAN_OPTIONS=detect_leaks=1:strict_init_order=1;UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1")
     endforeach()
 endfunction()

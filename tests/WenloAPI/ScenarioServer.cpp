@@ -1,5 +1,7 @@
 #include "ScenarioServer.h"
 
+#include "TestLog.h"
+
 #include <QHostAddress>
 #include <QHttpServerRequest>
 #include <QTcpSocket>
@@ -51,6 +53,11 @@ bool ScenarioServer::handleRequest(const QHttpServerRequest &request, QTcpSocket
     received.target = request.url().toEncoded(QUrl::RemoveScheme | QUrl::RemoveAuthority);
     received.headers = request.headers();
     received.body = request.body();
+    // Whatever crossed the wire as a key or token is a secret the suite's
+    // logs must never hold.
+    if (const auto authorization = received.header("Authorization"))
+        markSecretInAuthorization(*authorization);
+    markSecretsInBody(received.body, true);
     m_received.append(received);
 
     if (m_answers.isEmpty()) {
@@ -59,6 +66,7 @@ bool ScenarioServer::handleRequest(const QHttpServerRequest &request, QTcpSocket
         return true;
     }
     const ScriptedAnswer answer = m_answers.takeFirst();
+    markSecretsInBody(answer.body, false);
     if (answer.mode == ScriptedAnswer::Mode::neverAnswer)
         return true;
     QByteArray head = "HTTP/1.1 " + QByteArray::number(answer.status) + ' ' + reasonPhrase(answer.status) + "\r\n";

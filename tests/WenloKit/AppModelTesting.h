@@ -307,6 +307,7 @@ struct ModelFixture {
 
     explicit ModelFixture(AppModel::Options options = fastOptions())
     {
+        markSecret(sample.validKey);
         makeModel(std::move(options));
     }
 

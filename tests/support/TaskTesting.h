@@ -9,6 +9,8 @@
 // back (or thrown again) once the wait is over. Never waitFor a task that may
 // throw directly.
 
+#include "TestLog.h"
+
 #include "WenloKit/Domain/WenloError.h"
 
 #include <QCoro/QCoroTask>
@@ -83,6 +85,12 @@ QCoro::Task<Outcome<T>> settle(QCoro::Task<T> task)
         outcome.exception = std::current_exception();
     } catch (...) {
         outcome.exception = std::current_exception();
+    }
+    // Every error text a test sees is checked for secrets after the suite.
+    if (outcome.exception) {
+        recordErrorText(outcome.describe());
+        if (outcome.error && outcome.error->isServer() && outcome.error->asServer()->detail)
+            recordErrorText(*outcome.error->asServer()->detail);
     }
     co_return outcome;
 }
