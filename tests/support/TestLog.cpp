@@ -41,7 +41,7 @@ void handleMessage(QtMsgType type, const QMessageLogContext &context, const QStr
     Recorder &r = recorder();
     {
         QMutexLocker lock(&r.mutex);
-        append(r.log, QString::fromLatin1(context.category ? context.category : "default") + u": " + message);
+        append(r.log, QString::fromLatin1(context.category ? context.category : "default") + QStringLiteral(": ") + message);
     }
     if (r.previous)
         r.previous(type, context, message);
@@ -88,8 +88,8 @@ void startTestLog()
     // that runs itself again, write at the same time.
     const QString stem = QDir(folder).filePath(QCoreApplication::applicationName() + u'-'
                                                + QString::number(QCoreApplication::applicationPid()));
-    r.log.setFileName(stem + u".log");
-    r.secrets.setFileName(stem + u".secrets");
+    r.log.setFileName(stem + QStringLiteral(".log"));
+    r.secrets.setFileName(stem + QStringLiteral(".secrets"));
     if (!r.log.open(QIODevice::WriteOnly | QIODevice::Truncate)
         || !r.secrets.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
         r.log.close();
@@ -130,7 +130,7 @@ void markSecretInAuthorization(QByteArrayView header)
 {
     static constexpr QByteArrayView bearer = "Bearer ";
     if (header.startsWith(bearer))
-        markSecret(QString::fromUtf8(header.mid(bearer.size())));
+        markSecret(QString::fromUtf8(header.sliced(bearer.size())));
 }
 
 } // namespace wenlo::test
