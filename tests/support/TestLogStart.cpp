@@ -4,4 +4,9 @@
 
 #include <QCoreApplication>
 
-Q_COREAPP_STARTUP_FUNCTION(wenlo::test::startTestLog)
+static void startLog()
+{
+    wenlo::test::startTestLog();
+}
+
+Q_COREAPP_STARTUP_FUNCTION(startLog)
