@@ -87,7 +87,7 @@ class TestAPIProtocol : public QObject
 {
     Q_OBJECT
 
-private slots:
+private Q_SLOTS:
     void requirementSendsWhatTheMethodSends_data()
     {
         QTest::addColumn<Call>("viaInterface");

@@ -46,7 +46,7 @@ class TestLiveConnections : public QObject
 {
     Q_OBJECT
 
-private slots:
+private Q_SLOTS:
     void connectorsTellHowTheySignIn()
     {
         LiveScenario live;

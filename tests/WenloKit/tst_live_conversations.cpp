@@ -22,7 +22,7 @@ class TestLiveConversations : public QObject
 {
     Q_OBJECT
 
-private slots:
+private Q_SLOTS:
     void listReadsOnePageOfAHundred()
     {
         LiveScenario live;

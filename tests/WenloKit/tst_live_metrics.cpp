@@ -42,7 +42,7 @@ class TestLiveMetrics : public QObject
 {
     Q_OBJECT
 
-private slots:
+private Q_SLOTS:
     void storedMetricQueries_data()
     {
         QTest::addColumn<MetricQuery>("metricQuery");

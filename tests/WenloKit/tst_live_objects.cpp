@@ -59,7 +59,7 @@ class TestLiveObjects : public QObject
 {
     Q_OBJECT
 
-private slots:
+private Q_SLOTS:
     // --- Typed values ---
 
     void valuesKeepTheServersText()
