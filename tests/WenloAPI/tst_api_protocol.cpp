@@ -159,7 +159,7 @@ private Q_SLOTS:
             try {
                 if (outcome.exception)
                     std::rethrow_exception(outcome.exception);
-            } catch (const ClientError &error) {
+            } catch (const OpenAPI::ClientError &error) {
                 return error.operationId + u'|' + error.causeDescription;
             }
             return {};

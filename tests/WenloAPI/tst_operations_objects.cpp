@@ -13,8 +13,6 @@ namespace Op = Operations;
 
 namespace {
 
-const QByteArray problemAccept = "application/problem+json";
-
 // A 204 whose answer carries a body and a content type anyway.
 ScriptedAnswer noContentWithBody()
 {

@@ -127,7 +127,7 @@ private Q_SLOTS:
             ids.append(folder.id);
         QCOMPARE(ids, folders);
         QCOMPARE(live.method(), "POST");
-        QCOMPARE(live.path(), u"/v1/connections/" + lower(hexID1) + u"/sync");
+        QCOMPARE(live.path(), u"/v1/connections/"_qs + lower(hexID1) + u"/sync"_qs);
         QVERIFY(live.request().body.isEmpty());
     }
 
@@ -208,7 +208,7 @@ private Q_SLOTS:
         TASK_AWAIT(updated, live.service.updateConnection(hexID1, update));
 
         QCOMPARE(live.method(), "PATCH");
-        QCOMPARE(live.path(), u"/v1/connections/" + lower(hexID1));
+        QCOMPARE(live.path(), u"/v1/connections/"_qs + lower(hexID1));
         QCOMPARE(live.body(), body);
         QCOMPARE(updated, teamDrive());
     }
@@ -219,7 +219,7 @@ private Q_SLOTS:
         live.empty(204);
         QCOMPARE(failureOf(live.service.deleteConnection(hexID1)), succeeded);
         QCOMPARE(live.method(), "DELETE");
-        QCOMPARE(live.path(), u"/v1/connections/" + lower(hexID1));
+        QCOMPARE(live.path(), u"/v1/connections/"_qs + lower(hexID1));
     }
 
     void signInGivesTheAddress_data()
@@ -241,7 +241,7 @@ private Q_SLOTS:
         const auto outcome = outcomeOf(live.service.startConnectionSignIn(hexID1));
 
         QCOMPARE(live.method(), "POST");
-        QCOMPARE(live.path(), u"/v1/connections/" + lower(hexID1) + u"/sign-in");
+        QCOMPARE(live.path(), u"/v1/connections/"_qs + lower(hexID1) + u"/sign-in"_qs);
         if (valid) {
             QVERIFY2(outcome.value, qPrintable(outcome.describe()));
             QCOMPARE(*outcome.value, QUrl(QString::fromUtf8(url)));
@@ -273,7 +273,7 @@ private Q_SLOTS:
         TASK_AWAIT(connection, live.service.setConnectionToken(hexID1, QStringLiteral("tok-secret"), client));
 
         QCOMPARE(live.method(), "PUT");
-        QCOMPARE(live.path(), u"/v1/connections/" + lower(hexID1) + u"/token");
+        QCOMPARE(live.path(), u"/v1/connections/"_qs + lower(hexID1) + u"/token"_qs);
         QCOMPARE(live.body(), body);
         QCOMPARE(connection, teamDrive());
     }
@@ -296,7 +296,7 @@ private Q_SLOTS:
         TASK_AWAIT(folders, live.service.connectionFolders(hexID1, parent));
 
         QCOMPARE(live.method(), "GET");
-        QCOMPARE(live.path(), u"/v1/connections/" + lower(hexID1) + u"/folders");
+        QCOMPARE(live.path(), u"/v1/connections/"_qs + lower(hexID1) + u"/folders"_qs);
         QCOMPARE(live.query().toString(), query);
         QCOMPARE(folders, (QList<SourceFolder> {{QStringLiteral("a"), QStringLiteral("Sales"), true},
                                                 {QStringLiteral("b"), QStringLiteral("Misc"), false}}));
@@ -310,7 +310,7 @@ private Q_SLOTS:
         QTest::newRow("neither") << std::optional<QUuid>() << std::optional<SourceDocument::Status>()
                                  << QStringLiteral("limit=100");
         QTest::newRow("both") << std::optional(hexID1) << std::optional(SourceDocument::Status::drafted)
-                              << u"status=drafted&connection_id=" + lower(hexID1) + u"&limit=100";
+                              << u"status=drafted&connection_id="_qs + lower(hexID1) + u"&limit=100"_qs;
     }
 
     void documentsFilterByConnectionAndStatus()

@@ -73,7 +73,7 @@ private Q_SLOTS:
         TASK_AWAIT(transcript, live.service.conversation(hexID1));
 
         QCOMPARE(live.method(), "GET");
-        QCOMPARE(live.path(), u"/v1/conversations/" + lower(hexID1));
+        QCOMPARE(live.path(), u"/v1/conversations/"_qs + lower(hexID1));
         QCOMPARE(transcript.conversation, pricing());
         using K = SavedMessage::Kind;
         QCOMPARE(transcript.messages,
@@ -136,7 +136,7 @@ private Q_SLOTS:
         TASK_AWAIT(updated, live.service.updateConversation(hexID1, title, session));
 
         QCOMPARE(live.method(), "PATCH");
-        QCOMPARE(live.path(), u"/v1/conversations/" + lower(hexID1));
+        QCOMPARE(live.path(), u"/v1/conversations/"_qs + lower(hexID1));
         QCOMPARE(live.request().body.trimmed().isEmpty(), false); // {} is still sent
         QCOMPARE(live.body(), body);
         QCOMPARE(updated, pricing());
@@ -155,7 +155,7 @@ private Q_SLOTS:
         QCOMPARE(failureOf(live.service.appendMessages(hexID1, messages)), succeeded);
 
         QCOMPARE(live.method(), "POST");
-        QCOMPARE(live.path(), u"/v1/conversations/" + lower(hexID1) + u"/messages");
+        QCOMPARE(live.path(), u"/v1/conversations/"_qs + lower(hexID1) + u"/messages"_qs);
         const QJsonArray expected {
             QJsonObject {{QStringLiteral("kind"), QStringLiteral("user")},
                          {QStringLiteral("text"), QStringLiteral("Hello")},
@@ -184,7 +184,7 @@ private Q_SLOTS:
         live.empty(204);
         QCOMPARE(failureOf(live.service.deleteConversation(hexID1)), succeeded);
         QCOMPARE(live.method(), "DELETE");
-        QCOMPARE(live.path(), u"/v1/conversations/" + lower(hexID1));
+        QCOMPARE(live.path(), u"/v1/conversations/"_qs + lower(hexID1));
     }
 
     void failures_data() { addCallRows(calls()); }

@@ -188,8 +188,8 @@ private Q_SLOTS:
                                                                          QStringLiteral("O-1"), QStringLiteral("bought"),
                                                                          true, 3})
                                  << std::optional<QString>()
-                                 << u"type=customer&limit=50&related_to=" + lower(hexID2)
-                                        + u"&relation=bought&outgoing=true";
+                                 << u"type=customer&limit=50&related_to="_qs + lower(hexID2)
+                                        + u"&relation=bought&outgoing=true"_qs;
     }
 
     void pageQueries()
@@ -241,7 +241,7 @@ private Q_SLOTS:
 
         TASK_AWAIT(object, live.service.object(hexID1));
 
-        QCOMPARE(live.path(), u"/v1/objects/" + lower(hexID1));
+        QCOMPARE(live.path(), u"/v1/objects/"_qs + lower(hexID1));
         QCOMPARE(live.query().toString(), QString()); // never "as_of"
         QCOMPARE(object.id, hexID1);
         QCOMPARE(object.mergedInto, std::optional(hexID2));
@@ -316,7 +316,7 @@ private Q_SLOTS:
         TASK_AWAIT(split, live.service.splitObject(hexID1, records));
 
         QCOMPARE(live.method(), "POST");
-        QCOMPARE(live.path(), u"/v1/objects/" + lower(hexID1) + u"/split");
+        QCOMPARE(live.path(), u"/v1/objects/"_qs + lower(hexID1) + u"/split"_qs);
         QCOMPARE(live.body(), (QJsonObject {{QStringLiteral("record_ids"), sent}}));
         QCOMPARE(split, uuid(4));
     }
@@ -395,7 +395,7 @@ private Q_SLOTS:
         QCOMPARE(failureOf(live.service.decideGraphProposal(hexID1, accept, note)), succeeded);
 
         QCOMPARE(live.method(), "POST");
-        QCOMPARE(live.path(), u"/v1/graph-proposals/" + lower(hexID1) + path);
+        QCOMPARE(live.path(), u"/v1/graph-proposals/"_qs + lower(hexID1) + path);
         QCOMPARE(QJsonDocument::fromJson(live.request().body), QJsonDocument::fromJson(body));
         QCOMPARE(live.request().body.isEmpty(), body.isEmpty());
     }
@@ -492,7 +492,7 @@ private Q_SLOTS:
         LiveScenario live;
         live.ok(R"({"items":[)" + summaryJson + "]}");
         TASK_AWAIT(objects, live.service.entryObjects(hexID2));
-        QCOMPARE(live.path(), u"/v1/entities/" + lower(hexID2) + u"/objects");
+        QCOMPARE(live.path(), u"/v1/entities/"_qs + lower(hexID2) + u"/objects"_qs);
         QCOMPARE(objects, QList<BusinessObjectSummary> {acme()});
     }
 
@@ -502,7 +502,7 @@ private Q_SLOTS:
         live.empty(204);
         QCOMPARE(failureOf(live.service.linkObject(hexID2, hexID1)), succeeded);
         QCOMPARE(live.method(), "POST");
-        QCOMPARE(live.path(), u"/v1/entities/" + lower(hexID2) + u"/objects");
+        QCOMPARE(live.path(), u"/v1/entities/"_qs + lower(hexID2) + u"/objects"_qs);
         QCOMPARE(live.body(), (QJsonObject {{QStringLiteral("object_id"), lower(hexID1)}}));
     }
 
@@ -512,7 +512,7 @@ private Q_SLOTS:
         live.empty(204);
         QCOMPARE(failureOf(live.service.unlinkObject(hexID2, hexID1)), succeeded);
         QCOMPARE(live.method(), "DELETE");
-        QCOMPARE(live.path(), u"/v1/entities/" + lower(hexID2) + u"/objects/" + lower(hexID1));
+        QCOMPARE(live.path(), u"/v1/entities/"_qs + lower(hexID2) + u"/objects/"_qs + lower(hexID1));
         QVERIFY(live.request().body.isEmpty());
     }
 
