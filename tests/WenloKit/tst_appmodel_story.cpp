@@ -18,20 +18,27 @@ namespace {
 
 const SignInGrant grant {QStringLiteral("story-code-7d41"), QStringLiteral("story-verifier-YmFja2VuZHM")};
 
-// What the model's own log said while a story ran: it logs only failures
-// that it drops (a list that did not load, an account not re-read).
-QStringList &modelLog()
+// Every line logged while a story ran, and the model's own among them: it
+// logs only failures that it drops (a list that did not load, an account not
+// re-read).
+struct StoryLog {
+    QStringList lines;
+    QStringList model;
+};
+
+StoryLog &storyLog()
 {
-    static QStringList lines;
-    return lines;
+    static StoryLog log;
+    return log;
 }
 
 QtMessageHandler previousHandler = nullptr;
 
 void recordMessage(QtMsgType type, const QMessageLogContext &context, const QString &message)
 {
+    storyLog().lines.append(message);
     if (context.category && qstrcmp(context.category, "wenlo.appmodel") == 0)
-        modelLog().append(message);
+        storyLog().model.append(message);
     previousHandler(type, context, message);
 }
 
@@ -176,7 +183,7 @@ private Q_SLOTS:
         previousHandler = qInstallMessageHandler(recordMessage);
     }
 
-    void init() { modelLog().clear(); }
+    void init() { storyLog() = {}; }
 
     void story_data();
     void story();
@@ -212,6 +219,18 @@ void TestAppModelStory::story()
     QTRY_COMPARE(titles(model.entities()), titles(backend->storedEntities()));
     QCOMPARE(model.entities(), backend->storedEntities());
     QVERIFY(!model.types().isEmpty());
+    // One type's entries, a search by title whatever the case, and the
+    // entries with changes waiting.
+    model.setSelection(SidebarItem::type(QStringLiteral("decision")));
+    QTRY_COMPARE(titles(model.entities()), QStringList {QStringLiteral("Go for the backend")});
+    model.setSelection(SidebarItem::all());
+    model.setSearch(QStringLiteral("VOICE"));
+    QTRY_COMPARE(titles(model.entities()), QStringList {QStringLiteral("Our voice")});
+    model.setSearch(QString());
+    model.setSelection(SidebarItem::review(ReviewTab::changes));
+    QTRY_COMPARE(titles(model.entities()), QStringList {QStringLiteral("Our voice")});
+    model.setSelection(SidebarItem::all());
+    QTRY_COMPARE(titles(model.entities()), titles(backend->storedEntities()));
 
     // A new entry is published at once and shows in the next list.
     EntityDraft created;
@@ -283,7 +302,10 @@ void TestAppModelStory::story()
 
     ModelFixture::settle();
     QVERIFY2(backend->faults().isEmpty(), qPrintable(backend->faults().join(u'\n')));
-    QVERIFY2(modelLog().isEmpty(), qPrintable(modelLog().join(u'\n')));
+    QVERIFY2(storyLog().model.isEmpty(), qPrintable(storyLog().model.join(u'\n')));
+    // With debug output on, no secret of the sign-in reaches a log line.
+    for (const QString &secret : {backend->issuedKey(), grant.code, grant.verifier})
+        QVERIFY2(storyLog().lines.filter(secret).isEmpty(), qPrintable(storyLog().lines.filter(secret).join(u'\n')));
 }
 
 WENLO_TEST_MAIN(TestAppModelStory)
