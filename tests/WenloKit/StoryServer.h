@@ -19,7 +19,6 @@
 #include <QJsonObject>
 #include <QUrlQuery>
 
-#include <functional>
 #include <optional>
 
 namespace wenlo::test {

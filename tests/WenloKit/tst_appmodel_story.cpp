@@ -208,6 +208,7 @@ void TestAppModelStory::story()
     QCOMPARE(model.signInProviders(), QList {StoryServer::provider});
     backend->sheet().answers.push_back(grant);
     awaited(model.signIn(StoryServer::provider));
+    QCOMPARE(backend->sheet().calls, (QList {std::pair {model.serverURL(), StoryServer::provider.id}}));
     QCOMPARE(backend->exchangedGrants(), QList {grant});
     QCOMPARE(model.phase(), AppModel::Phase::signedIn(backend->account()));
     QVERIFY(model.isSession());
