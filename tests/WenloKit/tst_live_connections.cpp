@@ -11,10 +11,10 @@ namespace {
 // Only the keys every connection must carry, around the part each case sets.
 QByteArray connectionJson(const QByteArray &extra = {}, const QByteArray &id = "abcdef01-2345-4678-9abc-def012345678")
 {
-    return R"({"id":")" + id + R"(","kind":"drive","name":"Team drive","config":{},"sensitivity":"internal",
-        "status":"paused","last_error":"","has_credentials":true,"syncing":false,"documents":12,
-        "next_sync_at":"2026-03-02T00:00:00Z","created_at":"2026-03-01T00:00:00Z","updated_at":"2026-03-01T00:00:00Z",
-        "personal":false)"
+    return R"({"id":")" + id + R"(","kind":"drive","name":"Team drive","config":{},"sensitivity":"internal",)"
+        R"("status":"paused","last_error":"","has_credentials":true,"syncing":false,"documents":12,)"
+        R"("next_sync_at":"2026-03-02T00:00:00Z","created_at":"2026-03-01T00:00:00Z","updated_at":"2026-03-01T00:00:00Z",)"
+        R"("personal":false)"
            + extra + "}";
 }
 
@@ -34,9 +34,9 @@ Connection teamDrive()
 
 QByteArray documentJson(const QByteArray &extra, const QByteArray &id = "00000000-0000-4000-8000-000000000001")
 {
-    return R"({"id":")" + id + R"(","connection_id":"ABCDEF01-2345-4678-9ABC-DEF012345678","external_id":"x",
-        "title":"Price list","mime_type":"text/plain","sensitivity":"restricted","status":"drafted",
-        "synced_at":"2026-03-01T00:00:00Z","created_at":"2026-03-01T00:00:00Z","updated_at":"2026-03-01T00:00:00Z")"
+    return R"({"id":")" + id + R"(","connection_id":"ABCDEF01-2345-4678-9ABC-DEF012345678","external_id":"x",)"
+        R"("title":"Price list","mime_type":"text/plain","sensitivity":"restricted","status":"drafted",)"
+        R"("synced_at":"2026-03-01T00:00:00Z","created_at":"2026-03-01T00:00:00Z","updated_at":"2026-03-01T00:00:00Z")"
            + extra + "}";
 }
 
@@ -50,11 +50,11 @@ private Q_SLOTS:
     void connectorsTellHowTheySignIn()
     {
         LiveScenario live;
-        live.ok(R"({"items":[
-            {"kind":"drive","name":"Drive","description":"Files","auth":"oauth2","scopes":["a"],
-             "capabilities":["documents","records"],"personal":true},
-            {"kind":"shop","name":"Shop","description":"Orders","auth":"token","scopes":[],"capabilities":["documents"]},
-            {"kind":"feed","name":"Feed","description":"","auth":"none","scopes":[]}]})");
+        live.ok(R"({"items":[)"
+            R"({"kind":"drive","name":"Drive","description":"Files","auth":"oauth2","scopes":["a"],)"
+             R"("capabilities":["documents","records"],"personal":true},)"
+            R"({"kind":"shop","name":"Shop","description":"Orders","auth":"token","scopes":[],"capabilities":["documents"]},)"
+            R"({"kind":"feed","name":"Feed","description":"","auth":"none","scopes":[]}]})");
 
         TASK_AWAIT(connectors, live.service.connectors());
 
@@ -81,11 +81,11 @@ private Q_SLOTS:
     {
         LiveScenario live;
         live.ok(R"({"items":[)"
-                + connectionJson(R"(,"records":40,"last_synced_at":"2026-03-01T12:00:00Z",
-                    "created_by":"FEDCBA98-7654-4321-8FED-CBA987654321","test_sync":true,"failures":3,
-                    "failing_since":"2026-02-28T00:00:00Z","notice":"Slow down",
-                    "progress":{"stream":"sales_orders","rows":120,"expected":500,
-                                "started_at":"2026-03-01T11:00:00Z","seconds_left":90})")
+                + connectionJson(R"(,"records":40,"last_synced_at":"2026-03-01T12:00:00Z",)"
+                    R"("created_by":"FEDCBA98-7654-4321-8FED-CBA987654321","test_sync":true,"failures":3,)"
+                    R"("failing_since":"2026-02-28T00:00:00Z","notice":"Slow down",)"
+                    R"("progress":{"stream":"sales_orders","rows":120,"expected":500,)"
+                                R"("started_at":"2026-03-01T11:00:00Z","seconds_left":90})")
                 + "]}");
 
         TASK_AWAIT(connections, live.service.connections());
@@ -331,11 +331,12 @@ private Q_SLOTS:
 
     void documentsReadTheirLinkAndMail_data()
     {
+        // No "//" inside a raw string in this file: moc reads it as a comment.
         QTest::addColumn<QByteArray>("extra");
         QTest::addColumn<std::optional<QUrl>>("url");
         QTest::addColumn<bool>("personal");
         QTest::addColumn<bool>("mail");
-        QTest::newRow("link, mail absent, personal") << QByteArray(R"(,"url":"https://x.example/d","personal":true)")
+        QTest::newRow("link, mail absent, personal") << QByteArray(",\"url\":\"https://x.example/d\",\"personal\":true")
                                                      << std::optional(QUrl(QStringLiteral("https://x.example/d")))
                                                      << true << true;
         QTest::newRow("empty link, mail false") << QByteArray(R"(,"url":"","personal":true,"mail":false)")
