@@ -129,7 +129,7 @@ private Q_SLOTS:
         auto transport = std::make_shared<RecordingTransport>();
         transport->status = status;
         transport->contentType = contentType;
-        transport->answer = status == 418 ? "{}" : R"({"type":"about:blank","title":"Not found","status":404})";
+        transport->answer = status == 418 ? "{}" : R"({"type":"about:blank","title":"Not found","status":404,"code":"not_found"})";
         const Client client(QUrl(u"https://api.example.test"_s), transport);
         const APIProtocol &api = client;
 

@@ -20,8 +20,8 @@ QByteArray typeJson(const QByteArray &key)
 {
     return R"({"key":")" + key + R"(","name":"N","plural_name":"Ns","description":"D","icon":"building.2",
         "default_sensitivity":"internal","system":true,"version":1,"extension_version":0,
-        "fields":[{"key":"name","label":"Name","type":"text","many":false},
-                  {"key":"tags","label":"Tags","type":"text","many":true}]})";
+        "fields":[{"key":"name","label":"Name","type":"text","many":false,"custom":false},
+                  {"key":"tags","label":"Tags","type":"text","many":true,"custom":true}]})";
 }
 
 BusinessType type(const QString &key, qint64 objects)

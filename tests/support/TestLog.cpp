@@ -21,10 +21,11 @@ struct Recorder {
     QtMessageHandler previous = nullptr;
 };
 
+// Never destroyed: Qt still logs while static objects are torn down.
 Recorder &recorder()
 {
-    static Recorder instance;
-    return instance;
+    static Recorder *const instance = new Recorder;
+    return *instance;
 }
 
 void append(QFile &file, const QString &line)
