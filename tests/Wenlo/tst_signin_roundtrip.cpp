@@ -333,6 +333,7 @@ void TestSignInRoundTrip::signsInThroughTheBrowserCallback()
         const QMutexLocker locker(&logLock);
         lines += logLines;
     }
+    QVERIFY(!lines.isEmpty()); // The recorder heard the run.
     for (const QString &secret : {grantCode, verifier, issuedKey})
         for (const QString &line : std::as_const(lines))
             QVERIFY2(!line.contains(secret), qPrintable(QString(line).replace(secret, QStringLiteral("<secret>"))));
