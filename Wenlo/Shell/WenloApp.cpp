@@ -78,7 +78,11 @@ WenloApp::WenloApp(Options options, QObject *parent) : QObject(parent), m_option
     // The language chosen for this start (the language switch stores it).
     m_localization = preferredLocalization(*m_defaults);
     applyLocalization(m_localization);
-    m_desktop = std::make_unique<SystemDesktop>();
+    m_desktop = m_options.desktop;
+    if (!m_desktop) {
+        m_systemDesktop = std::make_unique<SystemDesktop>();
+        m_desktop = m_systemDesktop.get();
+    }
     m_network = std::make_unique<QNetworkAccessManager>();
     // A redirect is followed only where the caller checks it.
     m_network->setRedirectPolicy(QNetworkRequest::ManualRedirectPolicy);
@@ -169,7 +173,7 @@ Environment WenloApp::environment()
     environment.defaults = m_defaults.get();
     environment.badge = m_badge.get();
     ClaudeCodeEngine *engine = m_engine.get();
-    SystemDesktop *desktop = m_desktop.get();
+    DesktopOpener *desktop = m_desktop;
     environment.claudeHelp = ClaudeHelp {[engine, desktop] { return ClaudeCodeMonitor::Terminal::forUser(*engine, *desktop); },
         m_links.get()};
     environment.addWenlo = [engine](QUrl server) { return engine->addWenlo(std::move(server)); };

@@ -26,6 +26,7 @@ class AppModel;
 class AppUpdater;
 class BrowserSignIn;
 class CanonService;
+class DesktopOpener;
 class ClaudeCodeMonitor;
 class ConversationModel;
 class LoginItem;
@@ -53,6 +54,9 @@ public:
         QString dataFolder;
         // How Claude Code is found and run; the user's own installation when unset.
         std::optional<ClaudeCodeEngine::Options> engine;
+        // Opens the browser and starts programs; the system's desktop when
+        // unset. Must outlive the application.
+        DesktopOpener *desktop = nullptr;
     };
 
     explicit WenloApp(Options options, QObject *parent = nullptr);
@@ -104,7 +108,8 @@ private:
     Options m_options;
     QString m_localization;
     std::unique_ptr<QSettings> m_defaults;
-    std::unique_ptr<SystemDesktop> m_desktop;
+    std::unique_ptr<SystemDesktop> m_systemDesktop;
+    DesktopOpener *m_desktop = nullptr;
     std::unique_ptr<QNetworkAccessManager> m_network;
     std::unique_ptr<LoginItem> m_loginItem;
     std::unique_ptr<LinkOpener> m_links;

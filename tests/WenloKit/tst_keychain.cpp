@@ -1,14 +1,12 @@
-// The key store against a real Secret Service. The test runs itself again
-// inside a private session bus with its own gnome-keyring and home folder,
-// so the user's own keyring is never touched.
+// The key store against a real Secret Service, inside a private keyring.
 
+#include "PrivateKeyring.h"
 #include "TestSupport.h"
 
 #include "WenloKit/Live/SecretStore.h"
 
 #include <QDirIterator>
 #include <QProcess>
-#include <QTemporaryDir>
 
 #include <libsecret/secret.h>
 
@@ -16,7 +14,6 @@ using namespace wenlo;
 
 namespace {
 
-const char privateKeyringVariable[] = "WENLO_PRIVATE_KEYRING";
 const char probeVariable[] = "WENLO_KEYCHAIN_PROBE";
 
 // The items stored under a service and account, whatever their schema.
@@ -183,48 +180,7 @@ static int probeWithoutService()
     return 0;
 }
 
-// Runs this program again under a private bus with an unlocked keyring.
-static int runInPrivateKeyring(int argc, char **argv)
-{
-    QTemporaryDir home;
-    if (!home.isValid() || !QDir(home.path()).mkpath(QStringLiteral("run")))
-        return 2;
-    QFile::setPermissions(home.filePath(QStringLiteral("run")), QFileDevice::ReadOwner | QFileDevice::WriteOwner
-                                                                 | QFileDevice::ExeOwner);
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(QString::fromLatin1(privateKeyringVariable), QStringLiteral("1"));
-    environment.insert(QStringLiteral("HOME"), home.path());
-    environment.insert(QStringLiteral("XDG_DATA_HOME"), home.filePath(QStringLiteral("data")));
-    environment.insert(QStringLiteral("XDG_CONFIG_HOME"), home.filePath(QStringLiteral("config")));
-    environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), home.filePath(QStringLiteral("run")));
-    environment.remove(QStringLiteral("DISPLAY"));
-    QStringList arguments {QStringLiteral("--"), QStringLiteral("sh"), QStringLiteral("-c"),
-                           QStringLiteral("printf 'wenlo-test' | gnome-keyring-daemon --unlock --components=secrets >/dev/null"
-                                          " && exec \"$0\" \"$@\"")};
-    for (int i = 0; i < argc; ++i)
-        arguments.append(QString::fromLocal8Bit(argv[i]));
-    QProcess run;
-    run.setProcessEnvironment(environment);
-    run.setProcessChannelMode(QProcess::ForwardedChannels);
-    run.start(QStringLiteral("dbus-run-session"), arguments);
-    if (!run.waitForStarted()) {
-        std::fputs("dbus-run-session could not start; scripts/setup installs it\n", stderr);
-        return 2;
-    }
-    run.waitForFinished(-1);
-    return run.exitStatus() == QProcess::NormalExit ? run.exitCode() : 1;
-}
-
-int main(int argc, char **argv)
-{
-    QCoreApplication app(argc, argv);
-    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
-    if (qEnvironmentVariableIsSet(probeVariable))
-        return probeWithoutService();
-    if (!qEnvironmentVariableIsSet(privateKeyringVariable))
-        return runInPrivateKeyring(argc, argv);
-    TestKeychain test;
-    return QTest::qExec(&test, argc, argv);
-}
+WENLO_PRIVATE_KEYRING_TEST_MAIN(QCoreApplication, TestKeychain,
+                                if (qEnvironmentVariableIsSet(probeVariable)) return probeWithoutService())
 
 #include "tst_keychain.moc"
