@@ -28,10 +28,10 @@ SingleInstance::SingleInstance(QString folder, QString serverName, QObject *pare
 
 SingleInstance::~SingleInstance() = default;
 
-QString SingleInstance::defaultServerName()
+QString SingleInstance::defaultServerName(const QString &folder)
 {
-    const QByteArray user = QByteArray::number(::getuid());
-    return QStringLiteral("wenlo-") + QString::fromLatin1(QCryptographicHash::hash(user, QCryptographicHash::Sha256).toHex().left(16));
+    const QByteArray owner = QByteArray::number(::getuid()) + '\n' + QDir(folder).absolutePath().toUtf8();
+    return QStringLiteral("wenlo-") + QString::fromLatin1(QCryptographicHash::hash(owner, QCryptographicHash::Sha256).toHex().left(16));
 }
 
 bool SingleInstance::acquire()

@@ -19,11 +19,14 @@ class SingleInstance : public QObject
     Q_OBJECT
 public:
     // `folder` holds the lock; `serverName` names the socket (unique per
-    // user and application, see defaultServerName()).
+    // user and data folder, see defaultServerName()).
     SingleInstance(QString folder, QString serverName, QObject *parent = nullptr);
     ~SingleInstance() override;
 
-    static QString defaultServerName();
+    // The socket's name for this user and data folder. Sockets live in one
+    // folder for all, so a copy with another data folder (another home, a
+    // test) must not take, or remove, a running copy's socket.
+    static QString defaultServerName(const QString &folder);
 
     // Takes the lock and starts listening. False when another copy holds the
     // lock (a stale lock of a crashed copy is taken over).

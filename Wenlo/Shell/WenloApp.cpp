@@ -406,7 +406,7 @@ int runWenlo(int argc, char **argv)
     if (options.sample)
         options.settingsFile = options.dataFolder + QStringLiteral("/sample.ini");
 
-    SingleInstance instance(options.dataFolder, SingleInstance::defaultServerName() + (options.sample ? QStringLiteral("-sample") : QString()));
+    SingleInstance instance(options.dataFolder, SingleInstance::defaultServerName(options.dataFolder) + (options.sample ? QStringLiteral("-sample") : QString()));
     if (!instance.acquire()) {
         if (instance.forward(parser.positionalArguments()))
             return 0;

@@ -147,27 +147,55 @@ private Q_SLOTS:
         QVERIFY(!second.isPrimary());
 
         QSignalSpy received(&first, &SingleInstance::argumentsReceived);
-        // The later start blocks on its socket; the running copy answers
-        // from its event loop, so the later start runs in a child here.
-        QProcess child;
-        child.setProgram(QCoreApplication::applicationFilePath());
-        child.setArguments({QStringLiteral("forwardHelper")});
-        child.setProcessEnvironment([&] {
-            auto env = QProcessEnvironment::systemEnvironment();
-            env.insert(QStringLiteral("WENLO_FORWARD_FOLDER"), dir.path());
-            env.insert(QStringLiteral("WENLO_FORWARD_NAME"), name);
-            return env;
-        }());
-        child.start();
+        forwardFromChild(dir.path(), name);
         QTRY_COMPARE_WITH_TIMEOUT(received.size(), 1, 10000);
         QCOMPARE(received.first().first().toStringList(), QStringList {QStringLiteral("no.wenlo.app://callback?code=1")});
-        QVERIFY(child.waitForFinished(10000));
-        QCOMPARE(child.exitCode(), 0);
 
         // The lock goes with the copy that held it.
         QLocalServer::removeServer(name);
     }
 
+    // A copy with another data folder (another home, a test run) runs beside
+    // the first and never takes its socket: a later start of the first's
+    // folder still reaches the first.
+    void copiesOfOtherFoldersKeepTheirOwnSocket()
+    {
+        QTemporaryDir one;
+        QTemporaryDir other;
+        QVERIFY(SingleInstance::defaultServerName(one.path()) != SingleInstance::defaultServerName(other.path()));
+        QCOMPARE(SingleInstance::defaultServerName(one.path()),
+                 SingleInstance::defaultServerName(one.path() + QStringLiteral("/.")));
+        SingleInstance first(one.path(), SingleInstance::defaultServerName(one.path()));
+        QVERIFY(first.acquire());
+        SingleInstance beside(other.path(), SingleInstance::defaultServerName(other.path()));
+        QVERIFY(beside.acquire());
+
+        QSignalSpy toFirst(&first, &SingleInstance::argumentsReceived);
+        QSignalSpy toBeside(&beside, &SingleInstance::argumentsReceived);
+        forwardFromChild(one.path(), SingleInstance::defaultServerName(one.path()));
+        QTRY_COMPARE_WITH_TIMEOUT(toFirst.size(), 1, 10000);
+        QCOMPARE(toBeside.size(), 0);
+    }
+
+private:
+    // A later start, which blocks on its socket while the running copy
+    // answers from its event loop, so it runs in a child here.
+    static void forwardFromChild(const QString &folder, const QString &name)
+    {
+        QProcess child;
+        child.setProgram(QCoreApplication::applicationFilePath());
+        child.setArguments({QStringLiteral("forwardHelper")});
+        auto env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("WENLO_FORWARD_FOLDER"), folder);
+        env.insert(QStringLiteral("WENLO_FORWARD_NAME"), name);
+        child.setProcessEnvironment(env);
+        child.start();
+        QTRY_VERIFY_WITH_TIMEOUT(child.state() == QProcess::NotRunning, 10000);
+        QCOMPARE(child.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(child.exitCode(), 0);
+    }
+
+private Q_SLOTS:
     void forwardHelper()
     {
         // Runs only as the child of oneCopyRunsAndLaterStartsHandOver.

@@ -237,7 +237,7 @@ void TestSignInRoundTrip::signsInThroughTheBrowserCallback()
     QCOMPARE(wenlo.app().serverURL(), server.url());
 
     // The running copy: later starts hand their links to it.
-    SingleInstance instance(options.dataFolder, SingleInstance::defaultServerName());
+    SingleInstance instance(options.dataFolder, SingleInstance::defaultServerName(options.dataFolder));
     QVERIFY(instance.acquire());
     connect(&instance, &SingleInstance::argumentsReceived, &wenlo, &WenloApp::handleArguments);
 
