@@ -137,21 +137,8 @@ namespace FinishRoutineRun {
 inline constexpr QStringView id = u"finishRoutineRun";
 inline constexpr OpenAPI::Endpoint endpoint {HttpMethod::post, u"/v1/routine-runs/{}/finish"};
 using AcceptableContentType = OpenAPI::StandardContentType;
-struct JsonPayload {
-    enum class StatusPayload { done, failed };
-    friend constexpr auto enumTable(StatusPayload)
-    {
-        return std::array {EnumName {StatusPayload::done, u"done"}, EnumName {StatusPayload::failed, u"failed"}};
-    }
-    StatusPayload status {};
-    std::optional<QString> summary {};
-    std::optional<QString> error {};
-    static constexpr auto wireKeys()
-    {
-        return Wire::keys(Wire::key(u"status", &JsonPayload::status), Wire::key(u"summary", &JsonPayload::summary),
-                          Wire::key(u"error", &JsonPayload::error));
-    }
-};
+// Closed: an undeclared key fails.
+using JsonPayload = InputJsonPayload;
 using Input = OpenAPI::PathBodyInput<OpenAPI::IdPath, OpenAPI::JsonBody<JsonPayload>, AcceptableContentType>;
 using Output = OpenAPI::Output<Ok<S::RoutineRun>, BadRequest, Unauthorized, NotFound, Conflict>;
 using Operation = OpenAPI::OperationSpec<&id, &endpoint, Input, Output>;
@@ -209,15 +196,9 @@ namespace ExecuteAction {
 inline constexpr QStringView id = u"executeAction";
 inline constexpr OpenAPI::Endpoint endpoint {HttpMethod::post, u"/v1/actions/{}/execute"};
 using AcceptableContentType = OpenAPI::StandardContentType;
-// The e-mail as the user approved it, and whether to sign it.
-struct JsonPayload {
-    std::optional<S::EmailActionInput> email {};
-    std::optional<bool> signature {};
-    static constexpr auto wireKeys()
-    {
-        return Wire::keys(Wire::key(u"email", &JsonPayload::email), Wire::key(u"signature", &JsonPayload::signature));
-    }
-};
+// The e-mail as the user approved it, and whether to sign it. Closed: an
+// undeclared key fails.
+using JsonPayload = InputJsonPayload;
 using Input =
     OpenAPI::PathBodyInput<OpenAPI::IdPath, std::optional<OpenAPI::JsonBody<JsonPayload>>, AcceptableContentType>;
 using Output = OpenAPI::Output<Ok<S::Action>, BadRequest, Unauthorized, Forbidden, NotFound, Conflict,
@@ -238,24 +219,8 @@ namespace SaveMailDraft {
 inline constexpr QStringView id = u"saveMailDraft";
 inline constexpr OpenAPI::Endpoint endpoint {HttpMethod::post, u"/v1/mail/drafts"};
 using AcceptableContentType = OpenAPI::StandardContentType;
-struct JsonPayload {
-    QString proposalId;
-    std::optional<QString> revises {};
-    std::optional<QString> threadId {};
-    QList<QString> to;
-    std::optional<QList<QString>> cc {};
-    QString subject;
-    QString body;
-    std::optional<bool> signature {};
-    static constexpr auto wireKeys()
-    {
-        return Wire::keys(Wire::key(u"proposal_id", &JsonPayload::proposalId),
-                          Wire::key(u"revises", &JsonPayload::revises),
-                          Wire::key(u"thread_id", &JsonPayload::threadId), Wire::key(u"to", &JsonPayload::to),
-                          Wire::key(u"cc", &JsonPayload::cc), Wire::key(u"subject", &JsonPayload::subject),
-                          Wire::key(u"body", &JsonPayload::body), Wire::key(u"signature", &JsonPayload::signature));
-    }
-};
+// Closed: an undeclared key fails.
+using JsonPayload = InputJsonPayload;
 using Input = OpenAPI::BodyInput<OpenAPI::JsonBody<JsonPayload>, AcceptableContentType>;
 // 200: an earlier draft was replaced; 201: a new one was made.
 using Output = OpenAPI::Output<Ok<S::MailDraft>, Created<S::MailDraft>, BadRequest, Unauthorized, Forbidden,

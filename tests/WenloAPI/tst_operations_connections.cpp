@@ -304,6 +304,15 @@ private Q_SLOTS:
         QTest::newRow("reviewDocument") << decoderOf<Op::ReviewDocument::JsonPayload>()
                                         << QByteArray(R"({"status":"ignored"})")
                                         << QByteArray(R"({"status":"ignored","note":"dup"})");
+        QTest::newRow("finishRoutineRun") << decoderOf<Op::FinishRoutineRun::JsonPayload>()
+                                          << QByteArray(R"({"status":"failed","error":"e"})")
+                                          << QByteArray(R"({"status":"failed","output":"o"})");
+        QTest::newRow("executeAction") << decoderOf<Op::ExecuteAction::JsonPayload>()
+                                       << QByteArray(R"({"signature":true})")
+                                       << QByteArray(R"({"signature":true,"send":true})");
+        QTest::newRow("saveMailDraft") << decoderOf<Op::SaveMailDraft::JsonPayload>()
+                                       << QByteArray(R"({"proposal_id":"p","to":[],"subject":"s","body":"b"})")
+                                       << QByteArray(R"({"proposal_id":"p","to":[],"subject":"s","body":"b","bcc":[]})");
     }
     void requestBodiesRejectUndeclaredKeys()
     {
