@@ -8,6 +8,7 @@
 #include "FakeDesktop.h"
 #include "PrivateKeyring.h"
 #include "LiveTesting.h"
+#include "LogCapture.h"
 #include "WidgetTesting.h"
 
 #include "Platform/BrowserSignIn.h"
@@ -27,7 +28,6 @@
 #include <QLabel>
 #include <QLoggingCategory>
 #include <QMainWindow>
-#include <QMutex>
 #include <QProcess>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -158,20 +158,6 @@ private:
     void route(const char *path, const QJsonObject &body) { ScenarioRouter::route(QString::fromLatin1(path), 200, test::json(body)); }
 };
 
-// Every line logged in this process while the test runs.
-QMutex logLock;
-QStringList logLines;
-QtMessageHandler previousHandler = nullptr;
-
-void recordMessage(QtMsgType type, const QMessageLogContext &context, const QString &message)
-{
-    {
-        const QMutexLocker locker(&logLock);
-        logLines.append(qFormatLogMessage(type, context, message));
-    }
-    previousHandler(type, context, message);
-}
-
 } // namespace
 
 class TestSignInRoundTrip : public QObject
@@ -183,21 +169,21 @@ private Q_SLOTS:
     // What the application's objects cancelled as they went ends first.
     void cleanup() { test::settleEvents(); }
     void signsInThroughTheBrowserCallback();
-    void cleanupTestCase();
 
 private:
     // Hands `link` to the running copy as the desktop does: a new start of
     // the program with the link as its argument, which passes it on and ends.
     void handOver(SingleInstance &instance, const QString &link);
 
-    // The output of the later starts, checked with the log.
+    // Every line logged in this process while the test runs, and the output
+    // of the later starts, checked with it.
+    test::LogCapture m_log;
     QStringList m_programOutput;
 };
 
 void TestSignInRoundTrip::initTestCase()
 {
     QLoggingCategory::setFilterRules(QStringLiteral("wenlo.*.debug=true"));
-    previousHandler = qInstallMessageHandler(recordMessage);
     // Folders and the socket name as the program finds them.
     QCoreApplication::setOrganizationName(QStringLiteral("Wenlo"));
     QCoreApplication::setApplicationName(QStringLiteral("Wenlo"));
@@ -328,22 +314,13 @@ void TestSignInRoundTrip::signsInThroughTheBrowserCallback()
     test::screenshot(*wenlo.mainWindow(), QStringLiteral("signin-roundtrip-library"));
 
     // Nothing of the run logged the grant's code, the verifier or the key.
-    QStringList lines = m_programOutput;
-    {
-        const QMutexLocker locker(&logLock);
-        lines += logLines;
-    }
+    const QStringList lines = m_programOutput + m_log.lines();
     QVERIFY(!lines.isEmpty()); // The recorder heard the run.
     for (const QString &secret : {grantCode, verifier, issuedKey})
         for (const QString &line : std::as_const(lines))
             QVERIFY2(!line.contains(secret), qPrintable(QString(line).replace(secret, QStringLiteral("<secret>"))));
 
     QTRY_VERIFY_WITH_TIMEOUT(!wenlo.claude().status().isChecking(), 30000);
-}
-
-void TestSignInRoundTrip::cleanupTestCase()
-{
-    qInstallMessageHandler(previousHandler);
 }
 
 WENLO_PRIVATE_KEYRING_TEST_MAIN(QApplication, TestSignInRoundTrip, wenlo::test::prepareWidgets())

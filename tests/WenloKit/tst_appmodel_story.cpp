@@ -4,6 +4,7 @@
 // out. Every step is held to the same assertions on both.
 
 #include "AppModelTesting.h"
+#include "LogCapture.h"
 #include "StoryServer.h"
 #include "TestSupport.h"
 
@@ -17,30 +18,6 @@ using namespace wenlo::test;
 namespace {
 
 const SignInGrant grant {QStringLiteral("story-code-7d41"), QStringLiteral("story-verifier-YmFja2VuZHM")};
-
-// Every line logged while a story ran, and the model's own among them: it
-// logs only failures that it drops (a list that did not load, an account not
-// re-read).
-struct StoryLog {
-    QStringList lines;
-    QStringList model;
-};
-
-StoryLog &storyLog()
-{
-    static StoryLog log;
-    return log;
-}
-
-QtMessageHandler previousHandler = nullptr;
-
-void recordMessage(QtMsgType type, const QMessageLogContext &context, const QString &message)
-{
-    storyLog().lines.append(message);
-    if (context.category && qstrcmp(context.category, "wenlo.appmodel") == 0)
-        storyLog().model.append(message);
-    previousHandler(type, context, message);
-}
 
 // One service behind the model, with the doubles and the inspection the
 // story needs.
@@ -180,13 +157,18 @@ private Q_SLOTS:
     void initTestCase()
     {
         QLoggingCategory::setFilterRules(QStringLiteral("wenlo.*.debug=true"));
-        previousHandler = qInstallMessageHandler(recordMessage);
     }
 
-    void init() { storyLog() = {}; }
+    void init() { m_log.clear(); }
 
     void story_data();
     void story();
+
+private:
+    // Every line logged while a story ran. The model's own among them are
+    // only failures that it drops (a list that did not load, an account not
+    // re-read).
+    test::LogCapture m_log;
 };
 
 void TestAppModelStory::story_data()
@@ -303,10 +285,11 @@ void TestAppModelStory::story()
 
     ModelFixture::settle();
     QVERIFY2(backend->faults().isEmpty(), qPrintable(backend->faults().join(u'\n')));
-    QVERIFY2(storyLog().model.isEmpty(), qPrintable(storyLog().model.join(u'\n')));
+    const QStringList modelLines = m_log.lines("wenlo.appmodel");
+    QVERIFY2(modelLines.isEmpty(), qPrintable(modelLines.join(u'\n')));
     // With debug output on, no secret of the sign-in reaches a log line.
     for (const QString &secret : {backend->issuedKey(), grant.code, grant.verifier})
-        QVERIFY2(storyLog().lines.filter(secret).isEmpty(), qPrintable(storyLog().lines.filter(secret).join(u'\n')));
+        QVERIFY2(m_log.lines().filter(secret).isEmpty(), qPrintable(m_log.lines().filter(secret).join(u'\n')));
 }
 
 WENLO_TEST_MAIN(TestAppModelStory)

@@ -2,11 +2,11 @@
 // 127.0.0.1; and no secret of the sign-in reaches a log line or an error.
 
 #include "LiveTesting.h"
+#include "LogCapture.h"
 
 #include "WenloKit/Live/LiveSessionAPI.h"
 
 #include <QLoggingCategory>
-#include <QMutex>
 
 using namespace wenlo;
 using namespace wenlo::test;
@@ -32,31 +32,14 @@ QJsonObject session(const QString &tenantID = tenant, bool withKey = true)
     return body;
 }
 
-// Every message logged while the test runs.
-QStringList &logged()
-{
-    static QStringList lines;
-    return lines;
-}
-
-QMutex logLock;
-QtMessageHandler previousHandler = nullptr;
-
-void recordMessage(QtMsgType type, const QMessageLogContext &context, const QString &message)
-{
-    {
-        QMutexLocker locker(&logLock);
-        logged().append(message);
-    }
-    previousHandler(type, context, message);
-}
-
 } // namespace
 
 class LiveSessionTest : public QObject
 {
     Q_OBJECT
 
+    // Every message logged while the test runs.
+    LogCapture m_log;
     QStringList m_errorTexts;
 
     void noteError(const std::optional<WenloError> &error)
@@ -69,7 +52,6 @@ private Q_SLOTS:
     void initTestCase()
     {
         QLoggingCategory::setFilterRules(QStringLiteral("*.debug=true"));
-        previousHandler = qInstallMessageHandler(recordMessage);
     }
 
     void signInProviders()
@@ -193,9 +175,7 @@ private Q_SLOTS:
     // error's text, whatever happened above.
     void cleanupTestCase()
     {
-        qInstallMessageHandler(previousHandler);
-        QMutexLocker locker(&logLock);
-        const QStringList texts = logged() + m_errorTexts;
+        const QStringList texts = m_log.lines() + m_errorTexts;
         QVERIFY(!texts.isEmpty());
         for (const QString &secret : {grant.code, grant.verifier, issuedKey, liveKey})
             for (const QString &text : texts)

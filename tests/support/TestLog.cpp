@@ -1,5 +1,7 @@
 #include "TestLog.h"
 
+#include "LogCapture.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
@@ -18,6 +20,8 @@ struct Recorder {
     QFile log;
     QFile secrets;
     QSet<QString> marked;
+    QList<LogCapture *> captures;
+    bool installed = false;
     QtMessageHandler previous = nullptr;
 };
 
@@ -42,7 +46,10 @@ void handleMessage(QtMsgType type, const QMessageLogContext &context, const QStr
     Recorder &r = recorder();
     {
         QMutexLocker lock(&r.mutex);
-        append(r.log, QString::fromLatin1(context.category ? context.category : "default") + QStringLiteral(": ") + message);
+        const char *category = context.category ? context.category : "default";
+        append(r.log, QString::fromLatin1(category) + QStringLiteral(": ") + message);
+        for (LogCapture *capture : std::as_const(r.captures))
+            capture->record(category, message);
     }
     if (r.previous)
         r.previous(type, context, message);
@@ -74,16 +81,25 @@ void markIn(const QJsonValue &value, bool isRequest)
     }
 }
 
+// The one handler of the process, installed once; it stays for the
+// process's life.
+void installHandler(Recorder &r)
+{
+    if (!r.installed) {
+        r.installed = true;
+        r.previous = qInstallMessageHandler(handleMessage);
+    }
+}
+
 } // namespace
 
 void startTestLog()
 {
-    const QString folder = qEnvironmentVariable("WENLO_TEST_LOG_DIR");
-    if (folder.isEmpty() || !QDir().mkpath(folder))
-        return;
     Recorder &r = recorder();
     QMutexLocker lock(&r.mutex);
-    if (r.log.isOpen())
+    installHandler(r);
+    const QString folder = qEnvironmentVariable("WENLO_TEST_LOG_DIR");
+    if (folder.isEmpty() || r.log.isOpen() || !QDir().mkpath(folder))
         return;
     // One pair of files per process: both locale runs of a test, and a test
     // that runs itself again, write at the same time.
@@ -92,11 +108,53 @@ void startTestLog()
     r.log.setFileName(stem + QStringLiteral(".log"));
     r.secrets.setFileName(stem + QStringLiteral(".secrets"));
     if (!r.log.open(QIODevice::WriteOnly | QIODevice::Truncate)
-        || !r.secrets.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+        || !r.secrets.open(QIODevice::WriteOnly | QIODevice::Truncate))
         r.log.close();
-        return;
-    }
-    r.previous = qInstallMessageHandler(handleMessage);
+}
+
+LogCapture::LogCapture()
+{
+    Recorder &r = recorder();
+    QMutexLocker lock(&r.mutex);
+    installHandler(r);
+    r.captures.append(this);
+}
+
+LogCapture::~LogCapture()
+{
+    Recorder &r = recorder();
+    QMutexLocker lock(&r.mutex);
+    r.captures.removeOne(this);
+}
+
+QStringList LogCapture::lines() const
+{
+    QMutexLocker lock(&recorder().mutex);
+    QStringList texts;
+    for (const auto &[category, text] : m_lines)
+        texts.append(text);
+    return texts;
+}
+
+QStringList LogCapture::lines(QByteArrayView category) const
+{
+    QMutexLocker lock(&recorder().mutex);
+    QStringList texts;
+    for (const auto &[name, text] : m_lines)
+        if (name == category)
+            texts.append(text);
+    return texts;
+}
+
+void LogCapture::record(const char *category, const QString &message)
+{
+    m_lines.append({QByteArray(category), message});
+}
+
+void LogCapture::clear()
+{
+    QMutexLocker lock(&recorder().mutex);
+    m_lines.clear();
 }
 
 void markSecret(const QString &value)
