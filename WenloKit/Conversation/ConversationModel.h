@@ -268,6 +268,15 @@ private:
     void restartWithNotice(const QString &text);
     void applyStoredChoice();
 
+    // Work begun in one conversation: it goes on only while the model exists
+    // and that conversation was not replaced by a new one.
+    struct Owner {
+        QPointer<ConversationModel> model;
+        quint64 generation = 0;
+        explicit operator bool() const { return model && model->m_generation == generation; }
+    };
+    Owner owner() { return Owner {this, m_generation}; }
+
     // ---- sending ---------------------------------------------------------
     void beginDelivery(QString message, QString title);
     QCoro::Task<> deliver(QString message, QString title);
@@ -278,7 +287,11 @@ private:
 
     // ---- runs ------------------------------------------------------------
     QCoro::Task<> startRun();
-    QCoro::Task<> retryWithoutResume(QString lastMessage);
+    // Gives up the resumed session whose turn failed: its run is closed at
+    // once, so nothing more of it counts, and a new session is told what was
+    // said.
+    void retryWithoutResume(QString lastMessage);
+    QCoro::Task<> replay(QString lastMessage, Owner owner);
     // Takes the open channel out: a new token, the listener cancelled, the
     // channel closed on its own. Gives whether there was one.
     std::shared_ptr<ConversationChannel> dropChannel();
@@ -352,6 +365,8 @@ private:
     std::optional<TaskHandle> m_persistTask;
     // Raised by every failed save, so that saves scheduled before it know.
     quint64 m_saveEpoch = 0;
+    // Raised by every new conversation.
+    quint64 m_generation = 0;
     // A Claude session id that the server has not stored yet; stored before
     // the next message goes out, so a reopened conversation resumes it.
     std::optional<QUuid> m_unsavedSession;

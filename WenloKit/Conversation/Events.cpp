@@ -70,7 +70,7 @@ void ConversationModel::finishTurn(const std::optional<QString> &errorText)
         if (m_resuming && !m_outputSinceSend && m_lastMessage) {
             // The earlier session could not go on: start a new one and tell
             // it what was said.
-            TaskHandle::start([this, message = *m_lastMessage](std::stop_token) { return retryWithoutResume(message); });
+            retryWithoutResume(*m_lastMessage);
             return;
         }
         fail(*errorText);

@@ -27,12 +27,17 @@ QCoro::Task<> ConversationModel::startRun()
     const std::optional<ClaudeEffort> effort = effectiveEffort();
     ConversationSetup setup(folder, m_app.serverURL(), *apiKey, m_model,
         effort ? std::optional<QString>(effort->id) : std::nullopt, systemPrompt(), session, m_conversationID);
-    const QPointer<ConversationModel> self(this);
+    const Owner owner = this->owner();
     std::shared_ptr<ConversationChannel> channel = co_await m_engine.start(std::move(setup));
-    if (!self) {
+    // A run that came up after its conversation was replaced is ended at once.
+    if (!owner) {
         channel->close();
         co_return;
     }
+    // A run is never replaced without being closed.
+    if (m_channel)
+        dropChannel();
+    const QPointer<ConversationModel> self(this);
     const QUuid token = QUuid::createUuid();
     setChannel(channel);
     m_channelToken = token;
@@ -57,34 +62,44 @@ std::shared_ptr<ConversationChannel> ConversationModel::dropChannel()
     return channel;
 }
 
-QCoro::Task<> ConversationModel::retryWithoutResume(QString lastMessage)
+void ConversationModel::retryWithoutResume(QString lastMessage)
 {
     m_resuming = false;
+    // What the failed run still reports (the error of its exit, the end of
+    // its events) belongs to a run that is over.
     dropChannel();
+    TaskHandle::start([this, lastMessage = std::move(lastMessage), conversation = owner()](std::stop_token) {
+        return replay(lastMessage, conversation);
+    });
+}
+
+QCoro::Task<> ConversationModel::replay(QString lastMessage, Owner owner)
+{
+    if (!owner)
+        co_return;
     const QUuid session = QUuid::createUuid();
     setClaudeSessionID(session);
     m_unsavedSession = session;
-    const QPointer<ConversationModel> self(this);
     if (m_conversationID) {
         co_await storeSession(session);
-        if (!self)
+        if (!owner)
             co_return;
     }
     try {
         co_await startRun();
     } catch (const std::exception &error) {
-        if (self)
+        if (owner)
             fail(QString::fromUtf8(error.what()));
         co_return;
     }
-    if (!self)
+    if (!owner)
         co_return;
     m_outputSinceSend = false;
     if (const std::shared_ptr<ConversationChannel> channel = m_channel) {
         try {
             co_await channel->send(resumeTranscript(lastMessage));
         } catch (const std::exception &error) {
-            if (self)
+            if (owner)
                 fail(QString::fromUtf8(error.what()));
         }
     }

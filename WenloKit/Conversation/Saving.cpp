@@ -14,6 +14,8 @@ void ConversationModel::startNew(bool keepAttachments)
     const QList<Attachment> kept = keepAttachments ? m_attachments : QList<Attachment>();
     const std::optional<QString> oldFolder = m_directory;
 
+    // Work of the old conversation still under way stops where it is.
+    ++m_generation;
     dropChannel();
     if (m_revealTask) {
         m_revealTask->cancel();

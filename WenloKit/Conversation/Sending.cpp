@@ -106,20 +106,20 @@ void ConversationModel::beginDelivery(QString message, QString title)
 
 QCoro::Task<> ConversationModel::deliver(QString message, QString title)
 {
-    // The application keeps its models for its whole run; a model destroyed
-    // meanwhile (a test's) is simply let go.
-    const QPointer<ConversationModel> self(this);
+    // The delivery belongs to the conversation it began in: after every wait
+    // it stops when that one was replaced (or the model destroyed, a test's).
+    const Owner owner = this->owner();
     try {
         if (!m_conversationID)
             co_await createSavedConversation(title);
         else if (m_unsavedSession)
             co_await storeSession(*m_unsavedSession);
-        if (!self)
+        if (!owner)
             co_return;
         persist();
         if (!m_channel)
             co_await startRun();
-        if (!self)
+        if (!owner)
             co_return;
         setStatus(Status::responding());
         m_lastMessage = message;
@@ -127,7 +127,7 @@ QCoro::Task<> ConversationModel::deliver(QString message, QString title)
         if (const std::shared_ptr<ConversationChannel> channel = m_channel)
             co_await channel->send(message);
     } catch (const std::exception &error) {
-        if (self)
+        if (owner)
             fail(QString::fromUtf8(error.what()));
     }
 }
@@ -137,16 +137,16 @@ QCoro::Task<> ConversationModel::createSavedConversation(QString title)
     constexpr qsizetype limit = 60;
     if (characterCount(title) > limit)
         title = leftCharacters(title, limit - 1) + u'…';
-    const QPointer<ConversationModel> self(this);
+    const Owner owner = this->owner();
     const SavedConversation created = co_await m_app.createConversation(title);
-    if (!self)
+    if (!owner)
         co_return;
     setConversationID(created.id);
     const QUuid session = QUuid::createUuid();
     setClaudeSessionID(session);
     m_unsavedSession = session;
     co_await m_app.updateConversation(created.id, std::nullopt, session);
-    if (self && m_unsavedSession == session)
+    if (owner && m_unsavedSession == session)
         m_unsavedSession.reset();
 }
 
@@ -175,11 +175,11 @@ void ConversationModel::stop()
 
 QCoro::Task<> ConversationModel::finishStop(const TaskHandle *delivery)
 {
-    const QPointer<ConversationModel> self(this);
+    const Owner owner = this->owner();
     // Never interrupt before the message being delivered went out.
     if (delivery)
         co_await delivery->finished();
-    if (!self || !m_stopping || m_status.statusCase() != Status::Case::responding || !m_channel)
+    if (!owner || !m_stopping || m_status.statusCase() != Status::Case::responding || !m_channel)
         co_return;
     const QUuid token = m_channelToken;
     try {
@@ -187,10 +187,10 @@ QCoro::Task<> ConversationModel::finishStop(const TaskHandle *delivery)
         co_await channel->interrupt();
     } catch (const std::exception &) {
     }
-    if (!self)
+    if (!owner)
         co_return;
     co_await sleepContinuous(m_timing.stopGrace);
-    if (!self || !m_stopping || m_status.statusCase() != Status::Case::responding || m_channelToken != token)
+    if (!owner || !m_stopping || m_status.statusCase() != Status::Case::responding || m_channelToken != token)
         co_return;
     qCCritical(conversationLog) << "A stopped turn didn't end; ending it here";
     revealAll();

@@ -2,8 +2,10 @@
 
 // Fixtures of the conversation tests: the application side over the sample
 // service, an engine whose channels the test feeds with events, and helpers
-// to read a transcript compactly.
+// to read a transcript compactly. Their gates hold a call until the test
+// opens them.
 
+#include "AppModelTesting.h"
 #include "SampleTesting.h"
 #include "TaskTesting.h"
 #include "TestSupport.h"
@@ -47,6 +49,8 @@ public:
     std::chrono::milliseconds appendDelay {0};
     // Every append, in order.
     QList<QList<SavedMessage>> appended;
+    Gate createGate;
+    Gate updateGate;
 
     std::optional<Account> account() const override
     {
@@ -62,6 +66,7 @@ public:
     QCoro::Task<SavedConversation> createConversation(QString title) override
     {
         checkSignedIn();
+        co_await createGate.wait();
         if (failCreates > 0 && failCreates--)
             throw serverDown();
         co_return co_await service.createConversation(title);
@@ -69,6 +74,7 @@ public:
     QCoro::Task<> updateConversation(QUuid id, std::optional<QString> title, std::optional<QUuid> session) override
     {
         checkSignedIn();
+        co_await updateGate.wait();
         if (failUpdates > 0 && failUpdates--)
             throw serverDown();
         co_await service.updateConversation(id, title, session);
@@ -184,11 +190,14 @@ public:
     QList<ClaudeModel> modelList;
     int modelRequests = 0;
     std::optional<ClaudeCodeError> startFailure;
+    // Holds a start after its setup is recorded.
+    Gate startGate;
 
     QCoro::Task<ClaudeCodeStatus> status() override { co_return ClaudeCodeStatus::checking(); }
     QCoro::Task<std::shared_ptr<ConversationChannel>> start(ConversationSetup setup) override
     {
         setups.append(setup);
+        co_await startGate.wait();
         if (startFailure)
             throw *startFailure;
         auto channel = std::make_shared<ScriptedChannel>();

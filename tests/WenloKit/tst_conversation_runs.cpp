@@ -11,6 +11,8 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 
+#include <csignal>
+
 using namespace wenlo;
 using namespace wenlo::test;
 using namespace Qt::StringLiterals;
@@ -43,6 +45,12 @@ QStringList userLines(const FakeClaudeHome &home)
 bool hasInterruptLine(const FakeClaudeHome &home)
 {
     return home.stdinLines().contains(R"("subtype":"interrupt")");
+}
+
+// Whether the process is still there (and not yet reaped).
+bool processExists(qint64 pid)
+{
+    return pid > 0 && ::kill(pid_t(pid), 0) == 0;
 }
 
 QStringList kindsAndTexts(const QList<SavedMessage> &messages)
@@ -97,6 +105,7 @@ class TestConversationRuns : public QObject
 
 private Q_SLOTS:
     void messageToSavedTranscriptAndBack();
+    void resumeThatFailsReplays_data();
     void resumeThatFailsReplays();
     void mcpWarningAndFailedTurn();
     void processDiesWithoutResult();
@@ -105,7 +114,8 @@ private Q_SLOTS:
 
 void TestConversationRuns::messageToSavedTranscriptAndBack()
 {
-    Run run(u"conversation"_s);
+    // The stand-in holds each reply's end until the test lets it go.
+    Run run(u"conversation,hold"_s);
     Draft draft;
     draft.id = fakeDraftID;
     draft.typeKey = u"policy"_s;
@@ -136,6 +146,8 @@ void TestConversationRuns::messageToSavedTranscriptAndBack()
     QCOMPARE(run.model->status(), ConversationStatus::connecting());
     QTRY_VERIFY_WITH_TIMEOUT(run.model->status() == ConversationStatus::responding(), 20000);
     QVERIFY(run.model->submit(u"and then?"_s));
+    QCOMPARE(run.model->waiting().size(), 1);
+    run.home.releaseTurns();
     QTRY_COMPARE_WITH_TIMEOUT(userLines(run.home).size(), 2, 20000);
     run.waitIdle();
 
@@ -204,9 +216,19 @@ void TestConversationRuns::messageToSavedTranscriptAndBack()
     QTRY_COMPARE(awaited(run.signedIn.service.conversation(id)).messages.size(), expected.size() + 2);
 }
 
+void TestConversationRuns::resumeThatFailsReplays_data()
+{
+    QTest::addColumn<QString>("scenario");
+    QTest::newRow("the process lives on") << u"conversation,resume-fails"_s;
+    // Then the failed turn, the exit's error and the end of the output come
+    // together.
+    QTest::newRow("the process exits") << u"conversation,resume-fails,resume-exits"_s;
+}
+
 void TestConversationRuns::resumeThatFailsReplays()
 {
-    Run run(u"conversation,resume-fails"_s);
+    QFETCH(QString, scenario);
+    Run run(scenario);
     const SavedConversation saved = awaited(run.signedIn.service.createConversation(u"Earlier"_s));
     const QUuid oldSession = uuid(7);
     awaited(run.signedIn.service.updateConversation(saved.id, std::nullopt, oldSession));
@@ -216,24 +238,33 @@ void TestConversationRuns::resumeThatFailsReplays()
 
     awaited(run.model->openSaved(saved.id));
     run.model->send(u"And for tea?"_s);
-    QTRY_VERIFY_WITH_TIMEOUT(run.home.records().size() == 2 && run.model->status().isIdle(), 20000);
+    // Waits while the reply runs.
+    QVERIFY(run.model->submit(u"And coffee?"_s));
+    const QStringList expected {u"user: What do we charge?"_s, u"assistant: 32 kroner."_s, u"user: And for tea?"_s,
+        u"assistant: Hello"_s, u"user: And coffee?"_s, u"assistant: Hello"_s};
+    QTRY_COMPARE_WITH_TIMEOUT(transcript(run.model->items()), expected, 20000);
+    QTRY_VERIFY_WITH_TIMEOUT(run.model->status().isIdle(), 20000);
 
     // The first run resumed and failed without output; the second started a
-    // new session and was told what was said.
+    // new session, was told what was said, and served the waiting message.
+    QCOMPARE(run.home.records().size(), 2);
     const QStringList first = FakeClaudeHome::arguments(run.home.records().constFirst());
     QVERIFY(first.contains(u"--resume"_s));
     const QStringList second = FakeClaudeHome::arguments(run.home.records().last());
     const QString newSession = second.value(second.indexOf(u"--session-id"_s) + 1);
     QVERIFY(!newSession.isEmpty());
     QCOMPARE(run.model->claudeSessionID(), QUuid(newSession));
-    QCOMPARE(userLines(run.home).last(),
-        u"We're continuing an earlier conversation. Here's what was said:\n\nMe: What do we charge?\nYou: 32 "
-        u"kroner.\n\nNow: And for tea?"_s);
-    QCOMPARE(transcript(run.model->items()),
-        (QStringList {u"user: What do we charge?"_s, u"assistant: 32 kroner."_s, u"user: And for tea?"_s,
-            u"assistant: Hello"_s}));
+    QCOMPARE(userLines(run.home),
+        (QStringList {u"And for tea?"_s,
+            u"We're continuing an earlier conversation. Here's what was said:\n\nMe: What do we charge?\nYou: 32 "
+            u"kroner.\n\nNow: And for tea?"_s,
+            u"And coffee?"_s}));
+    // The failed run's process is gone, not left waiting for input.
+    QTRY_VERIFY_WITH_TIMEOUT(!processExists(run.home.records().constFirst().value(u"pid").toInteger()), 20000);
     QTRY_COMPARE(awaited(run.signedIn.service.conversation(saved.id)).conversation.claudeSessionID,
         std::optional<QUuid>(QUuid(newSession)));
+    // Nothing of the failure was shown or saved.
+    QTRY_COMPARE(kindsAndTexts(awaited(run.signedIn.service.conversation(saved.id)).messages), expected);
 }
 
 void TestConversationRuns::mcpWarningAndFailedTurn()

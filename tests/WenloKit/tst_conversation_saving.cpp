@@ -82,11 +82,14 @@ private Q_SLOTS:
     void sessionThatCouldNotBeStoredIsStoredLater();
     void waitingMessagesWithFiles();
     void takeWaiting();
+    void deliveryOfAReplacedConversation_data();
+    void deliveryOfAReplacedConversation();
     // Saving and reopening
     void streamingItemWaits();
     void failedSaveLeavesNoGap();
     void reopen();
     void reopenFailureChangesNothing();
+    void failedResumeEndsItsRun();
     void replayKeepsTheLast40();
     void startNewCarriesAttachments();
     // Subjects
@@ -194,6 +197,78 @@ void TestConversationSaving::sessionThatCouldNotBeStoredIsStoredLater()
     s.waitSent(1);
     QCOMPARE(awaited(s.fixture.app.service.conversation(id)).conversation.claudeSessionID, session);
     QCOMPARE(s.fixture.engine.setups.constFirst().session, ClaudeSession::new_(*session));
+}
+
+void TestConversationSaving::deliveryOfAReplacedConversation_data()
+{
+    QTest::addColumn<QString>("wait");
+    QTest::addColumn<bool>("reopen");
+    QTest::newRow("creating the saved conversation") << u"create"_s << false;
+    QTest::newRow("storing the session") << u"store"_s << false;
+    QTest::newRow("starting Claude Code") << u"start"_s << false;
+    QTest::newRow("creating, then a saved one opened") << u"create"_s << true;
+    QTest::newRow("storing, then a saved one opened") << u"store"_s << true;
+    QTest::newRow("starting, then a saved one opened") << u"start"_s << true;
+}
+
+// A new conversation (as consent withdrawn starts one) or a reopened one
+// while a message is still on its way: the delivery stops where it waited.
+void TestConversationSaving::deliveryOfAReplacedConversation()
+{
+    QFETCH(QString, wait);
+    QFETCH(bool, reopen);
+    Subject s;
+    SampleConversationApp &app = s.fixture.app;
+    if (wait == u"store") {
+        // The session of the first message could not be stored, so the next
+        // message stores it first.
+        app.failUpdates = 1;
+        s.model.send(u"first"_s);
+        QTRY_VERIFY(s.model.status().isFailed());
+    }
+    Gate &gate = wait == u"create" ? app.createGate : wait == u"store" ? app.updateGate : s.fixture.engine.startGate;
+    gate.hold();
+    s.model.send(u"hi"_s);
+    QTRY_COMPARE(gate.waiting(), 1);
+
+    std::optional<QUuid> opened;
+    if (reopen) {
+        const SavedConversation saved = awaited(app.service.createConversation(u"Earlier"_s));
+        awaited(app.service.updateConversation(saved.id, std::nullopt, uuid(5)));
+        awaited(app.service.appendMessages(saved.id, {{SavedMessage::Kind::user, u"old"_s, {}, std::nullopt, false}}));
+        awaited(s.model.openSaved(saved.id));
+        opened = saved.id;
+    } else {
+        s.model.startNew();
+    }
+    gate.open();
+    QTRY_COMPARE(gate.waiting(), 0);
+    for (int i = 0; i < 5; ++i)
+        QCoreApplication::processEvents();
+
+    QCOMPARE(s.model.conversationID(), opened);
+    QCOMPARE(s.model.claudeSessionID(), reopen ? std::optional<QUuid>(uuid(5)) : std::nullopt);
+    QCOMPARE(transcript(s.model.items()), reopen ? QStringList {u"user: old"_s} : QStringList {});
+    QCOMPARE(s.model.status(), ConversationStatus::idle());
+    QVERIFY(!s.model.hasChannel());
+    QCOMPARE(s.model.directory(), std::nullopt);
+    // Claude Code starts only when it was already starting, and that run is
+    // closed unused.
+    QCOMPARE(s.fixture.engine.setups.size(), wait == u"start" ? 1 : 0);
+    for (const auto &channel : std::as_const(s.fixture.engine.channels)) {
+        QVERIFY(channel->closed);
+        QVERIFY(channel->sent.isEmpty());
+    }
+    if (opened)
+        QCOMPARE(awaited(app.service.conversation(*opened)).conversation.claudeSessionID, uuid(5));
+
+    // The next message belongs to the conversation shown now.
+    s.model.send(u"next"_s);
+    s.waitSent(1);
+    QCOMPARE(s.channel().sent, QStringList {u"next"_s});
+    QCOMPARE(s.fixture.engine.setups.last().conversationID, s.model.conversationID());
+    if (opened)
+        QCOMPARE(s.fixture.engine.setups.last().session, ClaudeSession::resume(uuid(5)));
 }
 
 void TestConversationSaving::waitingMessagesWithFiles()
@@ -311,6 +386,53 @@ void TestConversationSaving::reopenFailureChangesNothing()
     QCOMPARE(failureOf(s.model.openSaved(uuid(404))), std::optional<WenloError>(WenloError::notFound()));
     QCOMPARE(s.model.items(), before);
     QVERIFY(s.model.hasChannel());
+}
+
+// The resumed session's turn fails, and its process then exits: the error of
+// the exit and the end of its events arrive right behind the failed turn.
+void TestConversationSaving::failedResumeEndsItsRun()
+{
+    Subject s;
+    SampleCanonService &service = s.fixture.app.service;
+    const SavedConversation saved = awaited(service.createConversation(u"Earlier"_s));
+    awaited(service.updateConversation(saved.id, std::nullopt, uuid(5)));
+    awaited(service.appendMessages(saved.id,
+        {{SavedMessage::Kind::user, u"What do we charge?"_s, {}, std::nullopt, false},
+            {SavedMessage::Kind::assistant, u"32 kroner."_s, {}, std::nullopt, false}}));
+    awaited(s.model.openSaved(saved.id));
+
+    s.model.send(u"And for tea?"_s);
+    s.waitSent(1);
+    QVERIFY(s.model.isResuming());
+    QVERIFY(s.model.submit(u"And coffee?"_s));
+    ScriptedChannel &resumed = s.channel();
+    resumed.push(ClaudeEvent::turnFinished(u"No conversation found with session ID"_s));
+    resumed.push(ClaudeEvent::turnFinished(u"Claude Code stopped unexpectedly (exit code 1)."_s));
+    resumed.end();
+
+    // One new run, told what was said; the resumed one closed.
+    QTRY_COMPARE(s.fixture.engine.channels.size(), 2);
+    s.waitSent(1);
+    QVERIFY(resumed.closed);
+    QCOMPARE(s.channel().sent,
+        QStringList {u"We're continuing an earlier conversation. Here's what was said:\n\nMe: What do we charge?\nYou: "
+                     u"32 kroner.\n\nNow: And for tea?"_s});
+    QCOMPARE(s.fixture.engine.setups.last().session, ClaudeSession::new_(*s.model.claudeSessionID()));
+    QCOMPARE(s.model.status(), ConversationStatus::responding());
+    QCOMPARE(s.model.waiting().size(), 1);
+
+    // The waiting message goes to that run once its turn is over.
+    s.channel().push(ClaudeEvent::text(u"25 kroner."_s));
+    s.channel().push(ClaudeEvent::turnFinished());
+    s.waitSent(2);
+    QCOMPARE(s.channel().sent.last(), u"And coffee?"_s);
+    s.finishTurn(u"30 kroner."_s);
+    const QStringList expected {u"user: What do we charge?"_s, u"assistant: 32 kroner."_s, u"user: And for tea?"_s,
+        u"assistant: 25 kroner."_s, u"user: And coffee?"_s, u"assistant: 30 kroner."_s};
+    QCOMPARE(transcript(s.model.items()), expected);
+    QCOMPARE(s.model.status(), ConversationStatus::idle());
+    QCOMPARE(s.fixture.engine.channels.size(), 2);
+    QTRY_COMPARE(s.saved(), expected);
 }
 
 void TestConversationSaving::replayKeepsTheLast40()

@@ -152,6 +152,7 @@ public:
         m_environment.set("FAKECLAUDE_STDIN", QFile::encodeName(path(QStringLiteral("stdin.jsonl"))));
         m_environment.set("FAKECLAUDE_SIGNALS", QFile::encodeName(path(QStringLiteral("signals.txt"))));
         m_environment.set("FAKECLAUDE_MCP_COPY", QFile::encodeName(path(QStringLiteral("mcp-copy.json"))));
+        m_environment.set("FAKECLAUDE_RELEASE", QFile::encodeName(path(QStringLiteral("release"))));
         for (const char *name : {"FAKECLAUDE_SCENARIO", "FAKECLAUDE_EXIT", "FAKECLAUDE_CHUNK", "FAKECLAUDE_CRLF",
                                  "WENLO_API_KEY"})
             m_environment.unset(name);
@@ -181,8 +182,16 @@ public:
     }
 
     void setScenario(const QString &words) { m_environment.set("FAKECLAUDE_SCENARIO", words.toUtf8()); }
+    // Lets the turns that a "hold" scenario keeps running end, now and
+    // from now on.
+    void releaseTurns()
+    {
+        QFile file(path(QStringLiteral("release")));
+        if (!file.open(QIODevice::WriteOnly))
+            qFatal("couldn't release the stand-in's turns");
+    }
 
-    // One object per start of the stand-in: arguments, cwd, environment,
+    // One object per start of the stand-in: arguments, cwd, pid, environment,
     // mcpConfig (path, fileMode, folderMode, folderEntries).
     QList<QJsonObject> records() const
     {

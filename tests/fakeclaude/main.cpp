@@ -7,14 +7,15 @@
 //                        "replay:NAME" plays back the recording NAME.jsonl,
 //                        "hang" waits for a signal whatever it was asked
 //   FAKECLAUDE_RECORD    appends one JSON line per start: arguments, working
-//                        folder, environment, and the MCP configuration's
-//                        path, modes and folder listing
+//                        folder, process id, environment, and the MCP
+//                        configuration's path, modes and folder listing
 //   FAKECLAUDE_MCP_COPY  copies the MCP configuration there
 //   FAKECLAUDE_STDIN     appends every line read from standard input
 //   FAKECLAUDE_SIGNALS   appends "INT" or "TERM" for each signal received
 //   FAKECLAUDE_EXIT      exit status of a replay or of a failing run
 //   FAKECLAUDE_CHUNK     writes standard output in pieces of this many bytes
 //   FAKECLAUDE_CRLF      ends the lines it writes with CR LF
+//   FAKECLAUDE_RELEASE   a file whose existence lets a held turn end ("hold")
 // The texts of "--version", "auth status" and "mcp" are those recorded from
 // the real tool.
 
@@ -216,6 +217,7 @@ void recordStart(const QStringList &arguments)
     QJsonObject record;
     record[u"arguments"] = QJsonArray::fromStringList(arguments);
     record[u"cwd"] = QDir::currentPath();
+    record[u"pid"] = qint64(::getpid());
     QJsonObject environment;
     const QProcessEnvironment system = QProcessEnvironment::systemEnvironment();
     for (const QString &key : system.keys())
@@ -604,7 +606,11 @@ int routineRun(const QStringList &arguments)
 // and these words change the run:
 //   mcp-failed        the product's MCP server is listed as failed
 //   resume-fails      a run started with --resume fails its first turn
+//   resume-exits      ... and then exits with status 1 (FAKECLAUDE_EXIT
+//                     overrides), as the real tool does
 //   ignore-interrupt  an interrupt request gets no answer and ends nothing
+//   hold              a reply's last line waits until FAKECLAUDE_RELEASE
+//                     exists, so the test sees the turn running
 // The draft id of "propose_draft" is FAKECLAUDE_DRAFT_ID when set.
 
 QJsonObject conversationInit(const QStringList &arguments)
@@ -740,6 +746,21 @@ QList<QByteArray> reportAnswer()
         assistantBlock({{u"type"_s, u"text"_s}, {u"text"_s, text}}), resultLine()};
 }
 
+// The lines of one reply; with "hold", the last waits for the test to let
+// the turn end.
+void emitReply(const QList<QByteArray> &lines)
+{
+    if (!has("hold") || lines.isEmpty()) {
+        emitLines(lines);
+        return;
+    }
+    emitLines(lines.first(lines.size() - 1));
+    const QString release = qEnvironmentVariable("FAKECLAUDE_RELEASE");
+    while (!release.isEmpty() && !QFileInfo::exists(release))
+        ::usleep(5000);
+    emitLines({lines.constLast()});
+}
+
 int conversation(const QStringList &arguments)
 {
     const bool resumed = arguments.contains(u"--resume"_s);
@@ -766,8 +787,10 @@ int conversation(const QStringList &arguments)
         if (failNextForResume) {
             failNextForResume = false;
             emitLines({resultLine(u"No conversation found with session ID"_s)});
+            if (has("resume-exits"))
+                return exitStatus(1);
         } else if (text.contains(u"tools"_s)) {
-            emitLines(toolTour());
+            emitReply(toolTour());
         } else if (text.contains(u"report"_s)) {
             emitLines(reportSteps());
             const int pause = qEnvironmentVariableIsSet("FAKECLAUDE_PAUSE_MS")
@@ -782,7 +805,7 @@ int conversation(const QStringList &arguments)
         } else if (text.contains(u"slow"_s)) {
             emitLines({textPiece(u"Thinking about it"_s)});
         } else {
-            emitLines({textPiece(u"Hel"_s), textPiece(u"l"_s), textPiece(u"o"_s),
+            emitReply({textPiece(u"Hel"_s), textPiece(u"l"_s), textPiece(u"o"_s),
                 assistantBlock({{u"type"_s, u"text"_s}, {u"text"_s, u"Hello"_s}}), resultLine()});
         }
     }
