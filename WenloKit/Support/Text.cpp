@@ -4,13 +4,58 @@
 
 namespace wenlo {
 
+namespace {
+
+bool isRegionalIndicator(QStringView text, qsizetype at)
+{
+    if (at + 1 >= text.size() || !text[at].isHighSurrogate() || !text[at + 1].isLowSurrogate())
+        return false;
+    const char32_t code = QChar::surrogateToUcs4(text[at], text[at + 1]);
+    return code >= 0x1F1E6 && code <= 0x1F1FF;
+}
+
+// Walks a text one user-perceived character at a time. Qt's finder pairs the
+// regional indicators of flags wrongly after an emoji ("🎉🇳🇴🇸🇪" breaks inside
+// both flags), so two of them are taken here as one character, with the
+// marks that follow.
+class Characters
+{
+public:
+    explicit Characters(QStringView text)
+        : m_text(text)
+        , m_finder(QTextBoundaryFinder::Grapheme, text.data(), text.size())
+    {
+    }
+
+    // The end of the next character; -1 after the last.
+    qsizetype next()
+    {
+        if (m_position >= m_text.size())
+            return -1;
+        if (isRegionalIndicator(m_text, m_position) && isRegionalIndicator(m_text, m_position + 2)) {
+            const qsizetype pair = m_position + 4;
+            m_finder.setPosition(pair);
+            m_position = isRegionalIndicator(m_text, pair) || m_finder.isAtBoundary() ? pair : m_finder.toNextBoundary();
+        } else {
+            m_finder.setPosition(m_position);
+            m_position = m_finder.toNextBoundary();
+        }
+        return m_position;
+    }
+
+private:
+    QStringView m_text;
+    QTextBoundaryFinder m_finder;
+    qsizetype m_position = 0;
+};
+
+} // namespace
+
 qsizetype characterCount(QStringView text)
 {
-    if (text.isEmpty())
-        return 0;
-    QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, text.data(), text.size());
+    Characters characters(text);
     qsizetype count = 0;
-    while (finder.toNextBoundary() != -1)
+    while (characters.next() != -1)
         ++count;
     return count;
 }
@@ -19,10 +64,10 @@ QString leftCharacters(const QString &text, qsizetype count)
 {
     if (count <= 0)
         return {};
-    QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, text);
+    Characters characters(text);
     qsizetype position = 0;
     for (qsizetype i = 0; i < count; ++i) {
-        position = finder.toNextBoundary();
+        position = characters.next();
         if (position == -1)
             return text;
     }

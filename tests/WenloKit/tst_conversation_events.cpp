@@ -1,10 +1,21 @@
 #include "ConversationTesting.h"
 
+#include <QSet>
+
 using namespace wenlo;
 using namespace wenlo::test;
 using namespace Qt::StringLiterals;
 
 Q_DECLARE_METATYPE(QList<wenlo::ConversationApp::List>)
+Q_DECLARE_METATYPE(QList<wenlo::ClaudeEvent>)
+
+// The stop tests give the grace an hour, so that only the run's events end
+// the turn; the stop's task still sleeps through it when the program ends,
+// and its frame is not reported as a leak.
+extern "C" const char *__lsan_default_suppressions()
+{
+    return "leak:wenlo::ConversationModel::stop\nleak:wenlo::ConversationModel::finishStop\n";
+}
 
 namespace {
 
@@ -40,6 +51,14 @@ QString assistantText(const ConversationModel &model)
     return assistant ? assistant->text : QString();
 }
 
+// A stop whose grace never runs out: only the run's own events end the turn.
+ConversationModel::Timing endlessGrace()
+{
+    ConversationModel::Timing timing = ConversationFixture::fastTiming();
+    timing.stopGrace = 1h;
+    return timing;
+}
+
 } // namespace
 
 class TestConversationEvents : public QObject
@@ -49,6 +68,7 @@ class TestConversationEvents : public QObject
 private Q_SLOTS:
     void firstRevealStep_data();
     void firstRevealStep();
+    void revealInWholeCharacters_data();
     void revealInWholeCharacters();
     void completeTextReplacesPieces();
     void eventsWaitForTheReveal();
@@ -62,6 +82,10 @@ private Q_SLOTS:
     void failedTurn();
     void waitingMessagesGoOutTogether();
     void replacedRunIsIgnored();
+    // Stopping
+    void stopEndsTheTurnQuietly_data();
+    void stopEndsTheTurnQuietly();
+    void stopWhileConnecting();
 };
 
 void TestConversationEvents::firstRevealStep_data()
@@ -93,20 +117,61 @@ void TestConversationEvents::firstRevealStep()
     QCOMPARE(open.model.unrevealed().size(), length - shown);
 }
 
+void TestConversationEvents::revealInWholeCharacters_data()
+{
+    // Each entry is one user-perceived character; the answer arrives in
+    // pieces of `perPiece` characters (0: all in one).
+    QTest::addColumn<QStringList>("characters");
+    QTest::addColumn<int>("perPiece");
+    // Characters of one to eleven code units, so that no count of code units
+    // or code points lands on their ends by chance.
+    const QStringList marks {u"e\u0301"_s, u"o\u0308\u0304"_s, u"n"_s};
+    const QStringList emoji {u"👩‍👩‍👧‍👦"_s, u"👋🏽"_s, u"a"_s, u"❤️"_s, u"🏳️‍🌈"_s};
+    // Side by side, each pair of regional indicators is one flag.
+    const QStringList flags {u"🇳🇴"_s, u"🇸🇪"_s, u"🇩🇰"_s, u"🇫🇮"_s, u"🇮🇸"_s};
+    const auto times = [](const QStringList &characters, int count) {
+        QStringList all;
+        for (int i = 0; i < count; ++i)
+            all += characters;
+        return all;
+    };
+    QTest::newRow("combining marks") << times(marks, 20) << 0;
+    QTest::newRow("emoji sequences") << times(emoji, 10) << 0;
+    QTest::newRow("flags") << times(flags, 10) << 0;
+    QTest::newRow("flags after an emoji") << times(QStringList {u"🎉"_s} + flags, 8) << 0;
+    // More than 180 waiting: bigger steps.
+    QTest::newRow("long backlog") << times(marks + emoji + flags, 20) << 0;
+    QTest::newRow("in pieces") << times(marks + emoji + flags, 6) << 7;
+}
+
 void TestConversationEvents::revealInWholeCharacters()
 {
+    QFETCH(QStringList, characters);
+    QFETCH(int, perPiece);
+    const QString text = characters.join(QString());
+    QSet<qsizetype> ends {0};
+    qsizetype end = 0;
+    for (const QString &character : std::as_const(characters))
+        ends.insert(end += character.size());
+
     Open open;
-    // Each is one character of four code units.
-    const QString wave = u"👋🏽"_s;
-    QString text;
-    for (int i = 0; i < 10; ++i)
-        text += wave;
-    QSignalSpy changes(&open.model, &ConversationModel::itemsChanged);
-    open.push(ClaudeEvent::textDelta(text));
+    // Every text the answer showed on its way.
+    QStringList shown;
+    connect(&open.model, &ConversationModel::itemsChanged, this, [&] {
+        const ConversationItem &last = open.model.items().constLast();
+        if (last.kind.isAssistant() && last.isStreaming)
+            shown.append(assistantText(open.model));
+    });
+    const qsizetype step = perPiece > 0 ? perPiece : characters.size();
+    for (qsizetype i = 0; i < characters.size(); i += step)
+        open.push(ClaudeEvent::textDelta(characters.mid(i, step).join(QString())));
     QTRY_COMPARE(assistantText(open.model), text);
     QVERIFY(!open.model.isRevealing());
-    // Every step showed whole characters.
-    QVERIFY(changes.size() >= 2);
+    QVERIFY(shown.size() > 3);
+    for (const QString &part : std::as_const(shown)) {
+        QVERIFY2(text.startsWith(part), qPrintable(part));
+        QVERIFY2(ends.contains(part.size()), qPrintable(u"a character cut after: "_s + part.right(12)));
+    }
 }
 
 void TestConversationEvents::completeTextReplacesPieces()
@@ -339,6 +404,79 @@ void TestConversationEvents::replacedRunIsIgnored()
     open.settle();
     QCOMPARE(open.after(), (QStringList {u"notice: Switched to Sonnet 5.5"_s, u"user: next"_s}));
     QCOMPARE(open.model.status(), ConversationStatus::responding());
+}
+
+void TestConversationEvents::stopEndsTheTurnQuietly_data()
+{
+    QTest::addColumn<QList<ClaudeEvent>>("before");
+    QTest::addColumn<QList<ClaudeEvent>>("after");
+    QTest::addColumn<QStringList>("items");
+
+    const ClaudeEvent interrupted = ClaudeEvent::turnFinished(u"Request interrupted by user"_s);
+    QTest::newRow("an error after the interrupt")
+        << QList<ClaudeEvent> {ClaudeEvent::textDelta(u"Thinking about it"_s)} << QList<ClaudeEvent> {interrupted}
+        << QStringList {u"assistant: Thinking about it"_s};
+    QTest::newRow("tool failures while stopping")
+        << QList<ClaudeEvent> {ClaudeEvent::toolCall(u"t1"_s, u"mcp__wenlo__get_entry"_s, JSONValue()),
+               ClaudeEvent::toolCall(u"t2"_s, u"mcp__wenlo__list_types"_s, JSONValue()),
+               ClaudeEvent::toolCall(u"t3"_s, u"mcp__wenlo__search_canon"_s, JSONValue())}
+        << QList<ClaudeEvent> {ClaudeEvent::toolResult(u"t1"_s, u"<tool_use_error>Interrupted</tool_use_error>"_s, true),
+               ClaudeEvent::toolResult(u"t2"_s, u"{}"_s, false), interrupted}
+        << QStringList {u"activity: Looked up entry types"_s};
+    QTest::newRow("a turn that ends well") << QList<ClaudeEvent> {ClaudeEvent::textDelta(u"Done"_s)}
+                                           << QList<ClaudeEvent> {ClaudeEvent::turnFinished()}
+                                           << QStringList {u"assistant: Done"_s};
+}
+
+// A stop interrupts the turn; what the turn then reports as failed is the
+// stop's doing and shows nothing.
+void TestConversationEvents::stopEndsTheTurnQuietly()
+{
+    QFETCH(QList<ClaudeEvent>, before);
+    QFETCH(QList<ClaudeEvent>, after);
+    QFETCH(QStringList, items);
+
+    Open open(endlessGrace());
+    for (const ClaudeEvent &event : std::as_const(before))
+        open.push(event);
+    QTRY_COMPARE(open.model.toolCalls().size() + open.model.items().size(), before.size() + 1);
+    open.model.stop();
+    QVERIFY(open.model.isStopping());
+    QTRY_COMPARE(open.channel().interrupts, 1);
+    QCOMPARE(open.model.status(), ConversationStatus::responding());
+    for (const ClaudeEvent &event : std::as_const(after))
+        open.push(event);
+
+    QTRY_COMPARE(open.model.status(), ConversationStatus::idle());
+    QCOMPARE(open.after(), items);
+    QVERIFY(!open.model.isStopping());
+    QVERIFY(open.model.toolCalls().isEmpty());
+    // The process is kept for the next message.
+    QVERIFY(open.model.hasChannel());
+    QVERIFY(open.model.submit(u"next"_s));
+    QTRY_COMPARE(open.channel().sent.size(), 2);
+}
+
+void TestConversationEvents::stopWhileConnecting()
+{
+    ConversationFixture fixture;
+    ConversationModel model(fixture.app, fixture.engine, fixture.settings, endlessGrace(), fixture.clock);
+    fixture.engine.startGate.hold();
+    model.send(u"hi"_s);
+    QTRY_COMPARE(fixture.engine.startGate.waiting(), 1);
+    QCOMPARE(model.status(), ConversationStatus::connecting());
+    model.stop();
+    QVERIFY(model.isStopping());
+
+    // The interrupt follows the message once the run is up.
+    fixture.engine.startGate.open();
+    QTRY_VERIFY(!fixture.engine.channels.isEmpty() && fixture.engine.last().interrupts == 1);
+    QCOMPARE(fixture.engine.last().sent, QStringList {u"hi"_s});
+    QCOMPARE(model.status(), ConversationStatus::responding());
+    fixture.engine.last().push(ClaudeEvent::turnFinished(u"Request interrupted by user"_s));
+    QTRY_COMPARE(model.status(), ConversationStatus::idle());
+    QCOMPARE(transcript(model.items()), QStringList {u"user: hi"_s});
+    QVERIFY(!model.isStopping());
 }
 
 WENLO_TEST_MAIN(TestConversationEvents)

@@ -128,6 +128,9 @@ private Q_SLOTS:
         QTest::newRow("ascii") << QStringLiteral("abc") << qsizetype(3);
         QTest::newRow("combining accent") << QStringLiteral("e\u0301") << qsizetype(1);
         QTest::newRow("flag") << QStringLiteral("\U0001F1F3\U0001F1F4") << qsizetype(1);
+        QTest::newRow("flags after an emoji")
+            << QStringLiteral("\U0001F389\U0001F1F3\U0001F1F4\U0001F1F8\U0001F1EA") << qsizetype(3);
+        QTest::newRow("flag with a mark") << QStringLiteral("\U0001F1F3\U0001F1F4\u0301!") << qsizetype(2);
         QTest::newRow("crlf is one") << QStringLiteral("a\r\nb") << qsizetype(3);
         QTest::newRow("empty") << QString() << qsizetype(0);
     }
