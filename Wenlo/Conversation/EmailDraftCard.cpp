@@ -4,6 +4,7 @@
 #include "Platform/LinkOpener.h"
 #include "Shell/AppText.h"
 #include "Shell/Brand.h"
+#include "Shell/Failure.h"
 #include "Shell/Symbols.h"
 #include "WenloKit/AppModel/AppModel.h"
 
@@ -366,10 +367,9 @@ void EmailDraftCard::save()
         try {
             SavedEmailDraft result = co_await app->executeAction(email);
             saved = result;
-        } catch (const std::exception &error) {
-            failure = QString::fromUtf8(error.what());
         } catch (...) {
-            failure = AppText::tr("Something went wrong. Try again.");
+            // A save superseded by a sign-out or a workspace switch ends quietly.
+            failure = failureText(std::current_exception());
         }
         if (!self)
             co_return;

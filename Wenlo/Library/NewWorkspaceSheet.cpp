@@ -2,6 +2,7 @@
 
 #include "Shell/AppText.h"
 #include "Shell/Brand.h"
+#include "Shell/Failure.h"
 #include "SignIn/NewWorkspaceFields.h"
 #include "SignIn/SignInView.h"
 #include "SignIn/WebsiteAddress.h"

@@ -72,10 +72,12 @@ QCoro::Task<BrowserSignIn::Outcome> BrowserSignIn::present(QUrl start)
 
 bool BrowserSignIn::deliver(const QUrl &callback)
 {
-    if (!m_pending)
-        return false;
     if (callback.scheme().compare(callbackScheme(), Qt::CaseInsensitive) != 0)
         return false;
+    if (!m_pending) {
+        Q_EMIT refused(false);
+        return false;
+    }
     const QUrlQuery query(callback);
     const QList<std::pair<QString, QString>> items = query.queryItems(QUrl::FullyDecoded);
     std::optional<QString> state;
@@ -84,8 +86,10 @@ bool BrowserSignIn::deliver(const QUrl &callback)
             state = value;
             break;
         }
-    if (!state || !sameText(*state, m_pending->state))
+    if (!state || !sameText(*state, m_pending->state)) {
+        Q_EMIT refused(true);
         return false;
+    }
     settle(Outcome {Outcome::Kind::callback, callback});
     return true;
 }

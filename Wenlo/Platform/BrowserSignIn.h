@@ -38,7 +38,9 @@ public:
     // Opens `start` (http or https only) with a fresh state value and waits
     // for its callback or a cancel. A new sign-in cancels one that waits.
     QCoro::Task<Outcome> present(QUrl start);
-    // A link from outside; true when it was this sign-in's callback.
+    // A link from outside; true when it was this sign-in's callback. A link
+    // of our scheme that is not (no sign-in waits, or its state is missing
+    // or wrong) is refused: the waiting sign-in, if any, goes on waiting.
     bool deliver(const QUrl &callback);
     // Gives up the waiting sign-in, if any.
     void cancel();
@@ -46,6 +48,11 @@ public:
 
     // The start address as opened: `start` with the state item added.
     static QUrl withState(const QUrl &start, const QString &state);
+
+Q_SIGNALS:
+    // A callback of our scheme was refused; `whileWaiting` when a sign-in
+    // waits for its own.
+    void refused(bool whileWaiting);
 
 private:
     // One sign-in's wait: its outcome, and the coroutine to resume with it.

@@ -5,6 +5,21 @@
 
 namespace wenlo {
 
+LinuxWebSignIn::LinuxWebSignIn(BrowserSignIn &browser) : m_browser(browser)
+{
+    connect(&m_browser, &BrowserSignIn::refused, this, [this](bool whileWaiting) {
+        Q_EMIT callbackRefused(whileWaiting
+                ? AppText::tr("That sign-in link isn't from this sign-in, so Wenlo ignored it. Finish signing in "
+                              "in your browser, or cancel.")
+                : AppText::tr("That sign-in link is from a sign-in that has ended. Sign in again."));
+    });
+}
+
+void LinuxWebSignIn::cancel()
+{
+    m_browser.cancel();
+}
+
 QCoro::Task<SignInGrant> LinuxWebSignIn::presentSignIn(QUrl serverURL, QString providerID)
 {
     const QString verifier = WebSignIn::makeVerifier();

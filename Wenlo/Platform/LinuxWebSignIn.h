@@ -14,8 +14,10 @@ class LinuxWebSignIn final : public SignInSheet
 {
 public:
     // `browser` must outlive the sheet and every sign-in it starts.
-    explicit LinuxWebSignIn(BrowserSignIn &browser) : m_browser(browser) { }
+    explicit LinuxWebSignIn(BrowserSignIn &browser);
     QCoro::Task<SignInGrant> presentSignIn(QUrl serverURL, QString providerID) override;
+    // The browser's tab can't be closed from here; the wait for it ends.
+    void cancel() override;
 
 private:
     BrowserSignIn &m_browser;

@@ -2,6 +2,7 @@
 
 #include "Shell/AppText.h"
 #include "Shell/Brand.h"
+#include "Shell/Failure.h"
 #include "Shell/BrandViews.h"
 #include "Shell/Spinner.h"
 #include "Shell/Symbols.h"
@@ -11,8 +12,8 @@
 #include "WenloKit/AppModel/AppModel.h"
 #include "WenloKit/Domain/Account.h"
 #include "WenloKit/Domain/WenloError.h"
+#include "WenloKit/Support/ContinuousClock.h"
 
-#include <QCoro/QCoroTimer>
 #include <QDialogButtonBox>
 #include <QFormLayout>
 #include <QLabel>
@@ -25,29 +26,6 @@
 #include <QVBoxLayout>
 
 namespace wenlo {
-
-std::optional<QString> failureText(std::exception_ptr failure)
-{
-    try {
-        std::rethrow_exception(failure);
-    } catch (const IdentityError &error) {
-        if (error.errorCase() == IdentityError::Case::canceled)
-            return std::nullopt;
-        return error.message();
-    } catch (const WenloError &error) {
-        if (const auto *issues = error.asInvalid()) {
-            QStringList messages;
-            for (const FieldIssue &issue : *issues)
-                messages << issue.message;
-            return messages.join(u' ');
-        }
-        return error.message();
-    } catch (const AppModel::Superseded &) {
-        return std::nullopt;
-    } catch (const std::exception &error) {
-        return QString::fromUtf8(error.what());
-    }
-}
 
 namespace {
 
@@ -257,8 +235,23 @@ SignInView::SignInView(AppModel &app, QString localization, Options options, QWi
 
     // Providers.
     m_providersPage = new QWidget(m_pages);
-    m_providersLayout = new QVBoxLayout(m_providersPage);
+    auto *providersColumn = new QVBoxLayout(m_providersPage);
+    providersColumn->setSpacing(10);
+    m_providersLayout = new QVBoxLayout;
     m_providersLayout->setSpacing(10);
+    providersColumn->addLayout(m_providersLayout);
+    // While the browser has the sign-in: what to do there, and the way out
+    // when its page was closed.
+    m_browserHint = plainLabel(AppText::tr("Finish signing in in your browser."), m_providersPage);
+    m_browserHint->setObjectName(QStringLiteral("signInBrowserHint"));
+    m_browserHint->setFont(brandFont(TextStyle::callout));
+    setForeground(m_browserHint, Foreground::secondary);
+    providersColumn->addWidget(m_browserHint);
+    m_cancelSignIn = new TextLinkButton(AppText::tr("Cancel"), m_providersPage);
+    m_cancelSignIn->setObjectName(QStringLiteral("cancelSignInButton"));
+    m_cancelSignIn->setFont(brandFont(TextStyle::callout));
+    providersColumn->addWidget(m_cancelSignIn, 0, Qt::AlignHCenter);
+    connect(m_cancelSignIn, &QAbstractButton::clicked, this, [this] { m_app.cancelPendingSignIn(); });
     m_pages->addWidget(m_providersPage);
 
     // Connecting, or no sign-in on this server.
@@ -350,6 +343,11 @@ SignInView::SignInView(AppModel &app, QString localization, Options options, QWi
     });
     connect(&m_app, &AppModel::isConnectingToServerChanged, this,
         [this] { showServerSheet(m_app.isConnectingToServer()); });
+    // A refused callback is said; a sign-in that waits goes on waiting.
+    connect(&m_app.signInSheet(), &SignInSheet::callbackRefused, this, [this](const QString &message) {
+        m_error = message;
+        refresh();
+    });
     refresh();
 }
 
@@ -514,6 +512,10 @@ void SignInView::refreshWorking()
     m_create->setEnabled(!m_working && canCreateWorkspace());
     m_chooseOther->setEnabled(!m_working);
     m_createOther->setEnabled(!m_working);
+    // Only the provider sign-in waits on the browser.
+    const bool waiting = m_working && phase() == Phase::providers;
+    m_browserHint->setVisible(waiting);
+    m_cancelSignIn->setVisible(waiting);
 }
 
 void SignInView::run(std::function<QCoro::Task<>()> work)
@@ -583,7 +585,7 @@ QCoro::Task<> SignInView::poll(quint64 generation)
             co_return;
         if (m_app.serverAnswered())
             co_return;
-        co_await QCoro::sleepFor(m_options.providerRetry);
+        co_await sleepContinuous(m_options.providerRetry);
         if (!self || generation != m_pollGeneration)
             co_return;
     }

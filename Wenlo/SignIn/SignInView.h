@@ -26,10 +26,6 @@ namespace wenlo {
 class AppModel;
 class NewWorkspaceFields;
 
-// The text a failed view action shows: the messages of refused fields on one
-// line, else the failure's own text; none for a cancelled web sign-in or a
-// superseded operation.
-std::optional<QString> failureText(std::exception_ptr failure);
 class Spinner;
 
 // Points the application at another server, with an optional API key.
@@ -112,6 +108,8 @@ private:
     QWidget *m_providersPage;
     QVBoxLayout *m_providersLayout;
     QList<QPushButton *> m_providerButtons;
+    QLabel *m_browserHint;
+    QAbstractButton *m_cancelSignIn;
     QWidget *m_connectingPage;
     QLabel *m_connectingText;
     Spinner *m_connectingSpinner;

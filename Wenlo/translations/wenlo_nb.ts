@@ -583,5 +583,17 @@
         <source>Every step is also in Settings and Help</source>
         <translation>Alle stegene finnes også i Innstillinger og Hjelp</translation>
     </message>
+    <message>
+        <source>That sign-in link isn&apos;t from this sign-in, so Wenlo ignored it. Finish signing in in your browser, or cancel.</source>
+        <translation>Den innloggingslenken hører ikke til denne innloggingen, så Wenlo så bort fra den. Fullfør innloggingen i nettleseren, eller avbryt.</translation>
+    </message>
+    <message>
+        <source>That sign-in link is from a sign-in that has ended. Sign in again.</source>
+        <translation>Den innloggingslenken er fra en innlogging som er avsluttet. Logg inn på nytt.</translation>
+    </message>
+    <message>
+        <source>Finish signing in in your browser.</source>
+        <translation>Fullfør innloggingen i nettleseren.</translation>
+    </message>
 </context>
 </TS>

@@ -375,15 +375,20 @@ public:
     // server rejects is deleted.
     QCoro::Task<> launch();
     // Makes the service and loads the account and entry types; on success
-    // the model is signed in and the lists load. A failure changes nothing.
+    // the model is signed in at that address (serverURL is always the
+    // address of the service) and the lists load. A failure changes nothing.
+    // Neither the key nor the address is stored: the callers do that.
     QCoro::Task<> connectWithKey(QUrl serverURL, QString apiKey);
-    // A typed address and key: checks, connects, then keeps both.
+    // A typed address and key: checks, connects, stores the address, then
+    // saves the key. A failed save is thrown after the rest is in place.
     QCoro::Task<> signInWithKey(QString serverAddress, QString apiKey);
     // The accepted URL, or none: https with a host, or http to this machine.
     static std::optional<QUrl> checkServerAddress(const QString &address);
     // While signed out: stores another server address. Throws
     // WenloError::invalidServerURL and changes nothing when refused.
     void changeServer(const QString &serverAddress);
+    // Forgets the web sign-in in progress; one still waiting in the browser
+    // ends as canceled.
     void cancelPendingSignIn();
     // Replaces the periodic refresh of the connection.
     void startRefreshLoop(std::chrono::milliseconds interval);
@@ -578,7 +583,8 @@ public:
     // The Claude Code command that adds the server, signing in in the browser.
     QString mcpAddCommand() const;
     // Makes an API key named for this machine, withdraws the user's older
-    // keys of that name, and gives the command carrying the new key.
+    // keys of that name, and gives the command carrying the new key. Fails
+    // only before the key exists; a reset meanwhile does not stop it.
     QCoro::Task<QString> makeKeyCommand();
 
     // --- Sources: documents, connections and their set-up (AppModelSources.cpp) ---
@@ -772,6 +778,7 @@ private:
     // A connection that has been checked but not yet put in place.
     struct OpenedConnection {
         ServicePointer service;
+        QUrl serverURL;
         Account account;
         QList<EntityType> types;
     };

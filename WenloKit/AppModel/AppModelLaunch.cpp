@@ -70,12 +70,15 @@ QCoro::Task<AppModel::OpenedConnection> AppModel::openConnection(QUrl serverURL,
     }
     if (failure)
         std::rethrow_exception(failure);
-    co_return OpenedConnection {std::move(service), std::move(*account), std::move(*types)};
+    co_return OpenedConnection {std::move(service), std::move(serverURL), std::move(*account), std::move(*types)};
 }
 
 void AppModel::installConnection(OpenedConnection connection, QString apiKey)
 {
+    // The address goes in with its service: nothing may run against the new
+    // server under an older address, whatever happens after this.
     setService(std::move(connection.service));
+    setServerURL(std::move(connection.serverURL));
     setApiKey(std::move(apiKey));
     setTypes(std::move(connection.types));
     setPhase(Phase::signedIn(std::move(connection.account)));
@@ -111,14 +114,11 @@ QCoro::Task<> AppModel::signInWithKey(QString serverAddress, QString apiKey)
     if (key.isEmpty())
         throw WenloError::unauthenticated();
     setIsSession(false);
-    const QPointer<AppModel> self(this);
     co_await connectWithKey(*url, key);
-    if (!self)
-        throw Superseded();
-    // The connection stands for this run even when the key can't be kept.
-    m_secrets.saveSecret(key);
     m_defaults.setValue(serverURLKey(), *url);
-    setServerURL(*url);
+    // Last: a key that can't be kept is reported, while the connection and
+    // its address stand for this run.
+    m_secrets.saveSecret(key);
 }
 
 std::optional<QUrl> AppModel::checkServerAddress(const QString &address)
@@ -147,6 +147,8 @@ void AppModel::changeServer(const QString &serverAddress)
     m_defaults.setValue(serverURLKey(), *url);
     setServerURL(*url);
     ++m_signInAttempt;
+    // A sign-in waiting in the browser belongs to the old server.
+    m_signInSheet.cancel();
     setSignInProviders({});
     setServerAnswered(false);
     setPendingSignIn(std::nullopt);
@@ -156,6 +158,8 @@ void AppModel::changeServer(const QString &serverAddress)
 void AppModel::cancelPendingSignIn()
 {
     ++m_signInAttempt;
+    // A sign-in still waiting in the browser ends now, as canceled.
+    m_signInSheet.cancel();
     setPendingSignIn(std::nullopt);
     setSignInStep(std::nullopt);
 }

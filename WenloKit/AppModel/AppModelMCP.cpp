@@ -23,15 +23,17 @@ QCoro::Task<QString> AppModel::makeKeyCommand()
     const Account *account = m_phase.account();
     if (!account)
         throw WenloError::unauthenticated();
-    const StateGuard guard = stateGuard();
+    // The command names the server the key is made on, whatever the state
+    // does meanwhile.
+    const QUrl serverURL = m_serverURL;
 
     QString name = ClaudeCodeConnection::keyName(m_device);
     const CreatedAPIKey created = co_await service->createAPIKey(std::move(name), account->role);
-    if (!guard)
-        throw Superseded();
 
-    // The user's older keys of this name are withdrawn, so one live key per
-    // machine remains. From here on nothing fails: the key exists.
+    // From here on nothing fails, not even a sign-out or a workspace switch
+    // in between: the key exists, and only the command shows it to anyone.
+    // The user's older keys of this name are withdrawn on the service that
+    // made it, so one live key per machine remains.
     if (const std::optional<QUuid> user = created.key.userID) {
         std::optional<QList<APIKey>> keys;
         try {
@@ -48,10 +50,8 @@ QCoro::Task<QString> AppModel::makeKeyCommand()
             } catch (const std::exception &) {
             }
         }
-        if (!guard)
-            throw Superseded();
     }
-    co_return ClaudeCodeConnection::addCommand(m_serverURL, created.secret);
+    co_return ClaudeCodeConnection::addCommand(serverURL, created.secret);
 }
 
 } // namespace wenlo

@@ -121,15 +121,15 @@ QCoro::Task<> AppModel::completeSignIn(QUrl serverURL, QString apiKey)
     co_await connectWithKey(serverURL, apiKey);
     if (!self)
         throw Superseded();
-    // A failed save is thrown; the connection stands for this run.
-    m_secrets.saveSecret(apiKey);
     setIsSession(true);
     m_defaults.setValue(serverURLKey(), serverURL);
-    setServerURL(serverURL);
     ++m_signInAttempt;
     setPendingSignIn(std::nullopt);
     setSignInStep(std::nullopt);
     refreshWorkspaces();
+    // Last: a key that can't be kept is reported, while the signed-in
+    // session and its address stand for this run.
+    m_secrets.saveSecret(apiKey);
 }
 
 WenloError AppModel::signInExpired()

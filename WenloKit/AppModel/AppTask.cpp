@@ -1,39 +1,16 @@
 #include "AppTask.h"
 
-#include <coroutine>
-#include <QPointer>
-#include <QTimer>
+#include "WenloKit/Support/ContinuousClock.h"
+
+#include <stop_token>
 
 #include <time.h>
 
-#include <vector>
-
 namespace wenlo {
 
-namespace {
-
-// Resumes the awaiting coroutine at the timer's next timeout.
-struct TimeoutAwaiter {
-    QTimer *timer;
-    bool await_ready() const noexcept { return false; }
-    void await_suspend(std::coroutine_handle<> waiting)
-    {
-        QObject::connect(timer, &QTimer::timeout, timer, [waiting] { waiting.resume(); },
-                         Qt::SingleShotConnection);
-    }
-    void await_resume() const noexcept {}
-};
-
-struct LaterDeleter {
-    void operator()(QTimer *timer) const { timer->deleteLater(); }
-};
-
-} // namespace
-
 struct AppTask::State {
-    bool cancelled = false;
-    // The timers of the sleeps in progress; a cancel makes them fire now.
-    std::vector<QPointer<QTimer>> sleeps;
+    // Requested by cancel(); ends the sleeps in progress.
+    std::stop_source stop;
 };
 
 AppTask::AppTask()
@@ -43,34 +20,22 @@ AppTask::AppTask()
 
 void AppTask::cancel() const
 {
-    m_state->cancelled = true;
-    for (const QPointer<QTimer> &timer : std::exchange(m_state->sleeps, {})) {
-        if (timer)
-            timer->start(0);
-    }
+    m_state->stop.request_stop();
 }
 
 bool AppTask::isCancelled() const
 {
-    return m_state->cancelled;
+    return m_state->stop.stop_requested();
 }
 
 QCoro::Task<> AppTask::sleep(std::chrono::milliseconds duration) const
 {
-    if (m_state->cancelled)
+    if (isCancelled())
         co_return;
-    // The timer belongs to this frame, not to the model: a sleep outlives
-    // the model that started it and then simply ends.
-    // Deleted later: the coroutine resumes inside the timer's own signal.
-    const std::unique_ptr<QTimer, LaterDeleter> timer(new QTimer);
-    timer->setSingleShot(true);
-    timer->setTimerType(Qt::PreciseTimer);
-    std::shared_ptr<State> state = m_state;
-    state->sleeps.emplace_back(timer.get());
-    timer->start(std::max(duration, std::chrono::milliseconds(0)));
-    co_await TimeoutAwaiter {timer.get()};
-    QTimer *const own = timer.get();
-    std::erase_if(state->sleeps, [own](const QPointer<QTimer> &t) { return t.isNull() || t == own; });
+    // The state stays alive for the wait; a sleep outlives the model that
+    // started it and then simply ends.
+    const std::shared_ptr<State> state = m_state;
+    co_await sleepContinuous(duration, state->stop.get_token());
 }
 
 std::chrono::nanoseconds continuousNow()

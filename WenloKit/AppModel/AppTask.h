@@ -27,8 +27,10 @@ public:
 
     bool operator==(const AppTask &other) const { return m_state == other.m_state; }
 
-    // Waits `duration` on the event loop; ends early, without an error, when
-    // the work is cancelled. Returns at once when it already is.
+    // Waits `duration` on the continuous clock (sleepContinuous), so a wait
+    // that spans a suspend of the machine still ends on time; ends early,
+    // without an error, when the work is cancelled. Returns at once when it
+    // already is.
     QCoro::Task<> sleep(std::chrono::milliseconds duration) const;
 
 private:

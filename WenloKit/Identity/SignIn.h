@@ -8,6 +8,7 @@
 
 #include <QCoro/QCoroTask>
 #include <QList>
+#include <QObject>
 #include <QString>
 #include <QUrl>
 
@@ -74,13 +75,23 @@ private:
 };
 
 // Shows a provider's sign-in page and waits for the grant. Fails with
-// IdentityError: canceled when the person closes it, rejected with a message
-// when it fails otherwise, invalidResponse for a malformed answer.
-class SignInSheet
+// IdentityError: canceled when the person closes it or it is cancelled,
+// rejected with a message when it fails otherwise, invalidResponse for a
+// malformed answer.
+class SignInSheet : public QObject
 {
+    Q_OBJECT
 public:
-    virtual ~SignInSheet() = default;
     virtual QCoro::Task<SignInGrant> presentSignIn(QUrl serverURL, QString providerID) = 0;
+    // Gives up the sign-in that waits for the person, which then fails as
+    // canceled. A sheet the person closes by itself needs nothing here.
+    virtual void cancel() { }
+
+Q_SIGNALS:
+    // Something came back that is not the answer of a sign-in that waits (a
+    // stale or forged callback) and was refused; `message` tells the person.
+    // A sign-in that waits goes on waiting.
+    void callbackRefused(const QString &message);
 };
 
 // The pure steps of a web sign-in with an S256 proof key.

@@ -1,4 +1,5 @@
 #include "AppFixture.h"
+#include "AppModelTesting.h"
 #include "TaskTesting.h"
 #include "WidgetTesting.h"
 
@@ -348,6 +349,47 @@ private Q_SLOTS:
         QTRY_COMPARE(text(view, "commandText"), f.app->mcpAddCommand());
         QVERIFY(text(view, "signInText").startsWith(QStringLiteral("Type claude and press Return.")));
         QVERIFY(!has(view, "useKeyToggle"));
+    }
+
+    // A sign-out while the server makes the key: the key exists, so the
+    // command still comes and shows, and no internal text ever does.
+    void keyMadeAcrossASignOutIsShown()
+    {
+        Help f;
+        f.sample->useAPIKey();
+        auto script = std::make_shared<test::ServiceScript>();
+        const std::shared_ptr<SampleCanonService> sample = f.sample;
+        AppModel app(f.secrets, f.defaults,
+            [sample, script](const QUrl &, const QString &key) -> AppModel::ServicePointer {
+                return std::make_shared<test::RecordingCanonService>(sample->withKey(key), script);
+            },
+            f.sessions, f.sheet, QStringLiteral("test-host"), QUrl(QStringLiteral("https://wenlo.example")));
+        test::awaited(app.launch());
+        QVERIFY(app.isAdminOrOwner());
+        f.defaults.setValue(QStringLiteral("helpTopic"), QStringLiteral("claudeCode"));
+        Environment env = f.helpEnvironment();
+        env.app = &app;
+        HelpView view(env);
+        f.settleStatus(ClaudeCodeStatus::ready(QStringLiteral("2.1.0"), true, ClaudeAccount {}));
+        QTRY_VERIFY(view.findChild<QToolButton *>(QStringLiteral("useKeyToggle")));
+        QTest::mouseClick(view.findChild<QToolButton *>(QStringLiteral("useKeyToggle")), Qt::LeftButton);
+        QTRY_VERIFY(button(view, "makeKey"));
+
+        test::Gate &creating = script->hold(QStringLiteral("createAPIKey"));
+        QSignalSpy ended(&view, &HelpView::requestEnded);
+        QTest::mouseClick(button(view, "makeKey"), Qt::LeftButton);
+        QTRY_COMPARE(creating.waiting(), 1);
+        app.signOut();
+        creating.open();
+        QTRY_COMPARE(ended.size(), 1);
+        QVERIFY(!view.error());
+        QVERIFY(view.command());
+        QVERIFY(view.command()->contains(QStringLiteral("Authorization: Bearer ")));
+        QCOMPARE(QGuiApplication::clipboard()->text(), *view.command());
+        QTRY_COMPARE(text(view, "commandText"), *view.command());
+        QVERIFY(!has(view, "keyError"));
+        for (const QLabel *label : view.findChildren<QLabel *>())
+            QVERIFY2(!label->text().contains(QStringLiteral("superseded")), qPrintable(label->text()));
     }
 
     void keyFailureLeavesNoCommand()

@@ -226,7 +226,9 @@ private Q_SLOTS:
         test::FakeDesktop desktop;
         BrowserSignIn signIn(desktop);
         const QUrl start(QStringLiteral("https://server.example/v1/auth/google/start?code_challenge=abc"));
+        QSignalSpy refused(&signIn, &BrowserSignIn::refused);
         QVERIFY(!signIn.deliver(QUrl(QStringLiteral("no.wenlo.app://callback?code=x&state=y")))); // Nothing pending.
+        QCOMPARE(refused.takeFirst().at(0).toBool(), false);
 
         std::optional<BrowserSignIn::Outcome> outcome;
         auto task = signIn.present(start);
@@ -241,14 +243,21 @@ private Q_SLOTS:
         auto callback = [&](const QString &query) { return QUrl(QStringLiteral("no.wenlo.app://callback?") + query); };
         QVERIFY(!signIn.deliver(callback(QStringLiteral("code=evil")))); // No state.
         QVERIFY(!signIn.deliver(callback(QStringLiteral("code=evil&state=") + state.left(42) + u'A')));
+        // Refused aloud, while the sign-in goes on waiting.
+        QCOMPARE(refused.size(), 2);
+        QVERIFY(refused.at(0).at(0).toBool() && refused.at(1).at(0).toBool());
+        refused.clear();
         QVERIFY(!signIn.deliver(QUrl(QStringLiteral("other://callback?code=evil&state=") + state)));
+        QVERIFY(refused.isEmpty()); // Not a callback at all.
         QVERIFY(!outcome);
         QVERIFY(signIn.deliver(callback(QStringLiteral("code=good&state=") + state)));
         QVERIFY(outcome);
         QCOMPARE(outcome->kind, BrowserSignIn::Outcome::Kind::callback);
         QCOMPARE(QUrlQuery(outcome->callback).queryItemValue(QStringLiteral("code")), QStringLiteral("good"));
+        QVERIFY(refused.isEmpty());
         // Once only.
         QVERIFY(!signIn.deliver(callback(QStringLiteral("code=again&state=") + state)));
+        QCOMPARE(refused.takeFirst().at(0).toBool(), false);
     }
 
     void signInThatCannotOpenOrIsReplaced()

@@ -2,8 +2,11 @@
 #include "TaskTesting.h"
 #include "WidgetTesting.h"
 
+#include "Platform/BrowserSignIn.h"
+#include "Platform/LinuxWebSignIn.h"
 #include "SignIn/NewWorkspaceFields.h"
 #include "SignIn/SignInView.h"
+#include "Shell/Failure.h"
 #include "SignIn/WebsiteAddress.h"
 
 #include <QComboBox>
@@ -11,7 +14,11 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
+#include <QUrlQuery>
 #include <QVBoxLayout>
+
+#include <functional>
+#include <stdexcept>
 
 using namespace wenlo;
 using namespace std::chrono_literals;
@@ -47,6 +54,45 @@ private Q_SLOTS:
             QStringLiteral("Tysk"));
         QCOMPARE(contentLanguageLabel(QStringLiteral("de"), QStringLiteral("German"), QStringLiteral("en")),
             QStringLiteral("German"));
+    }
+
+    // What a view shows of a failed action; a superseded operation and a
+    // cancelled sign-in end quietly.
+    void failuresAViewShows_data()
+    {
+        QTest::addColumn<std::function<void()>>("fail");
+        QTest::addColumn<std::optional<QString>>("shown");
+        using Shown = std::optional<QString>;
+        QTest::newRow("superseded") << std::function<void()>([] { throw AppModel::Superseded(); }) << Shown();
+        QTest::newRow("cancelled sign-in") << std::function<void()>([] { throw IdentityError::canceled(); }) << Shown();
+        QTest::newRow("refused sign-in") << std::function<void()>([] { throw IdentityError::rejected(QStringLiteral("No.")); })
+                                         << Shown(QStringLiteral("No."));
+        QTest::newRow("refused fields") << std::function<void()>([] {
+            throw WenloError::invalid({FieldIssue {QStringLiteral("name"), QStringLiteral("Name taken.")},
+                FieldIssue {QStringLiteral("website"), QStringLiteral("Bad site.")}});
+        }) << Shown(QStringLiteral("Name taken. Bad site."));
+        QTest::newRow("server") << std::function<void()>([] { throw WenloError::forbidden(); })
+                                << Shown(WenloError::forbidden().message());
+        QTest::newRow("other") << std::function<void()>([] { throw std::runtime_error("Disk full."); })
+                               << Shown(QStringLiteral("Disk full."));
+        QTest::newRow("not an exception") << std::function<void()>([] { throw 42; })
+                                          << Shown(QStringLiteral("Something went wrong. Try again."));
+    }
+
+    void failuresAViewShows()
+    {
+        QFETCH(std::function<void()>, fail);
+        QFETCH(std::optional<QString>, shown);
+        try {
+            fail();
+        } catch (...) {
+            QCOMPARE(failureText(std::current_exception()), shown);
+        }
+        std::function<QCoro::Task<>()> operation = [fail]() -> QCoro::Task<> {
+            fail();
+            co_return;
+        };
+        QCOMPARE(test::awaited(wenlo::failureOf(std::move(operation))), shown);
     }
 
     void silentServerIsAskedAgainUntilItAnswers()
@@ -128,6 +174,65 @@ private Q_SLOTS:
         auto *error = test::child<QLabel>(view, "signInError");
         QCOMPARE(error->text(), QStringLiteral("<b>No</b> access"));
         QCOMPARE(error->textFormat(), Qt::PlainText);
+    }
+
+    // The browser has the sign-in: Cancel gives it up (the person closed the
+    // tab), and a callback that isn't this sign-in's is refused aloud.
+    void browserSignInCanBeCancelledAndSaysWhatItRefuses()
+    {
+        test::AppFixture f(std::nullopt);
+        f.sessions.providers = [] { return QList<SignInProvider> {{QStringLiteral("google"), QStringLiteral("Google")}}; };
+        f.sessions.session = [](std::optional<QUuid>) { return chooser(); };
+        test::FakeDesktop desktop;
+        BrowserSignIn browser(desktop);
+        LinuxWebSignIn web(browser);
+        AppModel app(f.secrets, f.defaults, [](const QUrl &, const QString &) { return AppModel::ServicePointer(); },
+            f.sessions, web, QStringLiteral("test-host"), QUrl(QStringLiteral("https://wenlo.example")));
+        SignInView view(app, QStringLiteral("en"), SignInView::Options {5ms});
+        view.resize(900, 700);
+        view.show();
+        QTRY_COMPARE(view.phase(), SignInView::Phase::providers);
+        auto *google = test::child<QPushButton>(view, "provider-google");
+        auto *cancel = test::child<QAbstractButton>(view, "cancelSignInButton");
+        QVERIFY(!cancel->isVisible());
+        const auto callback = [](const QString &query) {
+            return QUrl(WebSignIn::callbackScheme() + QStringLiteral("://callback?") + query);
+        };
+
+        QTest::mouseClick(google, Qt::LeftButton);
+        QCOMPARE(desktop.urls.size(), 1);
+        QVERIFY(view.isWorking());
+        QVERIFY(!google->isEnabled());
+        QVERIFY(cancel->isVisible());
+        QVERIFY(test::child<QLabel>(view, "signInBrowserHint")->isVisible());
+        test::screenshot(view, QStringLiteral("signin-waiting-for-browser"));
+        QTest::mouseClick(cancel, Qt::LeftButton);
+        QTRY_VERIFY(!view.isWorking());
+        QVERIFY(google->isEnabled());
+        QVERIFY(!cancel->isVisible());
+        QVERIFY(!view.error());
+        QVERIFY(!browser.isPending());
+
+        // The cancelled sign-in's page finishes after all: nothing waits for it.
+        const QString cancelled = QUrlQuery(desktop.urls.last()).queryItemValue(QStringLiteral("state"));
+        QVERIFY(!browser.deliver(callback(QStringLiteral("code=late&state=") + cancelled)));
+        QCOMPARE(view.error(), std::optional(QStringLiteral("That sign-in link is from a sign-in that has ended. Sign in again.")));
+        QVERIFY(test::child<QLabel>(view, "signInError")->isVisible());
+
+        // A new sign-in clears it; a stray callback is said, and the sign-in
+        // goes on waiting for its own.
+        QTest::mouseClick(google, Qt::LeftButton);
+        QVERIFY(!view.error());
+        const QString state = QUrlQuery(desktop.urls.last()).queryItemValue(QStringLiteral("state"));
+        QVERIFY(!browser.deliver(callback(QStringLiteral("code=evil&state=") + cancelled)));
+        QCOMPARE(view.error(), std::optional(QStringLiteral("That sign-in link isn't from this sign-in, so Wenlo ignored "
+                                                             "it. Finish signing in in your browser, or cancel.")));
+        QVERIFY(view.isWorking());
+        QVERIFY(cancel->isVisible());
+        QVERIFY(browser.deliver(callback(QStringLiteral("code=good&state=") + state)));
+        QTRY_COMPARE(view.phase(), SignInView::Phase::chooseWorkspace);
+        QTRY_VERIFY(!view.isWorking());
+        QVERIFY(!view.error());
     }
 
     void firstWorkspaceForm()

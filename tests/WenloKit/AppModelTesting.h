@@ -281,6 +281,18 @@ public:
     }
 };
 
+// A pending draft of a new entry: the sample's inbox starts empty, and a
+// test of what the inbox holds needs something in it.
+inline Draft pendingDraft(const QString &title)
+{
+    Draft draft;
+    draft.id = QUuid::createUuid();
+    draft.typeKey = QStringLiteral("policy");
+    draft.title = title;
+    draft.createdAt = QDateTime(QDate(2026, 3, 1), QTime(10, 0), QTimeZone::utc());
+    return draft;
+}
+
 // An application model over the sample workspace, with settings in a
 // temporary file, an in-memory key store and the scripted doubles. Every
 // service the model makes records into `script`; `services` holds them in

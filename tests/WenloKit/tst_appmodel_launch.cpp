@@ -2,6 +2,7 @@
 // refresh, the workspace settings and sign-out.
 
 #include "AppModelTesting.h"
+#include "LogCapture.h"
 #include "TestSupport.h"
 
 #include <QFile>
@@ -13,24 +14,13 @@ using namespace wenlo::test;
 
 namespace {
 
-// Every log line written while it lives.
-class LogCapture
+// A key store that keeps nothing: no Secret Service, or a locked keyring.
+class LockedStore final : public SecretStore
 {
 public:
-    LogCapture()
-    {
-        QLoggingCategory::setFilterRules(QStringLiteral("wenlo.*=true"));
-        s_lines.clear();
-        m_previous = qInstallMessageHandler([](QtMsgType, const QMessageLogContext &, const QString &line) {
-            s_lines.append(line);
-        });
-    }
-    ~LogCapture() { qInstallMessageHandler(m_previous); }
-    const QStringList &lines() const { return s_lines; }
-
-private:
-    static inline QStringList s_lines;
-    QtMessageHandler m_previous;
+    std::optional<QString> readSecret() override { return std::nullopt; }
+    void saveSecret(const QString &) override { throw KeychainError(-2, QStringLiteral("Locked")); }
+    void deleteSecret() override { }
 };
 
 RecordingCanonService &recording(const AppModel &model)
@@ -45,6 +35,8 @@ class TestAppModelLaunch : public QObject
     Q_OBJECT
 
 private Q_SLOTS:
+    // Every log line of the model is written, so the checks for keys see them.
+    void initTestCase() { QLoggingCategory::setFilterRules(QStringLiteral("wenlo.*=true")); }
     void launchWithoutUsableKey_data();
     void launchWithoutUsableKey();
     void launchFailures_data();
@@ -54,6 +46,8 @@ private Q_SLOTS:
     void typedSignInRefusals_data();
     void typedSignInRefusals();
     void typedSignInKeepsKeyAndAddress();
+    void aKeyThatCannotBeKept_data();
+    void aKeyThatCannotBeKept();
     void keyNeverInSettingsLogsOrErrors();
     void changingTheServer();
     void accountReReadNotifiesOnlyOnChange();
@@ -203,21 +197,62 @@ void TestAppModelLaunch::typedSignInKeepsKeyAndAddress()
     QCOMPARE(f.madeFor.first(), std::make_pair(server, QStringLiteral("sample-key")));
     QVERIFY(f.model->phase().isSignedIn());
     QVERIFY(!f.model->isSession());
+}
 
-    // A key that cannot be kept is reported, but the connection stands.
-    class FailingStore final : public SecretStore
-    {
-    public:
-        std::optional<QString> readSecret() override { return std::nullopt; }
-        void saveSecret(const QString &) override { throw KeychainError(KeychainError::noService, QStringLiteral("No bus")); }
-        void deleteSecret() override {}
-    } failing;
-    AppModel other(failing, f.settings, f.model->makeService(), f.sessions, f.sheet, QStringLiteral("Machine"),
+void TestAppModelLaunch::aKeyThatCannotBeKept_data()
+{
+    QTest::addColumn<bool>("web");
+    QTest::newRow("typed key") << false;
+    QTest::newRow("web sign-in") << true;
+}
+
+// The failed save is reported, but the connection stands, and with it the
+// address of its server: Claude Code gets the key and the address together.
+void TestAppModelLaunch::aKeyThatCannotBeKept()
+{
+    QFETCH(bool, web);
+    ModelFixture f;
+    const QUrl before(QStringLiteral("https://before.example"));
+    const QUrl server(QStringLiteral("https://after.example"));
+    f.settings.setValue(AppModel::serverURLKey(), before);
+    LockedStore locked;
+    AppModel model(locked, f.settings, f.model->makeService(), f.sessions, f.sheet, QStringLiteral("Machine"),
                    QUrl(QStringLiteral("https://built-in.example")), ModelFixture::fastOptions());
-    const Outcome<void> outcome = outcomeOf(other.signInWithKey(QStringLiteral("https://x.example"), QStringLiteral("sample-key")));
+    QCOMPARE(model.serverURL(), before);
+
+    const LogCapture log;
+    Outcome<void> outcome;
+    if (web) {
+        model.changeServer(server.toString());
+        f.sheet.answers.push_back(SignInGrant {QStringLiteral("code"), QStringLiteral("verifier")});
+        f.sessions.sessionAnswers.push_back(
+            SessionResult {QStringLiteral("Ada"), QStringLiteral("ada@x.example"), {}, f.sample.validKey});
+        outcome = outcomeOf(model.signIn(SignInProvider {QStringLiteral("google"), QStringLiteral("Google")}));
+    } else {
+        outcome = outcomeOf(model.signInWithKey(server.toString(), f.sample.validKey));
+    }
     QVERIFY(outcome.exception);
-    QVERIFY(other.phase().isSignedIn());
-    other.signOut();
+    QVERIFY_THROWS_EXCEPTION(KeychainError, std::rethrow_exception(outcome.exception));
+    QVERIFY(model.phase().isSignedIn());
+    QCOMPARE(f.madeFor.last(), std::make_pair(server, f.sample.validKey));
+    QCOMPARE(model.serverURL(), server);
+    QCOMPARE(f.settings.value(AppModel::serverURLKey()).toUrl(), server);
+    QVERIFY(model.mcpAddCommand().contains(server.host()));
+    if (web) {
+        QVERIFY(model.isSession());
+        QVERIFY(!model.pendingSignIn());
+        QVERIFY(!model.signInStep());
+    }
+
+    // What the person sees of the failure, and the log, name no key.
+    model.perform([&] { return model.signInWithKey(server.toString(), f.sample.validKey); });
+    QTRY_VERIFY(model.actionError());
+    QVERIFY(model.actionError()->contains(QStringLiteral("Locked")));
+    QVERIFY2(!model.actionError()->contains(f.sample.validKey), qPrintable(*model.actionError()));
+    for (const QString &line : log.lines())
+        QVERIFY2(!line.contains(f.sample.validKey), qPrintable(line));
+    model.signOut();
+    ModelFixture::settle();
 }
 
 void TestAppModelLaunch::keyNeverInSettingsLogsOrErrors()
@@ -234,8 +269,6 @@ void TestAppModelLaunch::keyNeverInSettingsLogsOrErrors()
             = outcomeOf(f.model->signInWithKey(QStringLiteral("https://wenlo.example"), QStringLiteral("sample-key-2")));
         QVERIFY(rejected.error);
         QVERIFY(!rejected.error->message().contains(QStringLiteral("sample-key")));
-        const KeychainError keychain(-2, QStringLiteral("Locked"));
-        QVERIFY(!keychain.message().contains(secret));
         for (const QString &line : log.lines())
             QVERIFY2(!line.contains(secret), qPrintable(line));
     }

@@ -49,6 +49,7 @@ private Q_SLOTS:
     void connectedTools();
     void keyCommandWithdrawsOlderKeys();
     void keyCommandNeedsASignedInAccount();
+    void keyCommandOutlivesASignOutOnceTheKeyExists();
     void mcpTexts_data();
     void mcpTexts();
     void runsAndConnections_data();
@@ -214,6 +215,38 @@ void TestAppModelPeople::keyCommandNeedsASignedInAccount()
     f.script->calls.clear();
     TASK_FAILS(f.model->makeKeyCommand(), WenloError::unauthenticated());
     QVERIFY(f.script->calls.isEmpty());
+}
+
+// Once the server made the key, the command comes back whatever happened to
+// the state meanwhile: a key nobody sees must not be left live.
+void TestAppModelPeople::keyCommandOutlivesASignOutOnceTheKeyExists()
+{
+    ModelFixture f;
+    f.sample.useAPIKey(); // a typed key: signing out ends no session on the server
+    f.connect();
+    const QUrl server = f.model->serverURL();
+    const QString name = ClaudeCodeConnection::keyName(str("Test Machine"));
+    TASK_AWAIT(older, f.model->makeKeyCommand());
+    Q_UNUSED(older);
+
+    Gate &creating = f.script->hold(str("createAPIKey"));
+    QCoro::Task<Outcome<QString>> making = settle(f.model->makeKeyCommand());
+    QTRY_COMPARE(creating.waiting(), 1);
+    f.model->signOut();
+    f.model->setServerURL(QUrl(str("https://elsewhere.example")));
+    creating.open();
+    const Outcome<QString> outcome = QCoro::waitFor(std::move(making));
+    QVERIFY2(outcome.value, qPrintable(outcome.describe()));
+    // The command names the server the key was made on.
+    QVERIFY(outcome.value->startsWith(ClaudeCodeConnection::addCommandWithoutKey(server)
+                                      + str(" --header 'Authorization: Bearer ")));
+
+    // The older key of this machine is withdrawn all the same.
+    TASK_AWAIT(keys, f.sample.withKey(f.sample.validKey).apiKeys());
+    qsizetype live = 0;
+    for (const APIKey &k : keys)
+        live += k.name == name && !k.isRevoked;
+    QCOMPARE(live, 1);
 }
 
 void TestAppModelPeople::mcpTexts_data()

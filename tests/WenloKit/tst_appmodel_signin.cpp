@@ -399,6 +399,7 @@ void TestAppModelSignIn::failedSwitchStaysInTheOldWorkspace()
 
     ModelFixture f;
     f.sample.addWorkspace(workspace(5));
+    f.sample.insertDraft(pendingDraft(QStringLiteral("Travel policy")));
     AppModel model(store, f.settings, f.model->makeService(), f.sessions, f.sheet, QStringLiteral("Machine"),
                    QUrl(QStringLiteral("https://built-in.example")), ModelFixture::fastOptions());
     store.saveSecret(QStringLiteral("sample-key"));
@@ -409,6 +410,7 @@ void TestAppModelSignIn::failedSwitchStaysInTheOldWorkspace()
     const QList<Entity> entities = model.entities();
     const AppModel::ServicePointer service = model.service();
     const QList<Draft> inbox = model.inbox();
+    QCOMPARE(inbox.size(), 1);
 
     if (!failing.isEmpty())
         f.script->failures.insert(failing, WenloError::unreachable(QStringLiteral("offline")));

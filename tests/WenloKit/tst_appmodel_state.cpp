@@ -7,12 +7,27 @@
 
 #include "WenloKit/AppModel/ServerAddress.h"
 
+#include <QDir>
+#include <QFile>
 #include <QSignalSpy>
 
 using namespace wenlo;
 using namespace wenlo::test;
 
 namespace {
+
+// The timers of this process on the boot-time clock (CLOCK_BOOTTIME, clock 7).
+int bootTimeTimers()
+{
+    int count = 0;
+    const QDir info(QStringLiteral("/proc/self/fdinfo"));
+    for (const QString &fd : info.entryList(QDir::Files)) {
+        QFile file(info.filePath(fd));
+        if (file.open(QIODevice::ReadOnly) && file.readAll().contains("\nclockid: 7\n"))
+            ++count;
+    }
+    return count;
+}
 
 // Sets or clears an environment variable for the life of the scope.
 class EnvironmentScope
@@ -64,6 +79,8 @@ private Q_SLOTS:
     void entityListFollowsTheSelection_data();
     void entityListFollowsTheSelection();
     void typingSendsOneRequestForTheLastText();
+    void waitsRunOnTheBootTimeClock_data();
+    void waitsRunOnTheBootTimeClock();
     void staleAnswersNeverReachTheNewList();
     void loadsResumingAfterSignOutWriteNothing();
     void serverAddressCheck_data();
@@ -135,12 +152,21 @@ void TestAppModelState::equalValuesNotifyNobody()
     QSignalSpy inbox(&model, &AppModel::inboxChanged);
     QSignalSpy phase(&model, &AppModel::phaseChanged);
 
-    model.setInbox({});
     model.setPhase(AppModel::Phase::launching());
     model.setSearch(QString());
-    QCOMPARE(inbox.size(), 0);
     QCOMPARE(phase.size(), 0);
     QCOMPARE(search.size(), 0);
+
+    // A list notifies when its contents change, not when an equal list comes.
+    const QList<Draft> waiting {pendingDraft(QStringLiteral("Travel policy"))};
+    model.setInbox(waiting);
+    QCOMPARE(inbox.size(), 1);
+    model.setInbox(QList<Draft>(waiting));
+    QCOMPARE(inbox.size(), 1);
+    QList<Draft> changed = waiting;
+    changed.first().title = QStringLiteral("Travel policy 2");
+    model.setInbox(changed);
+    QCOMPARE(inbox.size(), 2);
 
     model.setPhase(AppModel::Phase::signedIn(accountWith(Role::editor, Sensitivity::internal)));
     model.setPhase(AppModel::Phase::signedIn(accountWith(Role::editor, Sensitivity::internal)));
@@ -406,6 +432,36 @@ void TestAppModelState::typingSendsOneRequestForTheLastText()
     QTRY_COMPARE(model.entities(), expected);
 }
 
+void TestAppModelState::waitsRunOnTheBootTimeClock_data()
+{
+    QTest::addColumn<bool>("search");
+    QTest::newRow("account refresh") << false;
+    QTest::newRow("search wait") << true;
+}
+
+// A machine that sleeps must not postpone the account refresh or a search:
+// both wait on a timer of the boot-time clock, which counts on while it
+// sleeps. A cancel ends the wait at once.
+void TestAppModelState::waitsRunOnTheBootTimeClock()
+{
+    QFETCH(bool, search);
+    AppModel::Options options = ModelFixture::fastOptions();
+    options.refreshInterval = std::chrono::hours(1);
+    options.searchDebounce = std::chrono::hours(1);
+    ModelFixture f(options);
+    const int before = bootTimeTimers();
+    f.connect();
+    QCOMPARE(bootTimeTimers(), before + 1); // the refresh loop's wait
+    if (search) {
+        f.model->setSelection(SidebarItem::all());
+        QTRY_VERIFY(!f.model->isLoadingEntities());
+        f.model->setSearch(QStringLiteral("pol"));
+        QCOMPARE(bootTimeTimers(), before + 2);
+    }
+    f.model->signOut();
+    QTRY_COMPARE(bootTimeTimers(), before);
+}
+
 void TestAppModelState::staleAnswersNeverReachTheNewList()
 {
     ModelFixture f;
@@ -428,8 +484,12 @@ void TestAppModelState::staleAnswersNeverReachTheNewList()
 void TestAppModelState::loadsResumingAfterSignOutWriteNothing()
 {
     ModelFixture f;
+    f.sample.insertDraft(pendingDraft(QStringLiteral("Travel policy")));
     f.connect();
     AppModel &model = *f.model;
+    // The loads below would fill both lists again.
+    QCOMPARE(model.inbox().size(), 1);
+    QVERIFY(!model.coverage().isEmpty());
     model.setInbox({});
     model.setCoverage({});
     Gate &drafts = f.script->hold(QStringLiteral("drafts"));
