@@ -6,8 +6,11 @@
 #include "WenloKit/Support/Text.h"
 
 #include <QDeadlineTimer>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QtTest>
+
+#include <sys/stat.h>
 
 using namespace wenlo;
 using namespace std::chrono_literals;
@@ -219,6 +222,43 @@ private Q_SLOTS:
         QCOMPARE(folderMode, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadUser
                                  | QFile::WriteUser | QFile::ExeUser);
         QVERIFY(!QFileInfo::exists(f.runFolder(id)));
+    }
+
+    void foldersItMakesArePrivate()
+    {
+        // Whatever the umask lets through, the Conversations folder that the
+        // first run makes is closed to others, like the run's own folder.
+        const mode_t previous = ::umask(0);
+        const auto restore = qScopeGuard([previous] { ::umask(previous); });
+        RunnerFixture f("routine");
+        const QString conversations = f.data.filePath(QStringLiteral("Conversations"));
+        QVERIFY(!QFileInfo::exists(conversations));
+        const QUuid id = f.queue();
+        test::awaited(f.runner->pollOnce(true));
+        QCOMPARE(f.listed(id).status, RoutineRun::Status::done);
+        QCOMPARE(QFileInfo(conversations).permissions(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner
+                                                             | QFile::ReadUser | QFile::WriteUser | QFile::ExeUser);
+        QVERIFY(!QFileInfo::exists(f.runFolder(id)));
+    }
+
+    void aFolderThatCantBeMade()
+    {
+        // The Conversations folder would lie inside a file: the run fails
+        // with the reason, is reported once, and Claude Code never starts.
+        RunnerFixture f("routine");
+        QFile blocker(f.data.filePath(QStringLiteral("Conversations")));
+        QVERIFY(blocker.open(QIODevice::WriteOnly));
+        blocker.close();
+        const QUuid id = f.queue();
+        test::awaited(f.runner->pollOnce(true));
+        const RoutineRun run = f.listed(id);
+        QCOMPARE(run.status, RoutineRun::Status::failed);
+        QVERIFY2(run.error.startsWith(QStringLiteral("Couldn't prepare a folder for it: Couldn't create the folder ")),
+                 qPrintable(run.error));
+        QCOMPARE(f.runner->lastError(), run.error);
+        QCOMPARE(f.count("finishRoutineRun"), 1);
+        QCOMPARE(f.home.records().size(), 0);
+        QVERIFY(QFileInfo(blocker.fileName()).isFile());
     }
 
     void nothingIsClaimed_data()
