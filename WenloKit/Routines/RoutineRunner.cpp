@@ -123,8 +123,8 @@ RoutineRunner::RoutineRunner(AppModel &app, ConversationEngine &engine, QSetting
     , m_options(std::move(options))
     , m_isEnabled(defaults.value(enabledKey(), false).toBool())
 {
-    // The process activity the original holds while routines are on has
-    // no counterpart here: nothing throttles or suspends an idle process.
+    // No activity is held while routines are on: nothing throttles or
+    // suspends an idle process here.
 }
 
 RoutineRunner::~RoutineRunner()
