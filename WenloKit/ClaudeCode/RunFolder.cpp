@@ -61,19 +61,24 @@ bool isPrivateFolder(const QString &path, bool makePrivate)
     return true;
 }
 
-// mkdir with exactly `mode`, whatever the umask.
+// mkdir with exactly `mode`, whatever the umask; a folder that can't be
+// given the mode is removed again.
 int makeFolder(const QString &path, mode_t mode)
 {
     const QByteArray encoded = QFile::encodeName(path);
     if (::mkdir(encoded.constData(), mode) != 0)
         return errno;
-    if (::chmod(encoded.constData(), mode) != 0)
-        return errno;
+    if (::chmod(encoded.constData(), mode) != 0) {
+        const int error = errno;
+        ::rmdir(encoded.constData());
+        return error;
+    }
     return 0;
 }
 
-// `path` and every missing folder above it, each made with 0700.
-void makeFolders(const QString &path)
+} // namespace
+
+void makePrivateFolders(const QString &path)
 {
     const QString absolute = QDir::cleanPath(QDir(path).absolutePath());
     if (QFileInfo(absolute).isDir())
@@ -88,8 +93,6 @@ void makeFolders(const QString &path)
             throw folderError(current, error);
     }
 }
-
-} // namespace
 
 QString userTemporaryFolder()
 {
@@ -109,7 +112,7 @@ QString userTemporaryFolder()
 
 QString makeRunFolder(const QString &parent)
 {
-    makeFolders(parent);
+    makePrivateFolders(parent);
     const QString folder = QDir(parent).filePath(QStringLiteral("wenlo-runtime-") + uuidUpper(QUuid::createUuid()));
     // Exclusive: an existing folder or link of that name is an error.
     if (const int error = makeFolder(folder, 0700); error != 0)

@@ -46,6 +46,12 @@ private:
 // by this user). Throws PlatformError (fileSystem).
 QString userTemporaryFolder();
 
+// Makes `path` and every missing folder above it, each with exactly 0700
+// whatever the umask; an existing folder is left as it is. A folder it made
+// but could not make private is removed again. Throws PlatformError
+// (fileSystem).
+void makePrivateFolders(const QString &path);
+
 // Makes `parent`/"wenlo-runtime-<UPPER-CASE UUID>" with permissions 0700,
 // failing when it exists already, and `parent` (0700) when it is missing.
 // Returns the new folder's path. Throws PlatformError (fileSystem).

@@ -14,32 +14,11 @@
 #include <cerrno>
 #include <cstdio>
 
-#include <sys/stat.h>
-
 using namespace Qt::StringLiterals;
 
 namespace wenlo {
 
 namespace {
-
-PlatformError folderError(const QString &path, int error)
-{
-    return PlatformError(PlatformError::Kind::fileSystem,
-        KitText::tr("Couldn't create the folder %1: %2").arg(path, qt_error_string(error)));
-}
-
-// Makes `path` (0700) and whatever it lies in; an existing folder is fine.
-void makePrivateFolder(const QString &path)
-{
-    const QFileInfo info(path);
-    if (info.isDir())
-        return;
-    const QString parent = info.absolutePath();
-    if (!QFileInfo(parent).isDir())
-        makePrivateFolder(parent);
-    if (::mkdir(QFile::encodeName(path).constData(), 0700) != 0 && errno != EEXIST)
-        throw folderError(path, errno);
-}
 
 // The application's data folder, named as the application's identifier.
 QString dataFolder()
@@ -150,7 +129,7 @@ QString ConversationModel::ensureFolder()
         return *m_directory;
     const QString parent = conversationsFolder();
     const QString folder = QDir(parent).filePath(uuidUpper(m_conversationID.value_or(QUuid::createUuid())));
-    makePrivateFolder(folder);
+    makePrivateFolders(folder);
     m_directory = folder;
     return folder;
 }

@@ -9,7 +9,6 @@
 #include "WenloKit/Identity/SignIn.h"
 
 #include <QCoro/QCoroTask>
-#include <QJsonObject>
 #include <QList>
 #include <QString>
 #include <QUrl>
@@ -39,12 +38,6 @@ struct SessionResult {
     std::optional<QString> apiKey;
 
     bool operator==(const SessionResult &) const = default;
-
-    // The server's session answer ("user" with "name" and "email",
-    // "workspaces" with "tenant_id", "name" and "role", optional "api_key").
-    // Throws WenloError::server("invalid_response") as a whole when a
-    // workspace's id is not a UUID or its role is unknown.
-    static SessionResult fromSession(const QJsonObject &session);
 };
 
 inline size_t qHash(const SessionResult &s, size_t seed = 0)

@@ -1,6 +1,7 @@
 #include "RoutineRunner.h"
 
 #include "WenloKit/ClaudeCode/ClaudeModel.h"
+#include "WenloKit/ClaudeCode/RunFolder.h"
 #include "WenloKit/Routines/BackgroundPrompt.h"
 #include "WenloKit/Support/Localization.h"
 #include "WenloKit/Support/Log.h"
@@ -8,7 +9,6 @@
 #include "WenloKit/Support/Text.h"
 
 #include <QDir>
-#include <QFile>
 #include <QPointer>
 #include <QTimer>
 
@@ -41,14 +41,15 @@ void removeFolder(const QString &folder)
     QDir(folder).removeRecursively();
 }
 
-// Makes the run's private folder (0700) with any missing parents; the error
-// text when that fails.
-std::optional<QString> makeRunFolder(const QString &folder)
+// Makes the run's private folder and any missing parents, each 0700; the
+// error text when that fails.
+std::optional<QString> makePrivateRunFolder(const QString &folder)
 {
-    if (QFileInfo(folder).dir().path().isEmpty() || !QDir().mkpath(folder))
-        return KitText::tr("The folder %1 can't be created.").arg(folder);
-    if (!QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner))
-        return KitText::tr("The folder %1 can't be made private.").arg(folder);
+    try {
+        makePrivateFolders(folder);
+    } catch (const PlatformError &error) {
+        return error.description();
+    }
     return std::nullopt;
 }
 
@@ -122,8 +123,8 @@ RoutineRunner::RoutineRunner(AppModel &app, ConversationEngine &engine, QSetting
     , m_options(std::move(options))
     , m_isEnabled(defaults.value(enabledKey(), false).toBool())
 {
-    // The process activity the original holds while routines are on has
-    // no counterpart here: nothing throttles or suspends an idle process.
+    // No activity is held while routines are on: nothing throttles or
+    // suspends an idle process here.
 }
 
 RoutineRunner::~RoutineRunner()
@@ -247,8 +248,9 @@ QCoro::Task<RoutineRunner::Outcome> RoutineRunner::runClaimedRun(ClaimedRoutineR
     const QString base = m_options.conversationsFolder;
     const QString folder = base.isEmpty() ? QString()
                                           : QDir(base).filePath(QStringLiteral("routine-") + uuidUpper(claimed.run.id));
-    const auto folderFailure =
-        base.isEmpty() ? std::optional(KitText::tr("The conversations folder can't be found.")) : makeRunFolder(folder);
+    const auto folderFailure = base.isEmpty()
+        ? std::optional(KitText::tr("The conversations folder can't be found."))
+        : makePrivateRunFolder(folder);
     if (folderFailure)
         co_return failedWith(KitText::tr("Couldn't prepare a folder for it: %1").arg(*folderFailure));
 

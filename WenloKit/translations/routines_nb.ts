@@ -300,14 +300,6 @@
         <translation>Kunne ikke klargjøre en mappe for den: %1</translation>
     </message>
     <message>
-        <source>The folder %1 can&apos;t be created.</source>
-        <translation>Mappen %1 kan ikke opprettes.</translation>
-    </message>
-    <message>
-        <source>The folder %1 can&apos;t be made private.</source>
-        <translation>Mappen %1 kan ikke gjøres privat.</translation>
-    </message>
-    <message>
         <source>The conversations folder can&apos;t be found.</source>
         <translation>Finner ikke samtalemappen.</translation>
     </message>

@@ -3,6 +3,7 @@
 // The live service against a scripted server on 127.0.0.1: the fixtures,
 // JSON answers of the server's shapes, and the requests as they arrived.
 
+#include "LogCapture.h"
 #include "ScenarioServer.h"
 #include "TaskTesting.h"
 #include "TestSupport.h"
@@ -247,6 +248,33 @@ inline bool isInvalidResponse(const std::optional<WenloError> &error)
 {
     return error && error->isServer() && error->asServer()->code == u"invalid_response";
 }
+
+// What a test saw that could carry a secret: every line logged while the
+// watch lives, and the error texts the test noted.
+class LeakWatch
+{
+public:
+    void note(const std::optional<WenloError> &error)
+    {
+        if (error)
+            m_errorTexts.append(error->message() + QString::fromUtf8(error->what()));
+    }
+
+    // Fails the test when any of `secrets` shows in any of them; the test
+    // must have noted some error.
+    void verifyNoneShows(const QStringList &secrets) const
+    {
+        QVERIFY(!m_errorTexts.isEmpty());
+        const QStringList texts = m_log.lines() + m_errorTexts;
+        for (const QString &secret : secrets)
+            for (const QString &text : texts)
+                QVERIFY2(!text.contains(secret), qPrintable(u"a secret in: "_qs + text));
+    }
+
+private:
+    LogCapture m_log;
+    QStringList m_errorTexts;
+};
 
 // One operation, its result dropped, for tables of failures shared by all.
 using LiveCall = std::function<QCoro::Task<void>(CanonService &)>;

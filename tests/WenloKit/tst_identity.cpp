@@ -1,12 +1,10 @@
-// The pure steps of the web sign-in and the session answer's conversion.
+// The pure steps of the web sign-in.
 
 #include "TaskTesting.h"
 #include "TestSupport.h"
 
 #include "WenloKit/Identity/SignIn.h"
-#include "WenloKit/Live/Session.h"
 
-#include <QJsonDocument>
 #include <QRegularExpression>
 #include <QUrlQuery>
 
@@ -24,9 +22,6 @@ private Q_SLOTS:
     void callback_data();
     void callback();
     void errorTexts();
-    void sessionAnswer();
-    void sessionAnswerWithABadWorkspaceFailsWhole_data();
-    void sessionAnswerWithABadWorkspaceFailsWhole();
 };
 
 void TestIdentity::verifierIsFreshBase64Url()
@@ -131,53 +126,6 @@ void TestIdentity::errorTexts()
     QCOMPARE(QString::fromUtf8(IdentityError::rejected(QStringLiteral("Nope.")).what()), QStringLiteral("Nope."));
     const test::LocaleScope norwegian(QLocale(QLocale::NorwegianBokmal));
     QVERIFY(IdentityError::canceled().message() != QStringLiteral("Sign-in was canceled."));
-}
-
-void TestIdentity::sessionAnswer()
-{
-    const QJsonObject answer = QJsonDocument::fromJson(R"({
-        "user": {"id": "u1", "name": "Ada", "email": "ada@example.com"},
-        "tenant_id": "ignored",
-        "workspaces": [
-            {"tenant_id": "0199A000-0000-7000-8000-00000000000A", "name": "Acme", "role": "owner", "slug": "acme"},
-            {"tenant_id": "0199a000-0000-7000-8000-00000000000b", "name": "Beta", "role": "viewer"}
-        ],
-        "api_key": ""
-    })").object();
-    const SessionResult result = SessionResult::fromSession(answer);
-    QCOMPARE(result.name, QStringLiteral("Ada"));
-    QCOMPARE(result.email, QStringLiteral("ada@example.com"));
-    QCOMPARE(result.workspaces.size(), 2);
-    QCOMPARE(result.workspaces[1], (WorkspaceChoice {QUuid(QStringLiteral("0199a000-0000-7000-8000-00000000000b")),
-                                                     QStringLiteral("Beta"), Role::viewer}));
-    QCOMPARE(result.apiKey, std::optional(QString())); // an empty key stays empty
-
-    QJsonObject withoutKey = answer;
-    withoutKey.remove(QStringLiteral("api_key"));
-    QCOMPARE(SessionResult::fromSession(withoutKey).apiKey, std::nullopt);
-}
-
-void TestIdentity::sessionAnswerWithABadWorkspaceFailsWhole_data()
-{
-    QTest::addColumn<QByteArray>("second");
-    QTest::newRow("id with braces") << QByteArray(R"({"tenant_id": "{0199a000-0000-7000-8000-00000000000b}", "name": "B", "role": "owner"})");
-    QTest::newRow("no id") << QByteArray(R"({"name": "B", "role": "owner"})");
-    QTest::newRow("unknown role") << QByteArray(R"({"tenant_id": "0199a000-0000-7000-8000-00000000000b", "name": "B", "role": "boss"})");
-}
-
-void TestIdentity::sessionAnswerWithABadWorkspaceFailsWhole()
-{
-    QFETCH(QByteArray, second);
-    const QByteArray json = R"({"user": {"name": "A", "email": "a@x"}, "workspaces": [
-        {"tenant_id": "0199a000-0000-7000-8000-00000000000a", "name": "A", "role": "owner"}, )"
-        + second + "]}";
-    try {
-        SessionResult::fromSession(QJsonDocument::fromJson(json).object());
-        QFAIL("converted a bad answer");
-    } catch (const WenloError &error) {
-        QVERIFY(error.isServer());
-        QCOMPARE(error.asServer()->code, QStringLiteral("invalid_response"));
-    }
 }
 
 WENLO_TEST_MAIN(TestIdentity)

@@ -2,7 +2,6 @@
 // 127.0.0.1; and no secret of the sign-in reaches a log line or an error.
 
 #include "LiveTesting.h"
-#include "LogCapture.h"
 
 #include "WenloKit/Live/LiveSessionAPI.h"
 
@@ -32,21 +31,23 @@ QJsonObject session(const QString &tenantID = tenant, bool withKey = true)
     return body;
 }
 
+// The session answer with a second workspace after the first, good one.
+QJsonObject withSecondWorkspace(const QJsonObject &second)
+{
+    QJsonObject body = session();
+    QJsonArray workspaces = body[u"workspaces"_qs].toArray();
+    workspaces.append(second);
+    body.insert(u"workspaces"_qs, workspaces);
+    return body;
+}
+
 } // namespace
 
 class LiveSessionTest : public QObject
 {
     Q_OBJECT
 
-    // Every message logged while the test runs.
-    LogCapture m_log;
-    QStringList m_errorTexts;
-
-    void noteError(const std::optional<WenloError> &error)
-    {
-        if (error)
-            m_errorTexts.append(error->message() + QString::fromUtf8(error->what()));
-    }
+    LeakWatch m_leaks;
 
 private Q_SLOTS:
     void initTestCase()
@@ -101,6 +102,27 @@ private Q_SLOTS:
         QCOMPARE(keyless.apiKey, std::nullopt);
     }
 
+    void sessionAnswer()
+    {
+        // Ids in either case, the server's order, and an empty key that
+        // stays an empty key rather than none.
+        QNetworkAccessManager network;
+        ScenarioServer server;
+        LiveSessionAPI sessions({&network});
+        QJsonObject body = withSecondWorkspace({{u"tenant_id"_qs, u"0199A000-0000-7000-8000-00000000000B"_qs},
+                                                {u"slug"_qs, u"beta"_qs},
+                                                {u"name"_qs, u"Beta"_qs},
+                                                {u"role"_qs, u"viewer"_qs}});
+        body.insert(u"api_key"_qs, u""_qs);
+        server.answer(ok(body));
+        TASK_AWAIT(result, sessions.createSession(server.url(), grant, u"Laptop"_qs, std::nullopt));
+        QCOMPARE(result.workspaces,
+                 (QList<WorkspaceChoice> {
+                     {QUuid::fromString(tenant), u"Acme"_qs, Role::admin},
+                     {QUuid::fromString(u"0199a000-0000-7000-8000-00000000000b"_qs), u"Beta"_qs, Role::viewer}}));
+        QCOMPARE(result.apiKey, std::optional(QString()));
+    }
+
     void createWorkspace()
     {
         QNetworkAccessManager network;
@@ -136,6 +158,16 @@ private Q_SLOTS:
             KitText::tr("The server's answer didn't match this version of Wenlo. Make sure the app and the server "
                         "are both up to date, then try again."));
         QTest::newRow("a workspace id that is no UUID") << ok(session(u"42"_qs)) << mismatch;
+        // One bad workspace fails the whole answer, the good one before it too.
+        QTest::newRow("a second workspace's id in braces")
+            << ok(withSecondWorkspace({{u"tenant_id"_qs, u"{0199a000-0000-7000-8000-00000000000b}"_qs},
+                                       {u"slug"_qs, u"b"_qs},
+                                       {u"name"_qs, u"B"_qs},
+                                       {u"role"_qs, u"owner"_qs}}))
+            << mismatch;
+        QTest::newRow("a second workspace without an id")
+            << ok(withSecondWorkspace({{u"slug"_qs, u"b"_qs}, {u"name"_qs, u"B"_qs}, {u"role"_qs, u"owner"_qs}}))
+            << mismatch;
         QTest::newRow("an unknown role") << ok([] {
             QJsonObject body = session();
             QJsonObject workspace = body[u"workspaces"_qs].toArray()[0].toObject();
@@ -156,7 +188,7 @@ private Q_SLOTS:
         server.answer(answer);
         server.answer(answer);
         const auto outcome = outcomeOf(sessions.createSession(server.url(), grant, u"Laptop"_qs, std::nullopt));
-        noteError(outcome.error);
+        m_leaks.note(outcome.error);
         TASK_FAILS(sessions.createSession(server.url(), grant, u"Laptop"_qs, std::nullopt), expected);
     }
 
@@ -168,19 +200,12 @@ private Q_SLOTS:
         LiveSessionAPI sessions({&network, std::chrono::milliseconds(200)});
         const auto outcome = outcomeOf(sessions.createSession(silent.url(), grant, u"Laptop"_qs, std::nullopt));
         QVERIFY2(outcome.error && outcome.error->isUnreachable(), qPrintable(outcome.describe()));
-        noteError(outcome.error);
+        m_leaks.note(outcome.error);
     }
 
     // The grant, its verifier and the keys never reach a log line or an
     // error's text, whatever happened above.
-    void cleanupTestCase()
-    {
-        const QStringList texts = m_log.lines() + m_errorTexts;
-        QVERIFY(!texts.isEmpty());
-        for (const QString &secret : {grant.code, grant.verifier, issuedKey, liveKey})
-            for (const QString &text : texts)
-                QVERIFY2(!text.contains(secret), qPrintable(u"a secret in: "_qs + text));
-    }
+    void cleanupTestCase() { m_leaks.verifyNoneShows({grant.code, grant.verifier, issuedKey, liveKey}); }
 };
 
 QTEST_GUILESS_MAIN(LiveSessionTest)

@@ -6,8 +6,11 @@
 #include "WenloKit/Support/Text.h"
 
 #include <QDeadlineTimer>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QtTest>
+
+#include <sys/stat.h>
 
 using namespace wenlo;
 using namespace std::chrono_literals;
@@ -153,25 +156,34 @@ private Q_SLOTS:
     void outcomes_data()
     {
         QTest::addColumn<QString>("scenario");
+        QTest::addColumn<QByteArray>("prompt"); // the server's prompt, when it matters
         QTest::addColumn<bool>("install");
         QTest::addColumn<int>("status");
         QTest::addColumn<QString>("summary");
         QTest::addColumn<QString>("error");
-        QTest::newRow("no text") << QStringLiteral("routine-silent") << true << int(RoutineRun::Status::done) << QString()
-                                 << QString();
-        QTest::newRow("turn failed") << QStringLiteral("routine-error") << true << int(RoutineRun::Status::failed)
-                                     << QString() << QStringLiteral("The tool budget ran out");
-        QTest::newRow("process ended") << QStringLiteral("exit-silent") << true << int(RoutineRun::Status::failed)
-                                       << QString() << QString(); // the channel's own error text
-        QTest::newRow("too long") << QStringLiteral("hang") << true << int(RoutineRun::Status::failed) << QString()
-                                  << QStringLiteral("It took too long and was stopped.");
-        QTest::newRow("not installed") << QStringLiteral("routine") << false << int(RoutineRun::Status::failed)
-                                       << QString() << ClaudeCodeError::notInstalled().message();
+        QTest::newRow("no text") << QStringLiteral("routine-silent") << QByteArray() << true
+                                 << int(RoutineRun::Status::done) << QString() << QString();
+        QTest::newRow("turn failed") << QStringLiteral("routine-error") << QByteArray() << true
+                                     << int(RoutineRun::Status::failed) << QString()
+                                     << QStringLiteral("The tool budget ran out");
+        QTest::newRow("process failed") << QStringLiteral("exit-silent") << QByteArray() << true
+                                        << int(RoutineRun::Status::failed) << QString()
+                                        << QStringLiteral("Claude Code stopped unexpectedly (exit code 1).");
+        // Exits cleanly in the middle of the turn: only the runner can tell.
+        QTest::newRow("process ended") << QStringLiteral("conversation") << QByteArray("Now die.") << true
+                                       << int(RoutineRun::Status::failed) << QString()
+                                       << QStringLiteral("Claude Code stopped before it finished.");
+        QTest::newRow("too long") << QStringLiteral("hang") << QByteArray() << true << int(RoutineRun::Status::failed)
+                                  << QString() << QStringLiteral("It took too long and was stopped.");
+        QTest::newRow("not installed") << QStringLiteral("routine") << QByteArray() << false
+                                       << int(RoutineRun::Status::failed) << QString()
+                                       << ClaudeCodeError::notInstalled().message();
     }
 
     void outcomes()
     {
         QFETCH(QString, scenario);
+        QFETCH(QByteArray, prompt);
         QFETCH(bool, install);
         QFETCH(int, status);
         QFETCH(QString, summary);
@@ -183,13 +195,12 @@ private Q_SLOTS:
             f.runner = std::make_unique<RoutineRunner>(*f.app.model, f.engine, f.app.settings, [] { return true; },
                                                        options);
         }
-        const QUuid id = f.queue();
+        const QUuid id = prompt.isEmpty() ? f.queue() : f.queue(prompt.constData());
         test::awaited(f.runner->pollOnce(true));
         const RoutineRun run = f.listed(id);
         QCOMPARE(int(run.status), status);
         QCOMPARE(run.summary, summary);
-        if (!error.isEmpty())
-            QCOMPARE(run.error, error);
+        QCOMPARE(run.error, error);
         QCOMPARE(f.runner->lastError(), status == int(RoutineRun::Status::failed) ? std::optional(run.error) : std::nullopt);
         QCOMPARE(f.count("finishRoutineRun"), 1);
         QVERIFY(!QFileInfo::exists(f.runFolder(id)));
@@ -219,6 +230,43 @@ private Q_SLOTS:
         QCOMPARE(folderMode, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadUser
                                  | QFile::WriteUser | QFile::ExeUser);
         QVERIFY(!QFileInfo::exists(f.runFolder(id)));
+    }
+
+    void foldersItMakesArePrivate()
+    {
+        // Whatever the umask lets through, the Conversations folder that the
+        // first run makes is closed to others, like the run's own folder.
+        const mode_t previous = ::umask(0);
+        const auto restore = qScopeGuard([previous] { ::umask(previous); });
+        RunnerFixture f("routine");
+        const QString conversations = f.data.filePath(QStringLiteral("Conversations"));
+        QVERIFY(!QFileInfo::exists(conversations));
+        const QUuid id = f.queue();
+        test::awaited(f.runner->pollOnce(true));
+        QCOMPARE(f.listed(id).status, RoutineRun::Status::done);
+        QCOMPARE(QFileInfo(conversations).permissions(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner
+                                                             | QFile::ReadUser | QFile::WriteUser | QFile::ExeUser);
+        QVERIFY(!QFileInfo::exists(f.runFolder(id)));
+    }
+
+    void aFolderThatCantBeMade()
+    {
+        // The Conversations folder would lie inside a file: the run fails
+        // with the reason, is reported once, and Claude Code never starts.
+        RunnerFixture f("routine");
+        QFile blocker(f.data.filePath(QStringLiteral("Conversations")));
+        QVERIFY(blocker.open(QIODevice::WriteOnly));
+        blocker.close();
+        const QUuid id = f.queue();
+        test::awaited(f.runner->pollOnce(true));
+        const RoutineRun run = f.listed(id);
+        QCOMPARE(run.status, RoutineRun::Status::failed);
+        QVERIFY2(run.error.startsWith(QStringLiteral("Couldn't prepare a folder for it: Couldn't create the folder ")),
+                 qPrintable(run.error));
+        QCOMPARE(f.runner->lastError(), run.error);
+        QCOMPARE(f.count("finishRoutineRun"), 1);
+        QCOMPARE(f.home.records().size(), 0);
+        QVERIFY(QFileInfo(blocker.fileName()).isFile());
     }
 
     void nothingIsClaimed_data()
