@@ -4,8 +4,10 @@
 #include "FuzzInput.h"
 
 #include "WenloAPI/Operations/CanonPayloads.h"
+#include "WenloAPI/Operations/OAuth.h"
 #include "WenloAPI/Operations/ObjectPayloads.h"
 #include "WenloAPI/Operations/SessionPayloads.h"
+#include "WenloAPI/Operations/Workspace.h"
 #include "WenloAPI/Runtime/Coding.h"
 #include "WenloAPI/Schemas/Connections.h"
 #include "WenloAPI/Schemas/Conversations.h"
@@ -75,8 +77,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
              Operations::PreviewMapping::OkJsonPayload, Operations::GetRecordRaw::OkJsonPayload,
              Operations::SetMapping::OkJsonPayload, Operations::QueryMetric::InputJsonPayload,
              Operations::AddRelation::InputJsonPayload, Operations::DecideMatchGroups::InputJsonPayload,
-             Operations::CreateSession::InputJsonPayload, Operations::ListAuditLog::OkJsonPayload,
-             Operations::OauthToken::OkJsonPayload, Operations::RegisterOAuthClient::CreatedJsonPayload,
-             Operations::JoinWaitlist::InputJsonPayload, Operations::UpdateConnection::InputJsonPayload>(json);
+             Operations::CreateSession::JsonPayload, Operations::ListAuditLog::JsonPayload,
+             Operations::OauthToken::Token, Operations::RegisterOAuthClient::Registered,
+             Operations::JoinWaitlist::JsonPayload, Operations::UpdateConnection::InputJsonPayload>(json);
     return 0;
 }

@@ -15,7 +15,7 @@ namespace wenlo::OpenAPI {
 class TransportError : public std::exception
 {
 public:
-    enum class Kind { connectionFailed, timedOut, bodyTooLarge, interrupted };
+    enum class Kind { connectionFailed, timedOut, interrupted };
     TransportError(Kind kind, QString description);
     Kind kind() const { return m_kind; }
     const QString &description() const { return m_description; }

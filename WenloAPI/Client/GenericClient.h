@@ -22,7 +22,8 @@ class ClientTransport
 {
 public:
     virtual ~ClientTransport() = default;
-    // Throws TransportError when the request or its answer did not get through.
+    // Throws TransportError when the request or its answer did not get through,
+    // ResponseError when an answer came that cannot be taken.
     virtual QCoro::Task<HttpExchange> send(HttpRequest request, std::optional<QByteArray> body, QUrl serverUrl,
                                            QString operationId) = 0;
 };

@@ -48,9 +48,10 @@ QCoro::Task<HttpExchange> NetworkTransport::send(HttpRequest request, std::optio
     });
     co_await qCoro(raw).waitForFinished(std::chrono::milliseconds(-1));
 
+    // The server did answer, with more than the client takes: that answer is
+    // broken, which is not the same as a server out of reach.
     if (tooLarge)
-        throw TransportError(TransportError::Kind::bodyTooLarge,
-                             QStringLiteral("The answer is larger than %1 bytes.").arg(limit));
+        throw ResponseError(QStringLiteral("The answer is larger than %1 bytes.").arg(limit));
     const QNetworkReply::NetworkError code = raw->error();
     const QVariant status = raw->attribute(QNetworkRequest::HttpStatusCodeAttribute);
     // Errors below 200 are the connection's own (refused, closed early,

@@ -13,7 +13,8 @@ namespace wenlo::OpenAPI {
 // The transport over one QNetworkAccessManager on the main thread. Every
 // request has a transfer time-out; redirects are answers, never followed (a
 // redirect must not carry the bearer key elsewhere); no cookie is stored or
-// sent; nothing is cached. An answer's body is collected whole, up to a bound.
+// sent; nothing is cached. An answer's body is collected whole, up to a bound;
+// a larger one fails the call as an answer that cannot be read.
 class NetworkTransport : public ClientTransport
 {
 public:

@@ -106,6 +106,7 @@ using Operation = OpenAPI::OperationSpec<&id, &endpoint, Input, Output>;
 } // namespace PreviewTypeChange
 
 namespace ChangeEntityType {
+WENLO_WIRE_OPERATORS
 inline constexpr QStringView id = u"changeEntityType";
 inline constexpr OpenAPI::Endpoint endpoint {HttpMethod::post, u"/v1/entities/{}/type-change"};
 using AcceptableContentType = OpenAPI::StandardContentType;
@@ -344,6 +345,7 @@ using Operation = OpenAPI::OperationSpec<&id, &endpoint, Input, Output>;
 } // namespace GetDraft
 
 namespace AcceptDraft {
+WENLO_WIRE_OPERATORS
 inline constexpr QStringView id = u"acceptDraft";
 inline constexpr OpenAPI::Endpoint endpoint {HttpMethod::post, u"/v1/drafts/{}/accept"};
 using AcceptableContentType = OpenAPI::StandardContentType;

@@ -19,6 +19,7 @@ using HtmlPage = OpenAPI::HtmlResponse;
 } // namespace OAuthCases
 
 namespace GetProtectedResourceMetadata {
+WENLO_WIRE_OPERATORS
 inline constexpr QStringView id = u"getProtectedResourceMetadata";
 inline constexpr OpenAPI::Endpoint endpoint {OpenAPI::HttpMethod::get, u"/.well-known/oauth-protected-resource/mcp"};
 using AcceptableContentType = OpenAPI::JsonOnlyContentType;
@@ -43,6 +44,7 @@ using Operation = OpenAPI::OperationSpec<&id, &endpoint, Input, Output>;
 } // namespace GetProtectedResourceMetadata
 
 namespace GetAuthorizationServerMetadata {
+WENLO_WIRE_OPERATORS
 inline constexpr QStringView id = u"getAuthorizationServerMetadata";
 inline constexpr OpenAPI::Endpoint endpoint {OpenAPI::HttpMethod::get, u"/.well-known/oauth-authorization-server"};
 using AcceptableContentType = OpenAPI::JsonOnlyContentType;
@@ -72,9 +74,11 @@ using Operation = OpenAPI::OperationSpec<&id, &endpoint, Input, Output>;
 } // namespace GetAuthorizationServerMetadata
 
 namespace RegisterOAuthClient {
+WENLO_WIRE_OPERATORS
 inline constexpr QStringView id = u"registerOAuthClient";
 inline constexpr OpenAPI::Endpoint endpoint {OpenAPI::HttpMethod::post, u"/oauth/register"};
 using AcceptableContentType = OpenAPI::JsonOnlyContentType;
+// Open: clients may send further registration metadata.
 struct JsonPayload {
     enum class TokenEndpointAuthMethodPayload { none, clientSecretPost, clientSecretBasic };
     friend constexpr auto enumTable(TokenEndpointAuthMethodPayload)
@@ -97,6 +101,7 @@ struct JsonPayload {
                           Wire::key(u"response_types", &JsonPayload::responseTypes));
     }
 };
+// Here the authentication method is plain text.
 struct Registered {
     QString clientId;
     std::optional<QString> clientSecret {};
@@ -166,9 +171,11 @@ using Operation = OpenAPI::OperationSpec<&id, &endpoint, Input, Output>;
 } // namespace AuthorizeOAuth
 
 namespace OauthToken {
+WENLO_WIRE_OPERATORS
 inline constexpr QStringView id = u"oauthToken";
 inline constexpr OpenAPI::Endpoint endpoint {OpenAPI::HttpMethod::post, u"/oauth/token"};
 using AcceptableContentType = OpenAPI::JsonOnlyContentType;
+// Open, like every form.
 struct UrlEncodedFormPayload {
     enum class GrantTypePayload { authorizationCode, refreshToken };
     friend constexpr auto enumTable(GrantTypePayload)
@@ -195,6 +202,7 @@ struct UrlEncodedFormPayload {
     }
 };
 struct Token {
+    // Always "Bearer", with a capital B; one case, so no part in equality.
     enum class TokenTypePayload { bearer };
     friend constexpr auto enumTable(TokenTypePayload)
     {
@@ -220,6 +228,7 @@ using Operation = OpenAPI::OperationSpec<&id, &endpoint, Input, Output>;
 } // namespace OauthToken
 
 namespace RevokeOAuthToken {
+WENLO_WIRE_OPERATORS
 inline constexpr QStringView id = u"revokeOAuthToken";
 inline constexpr OpenAPI::Endpoint endpoint {OpenAPI::HttpMethod::post, u"/oauth/revoke"};
 using AcceptableContentType = OpenAPI::JsonOnlyContentType;

@@ -2,7 +2,8 @@
 
 // Inline payloads of the operations on ingest mappings and streams, business
 // objects and their relations, graph proposals and match groups, metrics,
-// records and workspace AI keys.
+// records, workspace AI keys, routine runs, actions, mail drafts and
+// document reviews.
 
 #include "WenloAPI/Operations/InlinePayloads.h"
 #include "WenloAPI/Schemas/GraphProposals.h"
@@ -56,7 +57,7 @@ struct OkJsonPayload {
 namespace ListStreams {
 WENLO_WIRE_OPERATORS
 
-using OkJsonPayload = ItemsPayload<Components::Schemas::Stream>;
+using OkJsonPayload = OpenAPI::Items<Components::Schemas::Stream>;
 }
 
 namespace ResyncStream {
@@ -73,7 +74,7 @@ struct InputJsonPayload {
 namespace ListEntryObjects {
 WENLO_WIRE_OPERATORS
 
-using OkJsonPayload = ItemsPayload<Components::Schemas::ObjectSummary>;
+using OkJsonPayload = OpenAPI::Items<Components::Schemas::ObjectSummary>;
 }
 
 namespace LinkEntryObject {
@@ -90,7 +91,7 @@ struct InputJsonPayload {
 namespace ListObjects {
 WENLO_WIRE_OPERATORS
 
-using OkJsonPayload = PagePayload<Components::Schemas::ObjectSummary>;
+using OkJsonPayload = OpenAPI::Page<Components::Schemas::ObjectSummary>;
 }
 
 namespace ObjectCounts {
@@ -205,7 +206,7 @@ constexpr auto enumTable(QueryKindPayload)
     return std::array {EnumName {QueryKindPayload::merge, u"merge"}, EnumName {QueryKindPayload::relation, u"relation"}};
 }
 
-using OkJsonPayload = ItemsPayload<Components::Schemas::GraphProposal>;
+using OkJsonPayload = OpenAPI::Items<Components::Schemas::GraphProposal>;
 } // namespace ListGraphProposals
 
 namespace ProposeGraph {
@@ -319,7 +320,7 @@ struct InputJsonPayload {
 namespace ListRecords {
 WENLO_WIRE_OPERATORS
 
-using OkJsonPayload = PagePayload<Components::Schemas::Record>;
+using OkJsonPayload = OpenAPI::Page<Components::Schemas::Record>;
 }
 
 namespace GetRecordRaw {
@@ -344,19 +345,8 @@ struct OkJsonPayload {
 };
 } // namespace GetRecordRaw
 
-// The AI provider of a workspace key, as a path parameter.
-enum class AIProvider { anthropic, openrouter, openai };
-constexpr auto enumTable(AIProvider)
-{
-    using enum AIProvider;
-    return std::array {EnumName {anthropic, u"anthropic"}, EnumName {openrouter, u"openrouter"},
-                       EnumName {openai, u"openai"}};
-}
-
 namespace SetProviderAIKey {
 WENLO_WIRE_OPERATORS
-
-using PathProviderPayload = AIProvider;
 
 struct InputJsonPayload {
     std::optional<QString> apiKey;
@@ -371,12 +361,6 @@ struct InputJsonPayload {
     }
 };
 } // namespace SetProviderAIKey
-
-namespace RemoveProviderAIKey {
-WENLO_WIRE_OPERATORS
-
-using PathProviderPayload = AIProvider;
-}
 
 namespace SetWorkspaceAIKey {
 WENLO_WIRE_OPERATORS
@@ -399,27 +383,6 @@ struct InputJsonPayload {
     static constexpr auto wireKeys() { return Wire::keys(Wire::key(u"allowed", &InputJsonPayload::allowed)); }
 };
 } // namespace SetServerRuns
-
-namespace ListRoutineRuns {
-WENLO_WIRE_OPERATORS
-
-using OkJsonPayload = ItemsPayload<Components::Schemas::RoutineRun>;
-} // namespace ListRoutineRuns
-
-namespace ClaimRoutineRun {
-WENLO_WIRE_OPERATORS
-
-// The claimed run and the prompt to carry it out with.
-struct OkJsonPayload {
-    Components::Schemas::RoutineRun run;
-    QString prompt;
-
-    static constexpr auto wireKeys()
-    {
-        return Wire::keys(Wire::key(u"run", &OkJsonPayload::run), Wire::key(u"prompt", &OkJsonPayload::prompt));
-    }
-};
-} // namespace ClaimRoutineRun
 
 namespace FinishRoutineRun {
 WENLO_WIRE_OPERATORS
@@ -444,21 +407,6 @@ struct InputJsonPayload {
     }
 };
 } // namespace FinishRoutineRun
-
-namespace ListActions {
-WENLO_WIRE_OPERATORS
-
-enum class QueryStatusPayload { pending, done, dismissed, failed, superseded, all };
-constexpr auto enumTable(QueryStatusPayload)
-{
-    using enum QueryStatusPayload;
-    return std::array {EnumName {pending, u"pending"}, EnumName {done, u"done"},
-                       EnumName {dismissed, u"dismissed"}, EnumName {failed, u"failed"},
-                       EnumName {superseded, u"superseded"}, EnumName {all, u"all"}};
-}
-
-using OkJsonPayload = PagePayload<Components::Schemas::Action>;
-} // namespace ListActions
 
 namespace ExecuteAction {
 WENLO_WIRE_OPERATORS
@@ -501,12 +449,6 @@ struct InputJsonPayload {
     }
 };
 } // namespace SaveMailDraft
-
-namespace ListDocuments {
-WENLO_WIRE_OPERATORS
-
-using OkJsonPayload = PagePayload<Components::Schemas::Document>;
-} // namespace ListDocuments
 
 namespace ReviewDocument {
 WENLO_WIRE_OPERATORS

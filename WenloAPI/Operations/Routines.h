@@ -115,6 +115,7 @@ using Operation = OpenAPI::OperationSpec<&id, &endpoint, Input, Output>;
 } // namespace ListRoutineRuns
 
 namespace ClaimRoutineRun {
+WENLO_WIRE_OPERATORS
 inline constexpr QStringView id = u"claimRoutineRun";
 inline constexpr OpenAPI::Endpoint endpoint {HttpMethod::post, u"/v1/routine-runs/claim"};
 using AcceptableContentType = OpenAPI::StandardContentType;

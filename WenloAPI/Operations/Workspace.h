@@ -15,10 +15,12 @@ using namespace OpenAPI::Cases;
 using OpenAPI::HttpMethod;
 
 namespace Health {
+WENLO_WIRE_OPERATORS
 inline constexpr QStringView id = u"health";
 inline constexpr OpenAPI::Endpoint endpoint {HttpMethod::get, u"/healthz"};
 using AcceptableContentType = OpenAPI::StandardContentType;
 struct JsonPayload {
+    // One case only, so it takes no part in equality.
     enum class StatusPayload { ok };
     friend constexpr auto enumTable(StatusPayload) { return std::array {EnumName {StatusPayload::ok, u"ok"}}; }
     StatusPayload status {};
@@ -67,6 +69,7 @@ using Operation = OpenAPI::OperationSpec<&id, &endpoint, Input, Output>;
 } // namespace RevokeAPIKey
 
 namespace ListAuditLog {
+WENLO_WIRE_OPERATORS
 inline constexpr QStringView id = u"listAuditLog";
 inline constexpr OpenAPI::Endpoint endpoint {HttpMethod::get, u"/v1/audit-log"};
 using AcceptableContentType = OpenAPI::StandardContentType;
@@ -78,6 +81,7 @@ struct Query {
         return Wire::keys(Wire::key(u"limit", &Query::limit), Wire::key(u"before", &Query::before));
     }
 };
+// Pages by entry number rather than by cursor.
 struct JsonPayload {
     QList<S::AuditEntry> items;
     std::optional<qint64> nextBefore {};
@@ -111,6 +115,7 @@ using Operation = OpenAPI::OperationSpec<&id, &endpoint, Input, Output>;
 } // namespace RemoveMember
 
 namespace ListSignInProviders {
+WENLO_WIRE_OPERATORS
 inline constexpr QStringView id = u"listSignInProviders";
 inline constexpr OpenAPI::Endpoint endpoint {HttpMethod::get, u"/v1/auth/providers"};
 using AcceptableContentType = OpenAPI::JsonOnlyContentType;
@@ -128,9 +133,11 @@ using Operation = OpenAPI::OperationSpec<&id, &endpoint, Input, Output>;
 } // namespace ListSignInProviders
 
 namespace CreateSession {
+WENLO_WIRE_OPERATORS
 inline constexpr QStringView id = u"createSession";
 inline constexpr OpenAPI::Endpoint endpoint {HttpMethod::post, u"/v1/sessions"};
 using AcceptableContentType = OpenAPI::StandardContentType;
+// The sign-in code and its PKCE verifier: never printed.
 struct JsonPayload {
     QString code;
     QString codeVerifier;
@@ -151,6 +158,7 @@ using Operation = OpenAPI::OperationSpec<&id, &endpoint, Input, Output>;
 } // namespace CreateSession
 
 namespace JoinWaitlist {
+WENLO_WIRE_OPERATORS
 inline constexpr QStringView id = u"joinWaitlist";
 inline constexpr OpenAPI::Endpoint endpoint {HttpMethod::post, u"/v1/waitlist"};
 using AcceptableContentType = OpenAPI::StandardContentType;
@@ -205,6 +213,7 @@ using Operation = OpenAPI::OperationSpec<&id, &endpoint, Input, Output>;
 } // namespace EndSession
 
 namespace CreateWorkspace {
+WENLO_WIRE_OPERATORS
 inline constexpr QStringView id = u"createWorkspace";
 inline constexpr OpenAPI::Endpoint endpoint {HttpMethod::post, u"/v1/workspaces"};
 using AcceptableContentType = OpenAPI::StandardContentType;
@@ -238,6 +247,7 @@ using Operation = OpenAPI::OperationSpec<&id, &endpoint, Input, Output>;
 } // namespace ListMyWorkspaces
 
 namespace CreateAnotherWorkspace {
+WENLO_WIRE_OPERATORS
 inline constexpr QStringView id = u"createAnotherWorkspace";
 inline constexpr OpenAPI::Endpoint endpoint {HttpMethod::post, u"/v1/me/workspaces"};
 using AcceptableContentType = OpenAPI::StandardContentType;
@@ -252,6 +262,7 @@ using Operation = OpenAPI::OperationSpec<&id, &endpoint, Input, Output>;
 } // namespace CreateAnotherWorkspace
 
 namespace SwitchWorkspace {
+WENLO_WIRE_OPERATORS
 inline constexpr QStringView id = u"switchWorkspace";
 inline constexpr OpenAPI::Endpoint endpoint {HttpMethod::post, u"/v1/sessions/current/switch"};
 using AcceptableContentType = OpenAPI::StandardContentType;
@@ -266,6 +277,7 @@ using Operation = OpenAPI::OperationSpec<&id, &endpoint, Input, Output>;
 } // namespace SwitchWorkspace
 
 namespace UpdateWorkspace {
+WENLO_WIRE_OPERATORS
 inline constexpr QStringView id = u"updateWorkspace";
 inline constexpr OpenAPI::Endpoint endpoint {HttpMethod::patch, u"/v1/workspace"};
 using AcceptableContentType = OpenAPI::StandardContentType;
@@ -307,6 +319,7 @@ using Operation = OpenAPI::OperationSpec<&id, &endpoint, Input, Output>;
 } // namespace ListInvites
 
 namespace CreateInvite {
+WENLO_WIRE_OPERATORS
 inline constexpr QStringView id = u"createInvite";
 inline constexpr OpenAPI::Endpoint endpoint {HttpMethod::post, u"/v1/invites"};
 using AcceptableContentType = OpenAPI::StandardContentType;

@@ -428,11 +428,19 @@ private Q_SLOTS:
         const auto output = test::awaited(client().getEntity({.path = {u"e"_s}}));
         QCOMPARE(output.undocumented()->response.body->bytes().size(), large.size());
 
-        // Over the bound, the transfer stops.
+        // Over the bound, the transfer stops, and the answer is a broken one:
+        // the server was reached, so this is no transport failure.
         m_server->answer({200, "application/json", QByteArray(2 * 1024 * 1024, ' ')});
         const auto error = clientError(client({}, {.maxBodyBytes = 1024 * 1024}).getEntity({.path = {u"e"_s}}));
-        QVERIFY(error.transportError());
-        QCOMPARE(error.transportError()->kind(), OpenAPI::TransportError::Kind::bodyTooLarge);
+        QVERIFY(!error.transportError());
+        QVERIFY(error.underlyingError);
+        try {
+            std::rethrow_exception(error.underlyingError);
+        } catch (const OpenAPI::ResponseError &failure) {
+            QCOMPARE(failure.description(), u"The answer is larger than 1048576 bytes."_s);
+        } catch (...) {
+            QFAIL("an answer over the bound is not a response error");
+        }
     }
 
     void pagingStopsOnRepeatedCursor()

@@ -1,9 +1,16 @@
 #include "SchemaTesting.h"
 #include "TestSupport.h"
 
-#include "WenloAPI/Operations/CanonPayloads.h"
-#include "WenloAPI/Operations/ObjectPayloads.h"
-#include "WenloAPI/Operations/SessionPayloads.h"
+#include "WenloAPI/Operations/Canon.h"
+#include "WenloAPI/Operations/Connections.h"
+#include "WenloAPI/Operations/Conversations.h"
+#include "WenloAPI/Operations/Documents.h"
+#include "WenloAPI/Operations/Ingest.h"
+#include "WenloAPI/Operations/Metrics.h"
+#include "WenloAPI/Operations/OAuth.h"
+#include "WenloAPI/Operations/Objects.h"
+#include "WenloAPI/Operations/Routines.h"
+#include "WenloAPI/Operations/Workspace.h"
 #include "WenloAPI/Runtime/FormCoding.h"
 
 #include <QtTest>
@@ -125,7 +132,7 @@ private Q_SLOTS:
 
     void unknownKeysAreCounted()
     {
-        const auto error = test::decodingError<CreateWorkspace::InputJsonPayload>(
+        const auto error = test::decodingError<CreateWorkspace::JsonPayload>(
             R"({"code":"c","code_verifier":"v","company_name":"F","plan":"pro"})");
         QVERIFY2(error.description().contains(u"1 unknown"), qPrintable(error.description()));
     }
@@ -144,16 +151,16 @@ private Q_SLOTS:
     {
         QFETCH(QString, text);
         QFETCH(bool, known);
-        QCOMPARE(fromWireName<ListEntities::QueryStatusPayload>(text).has_value(), known);
-        QCOMPARE(allCases<ListDrafts::QueryStatusPayload>().size(), 5);
-        QCOMPARE(wireName(ListOpenQuestions::QueryStatusPayload::answered), u"answered");
+        QCOMPARE(fromWireName<ListEntities::Query::StatusPayload>(text).has_value(), known);
+        QCOMPARE(allCases<ListDrafts::Query::StatusPayload>().size(), 5);
+        QCOMPARE(wireName(ListOpenQuestions::Query::StatusPayload::answered), u"answered");
     }
 
     void formsUseTheSameKeys()
     {
-        const auto form = Wire::fromForm<OauthToken::InputFormPayload>(
+        const auto form = Wire::fromForm<OauthToken::UrlEncodedFormPayload>(
             "grant_type=authorization_code&code=a%2Bb&redirect_uri=http%3A%2F%2F127.0.0.1%2Fcb&client_name=x+y");
-        QCOMPARE(form.grantType, OauthToken::InputFormPayload::GrantTypePayload::authorizationCode);
+        QCOMPARE(form.grantType, OauthToken::UrlEncodedFormPayload::GrantTypePayload::authorizationCode);
         QCOMPARE(*form.code, u"a+b"_qs);
         QCOMPARE(*form.redirectUri, u"http://127.0.0.1/cb"_qs);
         QVERIFY(!form.refreshToken);
@@ -161,8 +168,8 @@ private Q_SLOTS:
         QCOMPARE(Wire::toForm(form),
                  QByteArray("grant_type=authorization_code&code=a%2Bb&redirect_uri=http%3A%2F%2F127.0.0.1%2Fcb"));
         QVERIFY_THROWS_EXCEPTION(Wire::DecodingError,
-                                 Wire::fromForm<OauthToken::InputFormPayload>("grant_type=password"));
-        QVERIFY_THROWS_EXCEPTION(Wire::DecodingError, Wire::fromForm<RevokeOAuthToken::InputFormPayload>("token_type_hint=x"));
+                                 Wire::fromForm<OauthToken::UrlEncodedFormPayload>("grant_type=password"));
+        QVERIFY_THROWS_EXCEPTION(Wire::DecodingError, Wire::fromForm<RevokeOAuthToken::UrlEncodedFormPayload>("token_type_hint=x"));
     }
 
     void equality_data()
@@ -186,14 +193,14 @@ private Q_SLOTS:
     void equality()
     {
         test::checkEquality({test::comparing<ListObjects::OkJsonPayload>("ListObjects.Ok"),
-                             test::comparing<OauthToken::OkJsonPayload>("OauthToken.Ok"),
+                             test::comparing<OauthToken::Token>("OauthToken.Ok"),
                              test::comparing<QueryMetric::InputJsonPayload>("QueryMetric.Input"),
                              test::comparing<ListMatchGroups::OkJsonPayload>("ListMatchGroups.Ok")});
     }
 
     void aSingleCaseMemberIsHashedButNotCompared()
     {
-        const auto token = Wire::fromJson<OauthToken::OkJsonPayload>(
+        const auto token = Wire::fromJson<OauthToken::Token>(
             R"({"access_token":"a","token_type":"Bearer","expires_in":60,"refresh_token":"r","scope":"s"})");
         Wire::Hasher expected(4);
         expected.feed(u"a"_qs);
@@ -207,8 +214,8 @@ private Q_SLOTS:
     void secretsAreNotPrinted()
     {
         QString printed;
-        QDebug(&printed) << Wire::fromJson<CreateSession::InputJsonPayload>(R"({"code":"c0de","code_verifier":"v3rifier"})")
-                         << Wire::fromJson<OauthToken::OkJsonPayload>(
+        QDebug(&printed) << Wire::fromJson<CreateSession::JsonPayload>(R"({"code":"c0de","code_verifier":"v3rifier"})")
+                         << Wire::fromJson<OauthToken::Token>(
                                 R"({"access_token":"acc3ss","token_type":"Bearer","expires_in":1,"refresh_token":"r3fresh","scope":"s"})");
         QVERIFY2(!printed.contains(u"c0de") && !printed.contains(u"v3rifier") && !printed.contains(u"acc3ss")
                      && !printed.contains(u"r3fresh"),
@@ -249,35 +256,35 @@ private:
             test::roundTrip<FinishRoutineRun::InputJsonPayload>("FinishRoutineRun.Input"),
             test::roundTrip<SaveMailDraft::InputJsonPayload>("SaveMailDraft.Input"),
             test::roundTrip<ReviewDocument::InputJsonPayload>("ReviewDocument.Input"),
-            test::roundTrip<Health::OkJsonPayload>("Health.Ok"),
-            test::roundTrip<ChangeEntityType::InputJsonPayload>("ChangeEntityType.Input"),
-            test::roundTrip<ListSignInProviders::OkJsonPayload>("ListSignInProviders.Ok"),
-            test::roundTrip<CreateSession::InputJsonPayload>("CreateSession.Input"),
-            test::roundTrip<JoinWaitlist::InputJsonPayload>("JoinWaitlist.Input"),
-            test::roundTrip<JoinWaitlist::AcceptedJsonPayload>("JoinWaitlist.Accepted"),
-            test::roundTrip<CreateWorkspace::InputJsonPayload>("CreateWorkspace.Input"),
-            test::roundTrip<CreateAnotherWorkspace::InputJsonPayload>("CreateAnotherWorkspace.Input"),
-            test::roundTrip<SwitchWorkspace::InputJsonPayload>("SwitchWorkspace.Input"),
-            test::roundTrip<UpdateWorkspace::InputJsonPayload>("UpdateWorkspace.Input"),
+            test::roundTrip<Health::JsonPayload>("Health.Ok"),
+            test::roundTrip<ChangeEntityType::JsonPayload>("ChangeEntityType.Input"),
+            test::roundTrip<OpenAPI::Items<ListSignInProviders::Provider>>("ListSignInProviders.Ok"),
+            test::roundTrip<CreateSession::JsonPayload>("CreateSession.Input"),
+            test::roundTrip<JoinWaitlist::JsonPayload>("JoinWaitlist.Input"),
+            test::roundTrip<JoinWaitlist::Joined>("JoinWaitlist.Accepted"),
+            test::roundTrip<CreateWorkspace::JsonPayload>("CreateWorkspace.Input"),
+            test::roundTrip<CreateAnotherWorkspace::JsonPayload>("CreateAnotherWorkspace.Input"),
+            test::roundTrip<SwitchWorkspace::JsonPayload>("SwitchWorkspace.Input"),
+            test::roundTrip<UpdateWorkspace::JsonPayload>("UpdateWorkspace.Input"),
             test::roundTrip<StartConnectionSignIn::OkJsonPayload>("StartConnectionSignIn.Ok"),
             test::roundTrip<SetConnectionToken::InputJsonPayload>("SetConnectionToken.Input"),
-            test::roundTrip<GetProtectedResourceMetadata::OkJsonPayload>("GetProtectedResourceMetadata.Ok"),
-            test::roundTrip<GetAuthorizationServerMetadata::OkJsonPayload>("GetAuthorizationServerMetadata.Ok"),
-            test::roundTrip<RegisterOAuthClient::InputJsonPayload>("RegisterOAuthClient.Input"),
-            test::roundTrip<RegisterOAuthClient::CreatedJsonPayload>("RegisterOAuthClient.Created"),
-            test::roundTrip<OauthToken::OkJsonPayload>("OauthToken.Ok"),
+            test::roundTrip<GetProtectedResourceMetadata::JsonPayload>("GetProtectedResourceMetadata.Ok"),
+            test::roundTrip<GetAuthorizationServerMetadata::JsonPayload>("GetAuthorizationServerMetadata.Ok"),
+            test::roundTrip<RegisterOAuthClient::JsonPayload>("RegisterOAuthClient.Input"),
+            test::roundTrip<RegisterOAuthClient::Registered>("RegisterOAuthClient.Created"),
+            test::roundTrip<OauthToken::Token>("OauthToken.Ok"),
             test::roundTrip<PushRaw::InputJsonPayload>("PushRaw.Input"),
             test::roundTrip<ListMappings::OkJsonPayload>("ListMappings.Ok"),
-            test::roundTrip<ListAuditLog::OkJsonPayload>("ListAuditLog.Ok"),
+            test::roundTrip<ListAuditLog::JsonPayload>("ListAuditLog.Ok"),
             test::roundTrip<AppendConversationMessages::InputJsonPayload>("AppendConversationMessages.Input"),
             test::roundTrip<AppendConversationMessages::CreatedJsonPayload>("AppendConversationMessages.Created"),
             test::roundTrip<ListConversations::OkJsonPayload>("ListConversations.Ok"),
-            test::roundTrip<CreateInvite::InputJsonPayload>("CreateInvite.Input"),
+            test::roundTrip<CreateInvite::JsonPayload>("CreateInvite.Input"),
             test::roundTrip<ListConnections::OkJsonPayload>("ListConnections.Ok"),
             test::roundTrip<UpdateConnection::InputJsonPayload>("UpdateConnection.Input"),
             test::roundTrip<CreateConnection::InputJsonPayload>("CreateConnection.Input"),
-            test::roundTrip<ClaimRoutineRun::OkJsonPayload>("ClaimRoutineRun.Ok"),
-            test::roundTrip<ListRoutineRuns::OkJsonPayload>("ListRoutineRuns.Ok"),
+            test::roundTrip<ClaimRoutineRun::Claimed>("ClaimRoutineRun.Ok"),
+            test::roundTrip<OpenAPI::Items<Components::Schemas::RoutineRun>>("ListRoutineRuns.Ok"),
             test::roundTrip<ExecuteAction::InputJsonPayload>("ExecuteAction.Input"),
         };
     }
@@ -286,13 +293,13 @@ private:
     {
         return {
             test::failing<ListObjects::OkJsonPayload>("ListObjects.Ok"),
-            test::failing<ListSignInProviders::OkJsonPayload>("ListSignInProviders.Ok"),
+            test::failing<OpenAPI::Items<ListSignInProviders::Provider>>("ListSignInProviders.Ok"),
             test::failing<ListMatchGroups::OkJsonPayload>("ListMatchGroups.Ok"),
             test::failing<PreviewMapping::OkJsonPayload>("PreviewMapping.Ok"),
             test::failing<GetRecordRaw::OkJsonPayload>("GetRecordRaw.Ok"),
-            test::failing<Health::OkJsonPayload>("Health.Ok"),
-            test::failing<CreateSession::InputJsonPayload>("CreateSession.Input"),
-            test::failing<ChangeEntityType::InputJsonPayload>("ChangeEntityType.Input"),
+            test::failing<Health::JsonPayload>("Health.Ok"),
+            test::failing<CreateSession::JsonPayload>("CreateSession.Input"),
+            test::failing<ChangeEntityType::JsonPayload>("ChangeEntityType.Input"),
             test::failing<MergeObject::InputJsonPayload>("MergeObject.Input"),
             test::failing<SplitObject::InputJsonPayload>("SplitObject.Input"),
             test::failing<ProposeGraph::InputJsonPayload>("ProposeGraph.Input"),
@@ -302,21 +309,21 @@ private:
             test::failing<ResyncStream::InputJsonPayload>("ResyncStream.Input"),
             test::failing<SetServerRuns::InputJsonPayload>("SetServerRuns.Input"),
             test::failing<QueryMetric::InputJsonPayload>("QueryMetric.Input"),
-            test::failing<JoinWaitlist::InputJsonPayload>("JoinWaitlist.Input"),
-            test::failing<CreateWorkspace::InputJsonPayload>("CreateWorkspace.Input"),
-            test::failing<UpdateWorkspace::InputJsonPayload>("UpdateWorkspace.Input"),
-            test::failing<RegisterOAuthClient::InputJsonPayload>("RegisterOAuthClient.Input"),
-            test::failing<RegisterOAuthClient::CreatedJsonPayload>("RegisterOAuthClient.Created"),
-            test::failing<OauthToken::OkJsonPayload>("OauthToken.Ok"),
+            test::failing<JoinWaitlist::JsonPayload>("JoinWaitlist.Input"),
+            test::failing<CreateWorkspace::JsonPayload>("CreateWorkspace.Input"),
+            test::failing<UpdateWorkspace::JsonPayload>("UpdateWorkspace.Input"),
+            test::failing<RegisterOAuthClient::JsonPayload>("RegisterOAuthClient.Input"),
+            test::failing<RegisterOAuthClient::Registered>("RegisterOAuthClient.Created"),
+            test::failing<OauthToken::Token>("OauthToken.Ok"),
             test::failing<PushRaw::InputJsonPayload>("PushRaw.Input"),
-            test::failing<ListDrafts::OkJsonPayload>("ListDrafts.Ok"),
-            test::failing<ListAuditLog::OkJsonPayload>("ListAuditLog.Ok"),
+            test::failing<OpenAPI::Page<Components::Schemas::Draft>>("ListDrafts.Ok"),
+            test::failing<ListAuditLog::JsonPayload>("ListAuditLog.Ok"),
             test::failing<AppendConversationMessages::CreatedJsonPayload>("AppendConversationMessages.Created"),
             test::failing<AppendConversationMessages::InputJsonPayload>("AppendConversationMessages.Input"),
-            test::failing<CreateInvite::InputJsonPayload>("CreateInvite.Input"),
+            test::failing<CreateInvite::JsonPayload>("CreateInvite.Input"),
             test::failing<ListConnections::OkJsonPayload>("ListConnections.Ok"),
             test::failing<UpdateConnection::InputJsonPayload>("UpdateConnection.Input"),
-            test::failing<ClaimRoutineRun::OkJsonPayload>("ClaimRoutineRun.Ok"),
+            test::failing<ClaimRoutineRun::Claimed>("ClaimRoutineRun.Ok"),
             test::failing<ExecuteAction::InputJsonPayload>("ExecuteAction.Input"),
         };
     }

@@ -69,13 +69,6 @@ inline QJsonObject bodyOf(const ReceivedRequest &request)
     return QJsonDocument::fromJson(request.body).object();
 }
 
-// The language header the middleware sends under the test's locale.
-inline QByteArray expectedLanguage()
-{
-    const auto language = QLocale().language();
-    return language == QLocale::NorwegianBokmal || language == QLocale::NorwegianNynorsk ? "nb" : "en";
-}
-
 inline const QString entryID = u"5f0c6d2e-1b7a-4c3e-9d8f-0a1b2c3d4e5f"_qs;
 inline const QString versionID = u"6a1b2c3d-4e5f-4a6b-8c7d-9e0f1a2b3c4d"_qs;
 inline const QString draftID = u"7b2c3d4e-5f6a-4b7c-8d9e-0f1a2b3c4d5e"_qs;

@@ -61,15 +61,22 @@ class LiveEntriesTest : public QObject
     Q_OBJECT
 
 private Q_SLOTS:
-    // Every request carries the key and the language, whatever it asks for.
+    // Every request carries the key and the language, whatever it asks for;
+    // the language is the one the application runs in when it is sent.
     void keyAndLanguageHeaders()
     {
         LiveFixture live;
         live.server.answer(ok(wireEntry()));
-        TASK_AWAIT(read, live.service.entity(entry));
-        QCOMPARE(live.last().header("Authorization"), QByteArray("Bearer " + liveKey.toUtf8()));
-        QCOMPARE(live.last().header("Accept-Language"), expectedLanguage());
-
+        live.server.answer(ok(wireEntry()));
+        {
+            const LocaleScope english(QLocale(QLocale::English, QLocale::UnitedStates));
+            TASK_AWAIT(read, live.service.entity(entry));
+            QCOMPARE(live.last().header("Authorization"), QByteArray("Bearer " + liveKey.toUtf8()));
+            QCOMPARE(live.last().header("Accept-Language"), QByteArray("en"));
+        }
+        const LocaleScope norwegian(QLocale(QLocale::NorwegianBokmal, QLocale::Norway));
+        TASK_AWAIT(again, live.service.entity(entry));
+        QCOMPARE(live.last().header("Accept-Language"), QByteArray("nb"));
     }
 
     void problemDocuments_data()

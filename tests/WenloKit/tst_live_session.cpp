@@ -63,11 +63,12 @@ private Q_SLOTS:
         server.answer(ok({{u"items"_qs, QJsonArray {QJsonObject {{u"id"_qs, u"google"_qs}, {u"name"_qs, u"Google"_qs}},
                                                     QJsonObject {{u"id"_qs, u"microsoft"_qs},
                                                                  {u"name"_qs, u"Microsoft"_qs}}}}}));
+        const LocaleScope norwegian(QLocale(QLocale::NorwegianBokmal, QLocale::Norway));
         TASK_AWAIT(providers, sessions.signInProviders(server.url()));
         QCOMPARE(providers, QList<SignInProvider>({{u"google"_qs, u"Google"_qs}, {u"microsoft"_qs, u"Microsoft"_qs}}));
         QCOMPARE(server.received().last().target, QByteArray("/v1/auth/providers"));
         QCOMPARE(server.received().last().header("Authorization"), std::nullopt);
-        QCOMPARE(server.received().last().header("Accept-Language"), expectedLanguage());
+        QCOMPARE(server.received().last().header("Accept-Language"), QByteArray("nb"));
 
         // Any documented problem is not documented here: its status decides.
         server.answer(problem(404, u"not_found"_qs));

@@ -12,9 +12,8 @@ LocaleScope::LocaleScope(const QLocale &locale)
 
 LocaleScope::~LocaleScope()
 {
-    const QLocale english(QLocale::English, QLocale::UnitedStates);
-    QLocale::setDefault(english);
-    installTranslations(english);
+    QLocale::setDefault(m_before);
+    installTranslations(m_before);
 }
 
 QUuid uuid(int n)

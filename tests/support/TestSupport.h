@@ -11,7 +11,7 @@
 namespace wenlo::test {
 
 // Switches the default locale and the core library's translations together,
-// and restores English when it goes out of scope.
+// and restores the locale before it when it goes out of scope.
 class LocaleScope
 {
 public:
@@ -19,6 +19,9 @@ public:
     ~LocaleScope();
     LocaleScope(const LocaleScope &) = delete;
     LocaleScope &operator=(const LocaleScope &) = delete;
+
+private:
+    const QLocale m_before;
 };
 
 // A fixed UUID from a short number, for readable fixtures.
