@@ -44,7 +44,7 @@ struct Help : test::AppFixture {
         env.conversation = nullptr;
         env.addWenlo = [this](QUrl server) -> QCoro::Task<> {
             addedServers.append(server);
-            co_await QCoro::sleepFor(5ms);
+            co_await adding.wait();
             if (refuseAdd)
                 throw ClaudeCodeError::couldNotAddWenlo();
         };
@@ -68,6 +68,8 @@ struct Help : test::AppFixture {
     }
     QList<ClaudeCodeStatus> statuses;
     QList<QUrl> addedServers;
+    // Holds an add request until the test lets it go.
+    test::Gate adding;
     bool refuseAdd = false;
 };
 
@@ -292,12 +294,15 @@ private Q_SLOTS:
         QTRY_VERIFY(button(view, "addToClaudeCode"));
         QTest::mouseClick(view.findChild<QToolButton *>(QStringLiteral("useKeyToggle")), Qt::LeftButton);
         QTRY_VERIFY(button(view, "makeKey"));
+        QSignalSpy ended(&view, &HelpView::requestEnded);
+        f.adding.hold();
         QTest::mouseClick(button(view, "addToClaudeCode"), Qt::LeftButton);
         // One request at a time: both request buttons wait.
         QTRY_VERIFY(!button(view, "addToClaudeCode")->isEnabled());
         QVERIFY(!button(view, "makeKey")->isEnabled());
-        QSignalSpy ended(&view, &HelpView::requestEnded);
-        QVERIFY(ended.wait());
+        QCOMPARE(ended.size(), 0);
+        f.adding.open();
+        QTRY_COMPARE(ended.size(), 1);
         QCOMPARE(f.addedServers, QList<QUrl> {f.app->serverURL()});
         QTRY_VERIFY(button(view, "makeKey")->isEnabled());
         if (refuse) {
@@ -307,9 +312,11 @@ private Q_SLOTS:
             QVERIFY(button(view, "addToClaudeCode")->isEnabled());
             // A second attempt clears the old failure first.
             f.refuseAdd = false;
+            f.adding.hold();
             QTest::mouseClick(button(view, "addToClaudeCode"), Qt::LeftButton);
             QTRY_VERIFY(!has(view, "addError"));
-            QVERIFY(ended.wait());
+            f.adding.open();
+            QTRY_COMPARE(ended.size(), 2);
         }
         QTRY_COMPARE(button(view, "addToClaudeCode")->text(), QStringLiteral("Added"));
         QVERIFY(!button(view, "addToClaudeCode")->isEnabled());

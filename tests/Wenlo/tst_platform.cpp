@@ -9,6 +9,7 @@
 #include "Platform/LoginItem.h"
 #include "Platform/SingleInstance.h"
 
+#include <QEventLoop>
 #include <QProcess>
 #include <QSysInfo>
 #include <QSignalSpy>
@@ -148,7 +149,8 @@ private Q_SLOTS:
 
         QSignalSpy received(&first, &SingleInstance::argumentsReceived);
         forwardFromChild(dir.path(), name);
-        QTRY_COMPARE_WITH_TIMEOUT(received.size(), 1, 10000);
+        // Taken before the child heard the answer it exits on.
+        QCOMPARE(received.size(), 1);
         QCOMPARE(received.first().first().toStringList(), QStringList {QStringLiteral("no.wenlo.app://callback?code=1")});
 
         // The lock goes with the copy that held it.
@@ -173,13 +175,16 @@ private Q_SLOTS:
         QSignalSpy toFirst(&first, &SingleInstance::argumentsReceived);
         QSignalSpy toBeside(&beside, &SingleInstance::argumentsReceived);
         forwardFromChild(one.path(), SingleInstance::defaultServerName(one.path()));
-        QTRY_COMPARE_WITH_TIMEOUT(toFirst.size(), 1, 10000);
+        QCOMPARE(toFirst.size(), 1);
         QCOMPARE(toBeside.size(), 0);
     }
 
 private:
     // A later start, which blocks on its socket while the running copy
-    // answers from its event loop, so it runs in a child here.
+    // answers from its event loop, so it runs in a child here. Its end is
+    // awaited however long its start takes on a busy machine (seconds under
+    // the sanitizers and a parallel run); a hang is the test runner's to
+    // catch.
     static void forwardFromChild(const QString &folder, const QString &name)
     {
         QProcess child;
@@ -189,8 +194,13 @@ private:
         env.insert(QStringLiteral("WENLO_FORWARD_FOLDER"), folder);
         env.insert(QStringLiteral("WENLO_FORWARD_NAME"), name);
         child.setProcessEnvironment(env);
+        QEventLoop ended;
+        QObject::connect(&child, &QProcess::finished, &ended, &QEventLoop::quit);
+        QObject::connect(&child, &QProcess::errorOccurred, &ended, &QEventLoop::quit);
         child.start();
-        QTRY_VERIFY_WITH_TIMEOUT(child.state() == QProcess::NotRunning, 10000);
+        if (child.state() != QProcess::NotRunning)
+            ended.exec();
+        QCOMPARE(child.state(), QProcess::NotRunning);
         QCOMPARE(child.exitStatus(), QProcess::NormalExit);
         QCOMPARE(child.exitCode(), 0);
     }
@@ -204,7 +214,8 @@ private Q_SLOTS:
             QSKIP("helper");
         SingleInstance later(folder, qEnvironmentVariable("WENLO_FORWARD_NAME"));
         QVERIFY(!later.acquire());
-        QVERIFY(later.forward({QStringLiteral("no.wenlo.app://callback?code=1")}));
+        // No time limit: the running copy answers when its busy machine lets it.
+        QVERIFY(later.forward({QStringLiteral("no.wenlo.app://callback?code=1")}, -1));
     }
 
     void staleLockIsTakenOver()
@@ -242,7 +253,9 @@ private Q_SLOTS:
 
         auto callback = [&](const QString &query) { return QUrl(QStringLiteral("no.wenlo.app://callback?") + query); };
         QVERIFY(!signIn.deliver(callback(QStringLiteral("code=evil")))); // No state.
-        QVERIFY(!signIn.deliver(callback(QStringLiteral("code=evil&state=") + state.left(42) + u'A')));
+        // One character off; never the state itself, whatever its last one is.
+        const QString wrong = state.left(42) + (state.endsWith(u'A') ? u'B' : u'A');
+        QVERIFY(!signIn.deliver(callback(QStringLiteral("code=evil&state=") + wrong)));
         // Refused aloud, while the sign-in goes on waiting.
         QCOMPARE(refused.size(), 2);
         QVERIFY(refused.at(0).at(0).toBool() && refused.at(1).at(0).toBool());
