@@ -74,10 +74,12 @@ void TopicInvitation::workItOut()
 {
     AppModel *app = m_env.app;
     ConversationModel *conversation = m_env.conversation;
-    const auto [prompt, shown] = talkFor(m_type);
     // The models outlive the page: the talk starts even if the user has moved
     // on by the time the consent is given.
-    m_env.claude->ensureAllowed([app, conversation, prompt, shown] { startGuidedTalk(*app, *conversation, prompt, shown); });
+    m_env.claude->ensureAllowed([app, conversation, talk = talkFor(m_type)] {
+        const auto &[prompt, shown] = talk;
+        startGuidedTalk(*app, *conversation, prompt, shown);
+    });
 }
 
 void TopicInvitation::writeItYourself()

@@ -1,20 +1,10 @@
 #include "WenloError.h"
 
 #include "WenloKit/Support/Localization.h"
+#include "WenloKit/Support/Overloaded.h"
 #include "WenloKit/Support/Text.h"
 
 namespace wenlo {
-
-namespace {
-
-template <typename... Ts>
-struct Overloaded : Ts... {
-    using Ts::operator()...;
-};
-template <typename... Ts>
-Overloaded(Ts...) -> Overloaded<Ts...>;
-
-} // namespace
 
 WenloError::WenloError(Storage value)
     : m_value(std::move(value))

@@ -1,21 +1,13 @@
 #include "BusinessConversions.h"
 
 #include "WenloKit/Live/LiveCanonService.h"
+#include "WenloKit/Support/Overloaded.h"
 
 #include <variant>
 
 namespace wenlo::live {
 
 namespace S = Components::Schemas;
-
-namespace {
-
-template <class... Ts>
-struct Overloaded : Ts... {
-    using Ts::operator()...;
-};
-
-} // namespace
 
 BusinessObjectSummary objectSummary(const S::ObjectSummary &summary)
 {
