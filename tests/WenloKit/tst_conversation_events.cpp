@@ -125,7 +125,7 @@ void TestConversationEvents::revealInWholeCharacters_data()
     QTest::addColumn<int>("perPiece");
     // Characters of one to eleven code units, so that no count of code units
     // or code points lands on their ends by chance.
-    const QStringList marks {u"e\u0301"_s, u"o\u0308\u0304"_s, u"n"_s};
+    const QStringList marks {u"e\u0301"_s, u"o\u0308\u0304"_s, u"n"_s, u"u\u0308"_s};
     const QStringList emoji {u"👩‍👩‍👧‍👦"_s, u"👋🏽"_s, u"a"_s, u"❤️"_s, u"🏳️‍🌈"_s};
     // Side by side, each pair of regional indicators is one flag.
     const QStringList flags {u"🇳🇴"_s, u"🇸🇪"_s, u"🇩🇰"_s, u"🇫🇮"_s, u"🇮🇸"_s};

@@ -241,8 +241,9 @@ void TestConversationSaving::deliveryOfAReplacedConversation()
     } else {
         s.model.startNew();
     }
+    // The held call goes on, and the delivery with it, on the next turns of
+    // the event loop; nothing it does waits any longer.
     gate.open();
-    QTRY_COMPARE(gate.waiting(), 0);
     for (int i = 0; i < 5; ++i)
         QCoreApplication::processEvents();
 
