@@ -31,12 +31,12 @@ namespace {
 template <class T>
 void check(const Wire::JsonValue &json)
 {
-    T value;
-    try {
-        value = Wire::decode<T>(json);
-    } catch (const Wire::DecodingError &) {
+    // Without its error, as a oneOf tries an alternative: most inputs fit
+    // none of the types, and making seventy errors an input was most of a run.
+    const std::optional<T> decoded = Wire::tryDecode<T>(json);
+    if (!decoded)
         return;
-    }
+    const T &value = *decoded;
     const QByteArray encoded = Wire::toJson(value);
     try {
         const T again = Wire::fromJson<T>(encoded);

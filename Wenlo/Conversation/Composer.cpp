@@ -87,6 +87,15 @@ void ComposerField::resizeEvent(QResizeEvent *event)
 
 void ComposerField::keyPressEvent(QKeyEvent *event)
 {
+    // Paging scrolls the transcript; Ctrl+Home and Ctrl+End too while
+    // there is no text to move through.
+    const Qt::KeyboardModifiers keys = event->modifiers() & ~Qt::KeypadModifier;
+    if ((keys == Qt::NoModifier && (event->key() == Qt::Key_PageUp || event->key() == Qt::Key_PageDown))
+        || (keys == Qt::ControlModifier && (event->key() == Qt::Key_Home || event->key() == Qt::Key_End)
+            && document()->isEmpty())) {
+        event->ignore();
+        return;
+    }
     if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
         const Qt::KeyboardModifiers modifiers = event->modifiers() & ~Qt::KeypadModifier;
         if (modifiers == Qt::ShiftModifier) {
@@ -119,18 +128,20 @@ void ComposerField::focusOutEvent(QFocusEvent *event)
     Q_EMIT focusChanged(false);
 }
 
-void ComposerField::paintEvent(QPaintEvent *event)
+bool ComposerField::event(QEvent *event)
 {
-    {
-        QPainter painter(viewport());
+    // The field's own area, around the text's viewport: the rounded shape
+    // with its outline. (The viewport clips whatever it paints itself.)
+    if (event->type() == QEvent::Paint) {
+        QPainter painter(this);
         painter.setRenderHint(QPainter::Antialiasing);
-        // The rounded field spans the whole widget; the viewport sits inside its padding.
-        const QRectF whole = QRectF(rect()).translated(-viewport()->pos()).adjusted(0.5, 0.5, -0.5, -0.5);
+        const QRectF shape = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
         painter.setBrush(palette().color(QPalette::Base));
-        painter.setPen(QPen(palette().color(QPalette::Mid), 1));
-        painter.drawRoundedRect(whole, 18, 18);
+        painter.setPen(QPen(foreground(Foreground::quaternary, palette()), 1));
+        painter.drawRoundedRect(shape, 18, 18);
+        return true;
     }
-    QPlainTextEdit::paintEvent(event);
+    return QPlainTextEdit::event(event);
 }
 
 Composer::Composer(ConversationModel &conversation, Options options, QWidget *parent)

@@ -117,14 +117,9 @@ QWidget *ItemView::makeContent()
         return label;
     }
     if (const auto *error = kind.asError()) {
-        auto *holder = new QWidget(this);
-        holder->setObjectName(QStringLiteral("errorLine"));
-        auto *row = new QHBoxLayout(holder);
-        row->setContentsMargins(0, 0, 0, 0);
-        row->addWidget(symbolLine(QStringLiteral("errorText"), QStringLiteral("exclamationmark.triangle.fill"), error->text,
-            systemRed(), true, holder));
-        row->addStretch(1);
-        return holder;
+        // Wraps at the column's width; the text stands at the leading edge.
+        return symbolLine(QStringLiteral("errorLine"), QStringLiteral("exclamationmark.triangle.fill"), error->text,
+            systemRed(), true, this);
     }
     const auto *email = kind.asEmail();
     return new EmailDraftCard(m_context, email->preview, this);

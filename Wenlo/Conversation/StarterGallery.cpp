@@ -12,9 +12,34 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QRandomGenerator>
+#include <QScrollArea>
 #include <QVBoxLayout>
 
 namespace wenlo {
+
+namespace {
+
+// A centred, wrapped line at most `width` wide. A layout asks for its height
+// at the layout's own width; the answer is the height at the width the line
+// really gets, so it is never cut short.
+class ExplanationLine final : public QLabel
+{
+public:
+    ExplanationLine(const QString &text, int width, QWidget *parent)
+        : QLabel(text, parent)
+    {
+        setWordWrap(true);
+        setAlignment(Qt::AlignHCenter);
+        setMaximumWidth(width);
+        QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+        policy.setHeightForWidth(true);
+        setSizePolicy(policy);
+    }
+    int heightForWidth(int width) const override { return QLabel::heightForWidth(qMin(width, maximumWidth())); }
+    QSize sizeHint() const override { return {maximumWidth(), heightForWidth(maximumWidth())}; }
+};
+
+} // namespace
 
 StarterGallery::StarterGallery(AppModel &app, ConversationModel &conversation, std::uint64_t seed, QWidget *parent)
     : QWidget(parent)
@@ -25,26 +50,39 @@ StarterGallery::StarterGallery(AppModel &app, ConversationModel &conversation, s
     , m_flow(new FlowLayout(8, Qt::AlignHCenter, m_group))
 {
     setObjectName(QStringLiteral("starterGallery"));
-    auto *column = new QVBoxLayout(this);
+    // Centred in the space it has; in a window too short for it, it scrolls.
+    auto *outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    auto *scroll = new QScrollArea(this);
+    scroll->setObjectName(QStringLiteral("starterScroll"));
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll->setWidgetResizable(true);
+    scroll->viewport()->setAutoFillBackground(false);
+    outer->addWidget(scroll);
+    auto *content = new QWidget;
+    content->setAutoFillBackground(false);
+    QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Preferred);
+    policy.setHeightForWidth(true);
+    content->setSizePolicy(policy);
+    auto *column = new QVBoxLayout(content);
     column->setContentsMargins(24, 24, 24, 24);
     column->setSpacing(22);
     column->addStretch(1);
-    column->addWidget(new WenloMark(48, this), 0, Qt::AlignHCenter);
+    column->addWidget(new WenloMark(48, content), 0, Qt::AlignHCenter);
 
     auto *texts = new QVBoxLayout;
     texts->setSpacing(6);
-    auto *title = new QLabel(AppText::tr("Talk to Wenlo"), this);
+    auto *title = new QLabel(AppText::tr("Talk to Wenlo"), content);
     title->setObjectName(QStringLiteral("galleryTitle"));
     title->setFont(displayFont(24));
     title->setAlignment(Qt::AlignHCenter);
     texts->addWidget(title);
-    auto *line = new QLabel(AppText::tr("Ask anything about your company, tell Wenlo something new, or drop in documents. "
-                                        "Answers link to their sources; new knowledge becomes drafts for you to review."),
-        this);
+    auto *line = new ExplanationLine(AppText::tr("Ask anything about your company, tell Wenlo something new, or drop in "
+                                                 "documents. Answers link to their sources; new knowledge becomes drafts "
+                                                 "for you to review."),
+        420, content);
     line->setObjectName(QStringLiteral("galleryLine"));
-    line->setWordWrap(true);
-    line->setAlignment(Qt::AlignHCenter);
-    line->setFixedWidth(420);
     setForeground(line, Foreground::secondary);
     texts->addWidget(line, 0, Qt::AlignHCenter);
     column->addLayout(texts);
@@ -52,8 +90,8 @@ StarterGallery::StarterGallery(AppModel &app, ConversationModel &conversation, s
     auto *choices = new QVBoxLayout;
     choices->setSpacing(12);
     m_group->setObjectName(QStringLiteral("starters"));
-    choices->addWidget(new CenteredColumn(m_group, 760, this));
-    m_other = new QPushButton(symbolIcon(QStringLiteral("arrow.triangle.2.circlepath")), AppText::tr("Other ideas"), this);
+    choices->addWidget(new CenteredColumn(m_group, 760, content));
+    m_other = new QPushButton(symbolIcon(QStringLiteral("arrow.triangle.2.circlepath")), AppText::tr("Other ideas"), content);
     m_other->setObjectName(QStringLiteral("otherIdeas"));
     m_other->setFlat(true);
     m_other->setCursor(Qt::PointingHandCursor);
@@ -62,6 +100,7 @@ StarterGallery::StarterGallery(AppModel &app, ConversationModel &conversation, s
     choices->addWidget(m_other, 0, Qt::AlignHCenter);
     column->addLayout(choices);
     column->addStretch(1);
+    scroll->setWidget(content);
 
     connect(m_other, &QPushButton::clicked, this, &StarterGallery::drawAgain);
     for (auto signal : {&AppModel::connectionsChanged, &AppModel::businessTypesChanged, &AppModel::coverageChanged,

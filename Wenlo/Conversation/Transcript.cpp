@@ -1,6 +1,5 @@
 #include "Transcript.h"
 
-#include "CenteredColumn.h"
 #include "Composer.h"
 #include "ItemView.h"
 #include "Messages.h"
@@ -14,54 +13,91 @@
 #include <QKeyEvent>
 #include <QMimeData>
 #include <QPropertyAnimation>
-#include <QScrollArea>
+#include <QScopedValueRollback>
+#include <QStringTokenizer>
 #include <QScrollBar>
-#include <QTimer>
 #include <QVBoxLayout>
 
 namespace wenlo {
 
-TranscriptColumn::TranscriptColumn(ConversationContext context, QWidget *parent)
-    : QWidget(parent)
-    , m_context(std::move(context))
-    , m_layout(new QVBoxLayout(this))
-    , m_thinking(new ThinkingIndicator(this))
-    , m_waiting(new WaitingMessages(this))
-    , m_bottom(new QWidget(this))
+namespace {
+
+// The height `widget` takes at `width`.
+int measuredHeight(const QWidget &widget, int width)
 {
-    setObjectName(QStringLiteral("transcriptColumn"));
-    setFont(conversationFont());
-    m_layout->setContentsMargins(20, 20, 20, 20);
-    m_layout->setSpacing(14);
-    // Content shorter than the view sits at its bottom edge.
-    m_layout->addStretch(1);
-    m_layout->addWidget(m_thinking);
-    m_layout->addWidget(m_waiting);
+    int height = widget.hasHeightForWidth() ? widget.heightForWidth(width) : -1;
+    if (height < 0)
+        height = widget.sizeHint().height();
+    return qMax(height, widget.minimumHeight());
+}
+
+} // namespace
+
+TranscriptColumn::TranscriptColumn(ConversationContext context, QWidget *parent)
+    : QAbstractScrollArea(parent)
+    , m_context(std::move(context))
+    , m_content(new QWidget(viewport()))
+    , m_thinking(new ThinkingIndicator(m_content))
+    , m_waiting(new WaitingMessages(m_content))
+    , m_bottom(new QWidget(m_content))
+{
+    setObjectName(QStringLiteral("transcriptScroll"));
+    setFrameShape(QFrame::NoFrame);
+    setFocusPolicy(Qt::StrongFocus);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    viewport()->setAutoFillBackground(false);
+    m_content->setObjectName(QStringLiteral("transcriptColumn"));
+    m_content->setFont(conversationFont());
+    m_content->installEventFilter(this);
     m_bottom->setObjectName(QStringLiteral("bottomAnchor"));
     m_bottom->setFixedHeight(1);
-    m_layout->addWidget(m_bottom);
     m_thinking->setVisible(false);
     m_waiting->setVisible(false);
+    for (QWidget *widget : {static_cast<QWidget *>(m_thinking), static_cast<QWidget *>(m_waiting)})
+        widget->installEventFilter(this);
 }
 
 QList<QWidget *> TranscriptColumn::rowWidgets() const
 {
     QList<QWidget *> widgets;
-    for (const Row &row : m_rows)
-        widgets.append(row.widget);
+    for (const Row &row : m_rows) {
+        if (row.widget)
+            widgets.append(row.widget);
+    }
     return widgets;
 }
 
-QWidget *TranscriptColumn::makeRow(const ConversationRow &row, bool canStop)
+QWidget *TranscriptColumn::rowWidget(qsizetype index) const
 {
-    if (const ConversationItem *item = row.asItem())
-        return new ItemView(m_context, *item, this);
-    auto *steps = new StepsRow(m_context, this);
-    steps->setSteps(row.asSteps()->items, row.asSteps()->working, canStop);
-    return steps;
+    return index >= 0 && index < m_rows.size() ? m_rows[index].widget : nullptr;
 }
 
-bool TranscriptColumn::updateRow(QWidget *widget, const ConversationRow &row, bool canStop)
+QRect TranscriptColumn::rowGeometry(qsizetype index) const
+{
+    if (index < 0 || index >= m_rows.size() || index >= m_tops.size())
+        return {};
+    return {padding, m_tops[index], m_width, m_rows[index].height};
+}
+
+QWidget *TranscriptColumn::makeRow(const ConversationRow &row)
+{
+    ++m_made;
+    QWidget *widget = nullptr;
+    if (const ConversationItem *item = row.asItem()) {
+        widget = new ItemView(m_context, *item, m_content);
+    } else {
+        auto *steps = new StepsRow(m_context, m_content);
+        steps->setSteps(row.asSteps()->items, row.asSteps()->working, m_canStop);
+        widget = steps;
+    }
+    // Hidden until it is placed; a change inside it asks for a new measure.
+    widget->hide();
+    widget->installEventFilter(this);
+    return widget;
+}
+
+bool TranscriptColumn::updateRow(QWidget *widget, const ConversationRow &row)
 {
     if (const ConversationItem *item = row.asItem()) {
         auto *view = qobject_cast<ItemView *>(widget);
@@ -73,12 +109,13 @@ bool TranscriptColumn::updateRow(QWidget *widget, const ConversationRow &row, bo
     auto *steps = qobject_cast<StepsRow *>(widget);
     if (!steps)
         return false;
-    steps->setSteps(row.asSteps()->items, row.asSteps()->working, canStop);
+    steps->setSteps(row.asSteps()->items, row.asSteps()->working, m_canStop);
     return true;
 }
 
 int TranscriptColumn::setRows(const QList<ConversationRow> &rows, bool canStop)
 {
+    const int madeBefore = m_made;
     int drawn = 0;
     const bool stopChanged = canStop != m_canStop;
     m_canStop = canStop;
@@ -88,55 +125,53 @@ int TranscriptColumn::setRows(const QList<ConversationRow> &rows, bool canStop)
         oldIndex.insert(m_rows[i].id, i);
     QList<Row> next;
     next.reserve(rows.size());
-    QSet<QWidget *> kept;
     for (const ConversationRow &row : rows) {
         const QUuid id = row.id();
         const auto found = oldIndex.constFind(id);
-        if (found != oldIndex.cend()) {
-            Row old = m_rows[*found];
-            // A group's stop hint follows canStop even when its steps stay.
-            const bool changed = !(old.row == row) || (stopChanged && row.asSteps());
-            if (changed) {
+        if (found == oldIndex.cend()) {
+            next.append({id, row, nullptr, -1, -1});
+            continue;
+        }
+        Row kept = m_rows[*found];
+        // Taken: what is left in the old list afterwards goes.
+        m_rows[*found].widget = nullptr;
+        // A group's stop hint follows canStop even when its steps stay.
+        const bool changed = !(kept.row == row) || (stopChanged && row.asSteps());
+        if (changed) {
+            if (kept.widget) {
                 ++drawn;
-                if (!updateRow(old.widget, row, canStop)) {
-                    old.widget->deleteLater();
-                    old.widget->hide();
-                    old.widget = makeRow(row, canStop);
+                if (!updateRow(kept.widget, row)) {
+                    kept.widget->hide();
+                    kept.widget->deleteLater();
+                    kept.widget = nullptr;
+                    kept.height = -1;
                 }
             }
-            old.row = row;
-            kept.insert(old.widget);
-            next.append(old);
-        } else {
-            ++drawn;
-            QWidget *widget = makeRow(row, canStop);
-            kept.insert(widget);
-            next.append({id, row, widget});
+            kept.measuredWidth = -1;
         }
+        kept.row = row;
+        next.append(kept);
     }
     for (const Row &old : std::as_const(m_rows)) {
-        if (!kept.contains(old.widget))
-            delete old.widget;
-    }
-    // Place widgets only where the order changed: one pointer check per row.
-    for (qsizetype i = 0; i < next.size(); ++i) {
-        const int position = int(i) + 1;
-        QLayoutItem *at = m_layout->itemAt(position);
-        if (!at || at->widget() != next[i].widget) {
-            m_layout->removeWidget(next[i].widget);
-            m_layout->insertWidget(position, next[i].widget);
+        if (old.widget) {
+            old.widget->hide();
+            old.widget->deleteLater();
         }
     }
     m_rows = std::move(next);
     placeIndicators();
-    return drawn;
+    layOut();
+    return drawn + (m_made - madeBefore);
 }
 
 void TranscriptColumn::setReplying(bool replying, bool canStop)
 {
+    const bool wasShown = !m_thinking->isHidden();
     m_replying = replying;
     m_thinking->setStoppable(canStop);
     placeIndicators();
+    if (wasShown != !m_thinking->isHidden())
+        layOut();
 }
 
 void TranscriptColumn::placeIndicators()
@@ -152,8 +187,301 @@ void TranscriptColumn::placeIndicators()
 
 void TranscriptColumn::setWaiting(const QList<WaitingMessage> &waiting)
 {
+    if (waiting.isEmpty() && m_waiting->isHidden())
+        return;
     m_waiting->setMessages(waiting);
     m_waiting->setVisible(!waiting.isEmpty());
+    layOut();
+}
+
+int TranscriptColumn::estimate(const ConversationRow &row) const
+{
+    const QFontMetrics metrics(m_content->font());
+    const int line = metrics.lineSpacing();
+    const int width = qMax(m_width, 200);
+    // Lines of `text` at `textWidth`, each as tall as a line of a reply.
+    auto textHeight = [&](const QString &text, int textWidth) {
+        const qsizetype perLine = qMax(10, textWidth / qMax(1, metrics.averageCharWidth()));
+        qsizetype lines = 0;
+        for (const QStringView paragraph : qTokenize(text, u'\n'))
+            lines += 1 + paragraph.size() / perLine;
+        return int(lines) * (line + 4);
+    };
+    const ConversationItem *item = row.asItem();
+    if (!item)
+        return line;
+    const ConversationItemKind &kind = item->kind;
+    if (const auto *user = kind.asUser())
+        return textHeight(user->text, width - 80 - 24) + 16 + (user->attachments.isEmpty() ? 0 : 30);
+    if (const auto *reply = kind.asAssistant())
+        return textHeight(reply->text, width);
+    if (kind.asDraft() || kind.asEmail())
+        return 160;
+    if (kind.asQuestion())
+        return 120;
+    return line;
+}
+
+qsizetype TranscriptColumn::rowOf(const QObject *widget) const
+{
+    for (qsizetype i = 0; i < m_rows.size(); ++i) {
+        if (m_rows[i].widget == widget)
+            return i;
+    }
+    return -1;
+}
+
+void TranscriptColumn::requestLayOut()
+{
+    if (m_layOutPending)
+        return;
+    m_layOutPending = true;
+    QCoreApplication::postEvent(this, new QEvent(QEvent::LayoutRequest));
+}
+
+bool TranscriptColumn::event(QEvent *event)
+{
+    const bool handled = QAbstractScrollArea::event(event);
+    if (event->type() == QEvent::LayoutRequest && m_layOutPending)
+        layOut();
+    return handled;
+}
+
+bool TranscriptColumn::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::LayoutRequest) {
+        if (watched == m_content) {
+            // Some shown row changed its size hint: measure the shown rows again.
+            for (Row &row : m_rows) {
+                if (row.widget && !row.widget->isHidden())
+                    row.measuredWidth = -1;
+            }
+        } else if (const qsizetype index = rowOf(watched); index >= 0) {
+            m_rows[index].measuredWidth = -1;
+        }
+        requestLayOut();
+    }
+    return QAbstractScrollArea::eventFilter(watched, event);
+}
+
+void TranscriptColumn::resizeEvent(QResizeEvent *event)
+{
+    QAbstractScrollArea::resizeEvent(event);
+    layOut();
+}
+
+void TranscriptColumn::showEvent(QShowEvent *event)
+{
+    QAbstractScrollArea::showEvent(event);
+    layOut();
+}
+
+void TranscriptColumn::scrollContentsBy(int, int)
+{
+    // Our own moves are placed by layOut itself.
+    if (m_layingOut)
+        return;
+    const bool animating = m_animation && m_animation->state() == QAbstractAnimation::Running;
+    if (!animating)
+        m_follow = isAtBottom();
+    layOut();
+}
+
+void TranscriptColumn::layOut()
+{
+    if (m_layingOut) {
+        requestLayOut();
+        return;
+    }
+    const QScopedValueRollback guard(m_layingOut, true);
+    m_layOutPending = false;
+    QScrollBar *bar = verticalScrollBar();
+    const bool animating = m_animation && m_animation->state() == QAbstractAnimation::Running;
+    const bool glide = m_glide && m_follow && !animating && animationsEnabled() && isVisible();
+    m_glide = false;
+    const int oldScroll = bar->value();
+
+    // What stays in place: the bottom, or the first row the view shows.
+    qsizetype anchor = -1;
+    int anchorOffset = 0;
+    if (!m_follow) {
+        for (qsizetype i = 0; i < m_rows.size() && i < m_tops.size(); ++i) {
+            if (m_tops[i] + m_rows[i].height > oldScroll) {
+                anchor = i;
+                anchorOffset = m_tops[i] - oldScroll;
+                break;
+            }
+        }
+    }
+
+    // The scroll bar showing or going changes the width: lay out once more then.
+    for (int pass = 0; pass < 3; ++pass) {
+        const QSize view = viewport()->size();
+        const int columnWidth = qMin(view.width(), maxWidth);
+        m_width = qMax(1, columnWidth - 2 * padding);
+        for (Row &row : m_rows) {
+            if (row.height < 0)
+                row.height = estimate(row.row);
+        }
+        QList<std::pair<QWidget *, int>> trailing;
+        for (QWidget *widget : {static_cast<QWidget *>(m_thinking), static_cast<QWidget *>(m_waiting), m_bottom}) {
+            if (!widget->isHidden())
+                trailing.append({widget, measuredHeight(*widget, m_width)});
+        }
+
+        // Rows near the view are made and measured; measuring moves what is
+        // near, so until nothing changes.
+        int scroll = 0;
+        int maxScroll = 0;
+        int from = 0;
+        int to = 0;
+        for (int round = 0; round < 8; ++round) {
+            m_tops.resize(m_rows.size());
+            int y = padding;
+            for (qsizetype i = 0; i < m_rows.size(); ++i) {
+                m_tops[i] = y;
+                y += m_rows[i].height + spacing;
+            }
+            for (const auto &[widget, height] : trailing)
+                y += height + spacing;
+            m_contentHeight = y - spacing + padding;
+            maxScroll = qMax(0, m_contentHeight - view.height());
+            if (m_follow)
+                scroll = glide || animating ? qMin(oldScroll, maxScroll) : maxScroll;
+            else if (anchor >= 0)
+                scroll = qBound(0, m_tops[anchor] - anchorOffset, maxScroll);
+            else
+                scroll = qBound(0, oldScroll, maxScroll);
+            // One view's height either side; a glide makes its whole way.
+            from = scroll - view.height();
+            to = (glide ? maxScroll : scroll) + 2 * view.height();
+            bool changed = false;
+            for (qsizetype i = 0; i < m_rows.size(); ++i) {
+                Row &row = m_rows[i];
+                if (m_tops[i] + row.height < from || m_tops[i] > to)
+                    continue;
+                if (!row.widget)
+                    row.widget = makeRow(row.row);
+                if (row.measuredWidth != m_width || row.widget->isHidden()) {
+                    const int height = measuredHeight(*row.widget, m_width);
+                    row.measuredWidth = m_width;
+                    if (height != row.height) {
+                        row.height = height;
+                        changed = true;
+                    }
+                }
+            }
+            if (!changed)
+                break;
+        }
+
+        // Content shorter than the view sits at its bottom edge.
+        const int shift = qMax(0, view.height() - m_contentHeight);
+        for (qsizetype i = 0; i < m_rows.size(); ++i) {
+            Row &row = m_rows[i];
+            if (!row.widget)
+                continue;
+            if (m_tops[i] + row.height < from || m_tops[i] > to) {
+                if (!row.widget->isHidden())
+                    row.widget->hide();
+                continue;
+            }
+            const QRect place(padding, m_tops[i], m_width, row.height);
+            if (row.widget->geometry() != place)
+                row.widget->setGeometry(place);
+            if (row.widget->isHidden())
+                row.widget->show();
+        }
+        int y = m_rows.isEmpty() ? padding : m_tops.last() + m_rows.last().height + spacing;
+        for (const auto &[widget, height] : trailing) {
+            widget->setGeometry(padding, y, m_width, height);
+            y += height + spacing;
+        }
+        m_content->setGeometry((view.width() - columnWidth) / 2, shift - scroll, columnWidth, m_contentHeight);
+        bar->setPageStep(qMax(1, view.height() - 40));
+        bar->setSingleStep(40);
+        bar->setRange(0, maxScroll);
+        if (glide) {
+            bar->setValue(scroll);
+            m_animation = new QPropertyAnimation(bar, "value", bar);
+            m_animation->setDuration(500);
+            m_animation->setEasingCurve(QEasingCurve::OutCubic);
+            m_animation->setEndValue(maxScroll);
+            m_animation->start(QAbstractAnimation::DeleteWhenStopped);
+        } else if (animating) {
+            if (m_follow)
+                m_animation->setEndValue(maxScroll);
+        } else {
+            bar->setValue(scroll);
+        }
+        if (viewport()->size() == view)
+            break;
+    }
+}
+
+bool TranscriptColumn::isAtBottom() const
+{
+    const QScrollBar *bar = verticalScrollBar();
+    return bar->value() >= bar->maximum() - 1;
+}
+
+void TranscriptColumn::scrollToBottom(bool animated)
+{
+    m_follow = true;
+    if (animated)
+        m_glide = true;
+    layOut();
+}
+
+void TranscriptColumn::scrollToTop()
+{
+    if (m_animation)
+        m_animation->stop();
+    m_follow = false;
+    verticalScrollBar()->setValue(0);
+}
+
+bool TranscriptColumn::scrollByKey(const QKeyEvent &event)
+{
+    const Qt::KeyboardModifiers modifiers = event.modifiers() & ~Qt::KeypadModifier;
+    QScrollBar *bar = verticalScrollBar();
+    if (m_animation)
+        m_animation->stop();
+    if (modifiers == Qt::NoModifier) {
+        switch (event.key()) {
+        case Qt::Key_PageDown:
+            bar->triggerAction(QAbstractSlider::SliderPageStepAdd);
+            return true;
+        case Qt::Key_PageUp:
+            bar->triggerAction(QAbstractSlider::SliderPageStepSub);
+            return true;
+        case Qt::Key_Down:
+            bar->triggerAction(QAbstractSlider::SliderSingleStepAdd);
+            return true;
+        case Qt::Key_Up:
+            bar->triggerAction(QAbstractSlider::SliderSingleStepSub);
+            return true;
+        default:
+            return false;
+        }
+    }
+    if (modifiers == Qt::ControlModifier && event.key() == Qt::Key_Home) {
+        scrollToTop();
+        return true;
+    }
+    if (modifiers == Qt::ControlModifier && event.key() == Qt::Key_End) {
+        scrollToBottom();
+        return true;
+    }
+    return false;
+}
+
+void TranscriptColumn::keyPressEvent(QKeyEvent *event)
+{
+    if (scrollByKey(*event))
+        event->accept();
+    else
+        event->ignore();
 }
 
 Transcript::Transcript(ConversationContext context, Options options, QWidget *parent)
@@ -179,15 +507,15 @@ Transcript::Transcript(ConversationContext context, Options options, QWidget *pa
     connect(conversation, &ConversationModel::itemsChanged, this, &Transcript::refresh);
     connect(conversation, &ConversationModel::statusChanged, this, &Transcript::refresh);
     connect(conversation, &ConversationModel::waitingChanged, this, &Transcript::refresh);
-    connect(conversation, &ConversationModel::conversationIDChanged, this, [this] { scheduleScroll(false); });
+    // Another conversation opens at its end.
+    connect(conversation, &ConversationModel::conversationIDChanged, this, [this] {
+        if (m_column)
+            m_column->scrollToBottom();
+    });
     m_itemCount = conversation->items().size();
     m_waitingCount = conversation->waiting().size();
-    if (!conversation->items().isEmpty())
-        m_lastItem = conversation->items().last();
     m_status = conversation->status();
     refresh();
-    if (m_scroll)
-        scheduleScroll(false);
 }
 
 bool Transcript::canStop() const
@@ -197,29 +525,19 @@ bool Transcript::canStop() const
 
 void Transcript::showBody(bool rows)
 {
-    if (rows && !m_scroll) {
+    if (rows && !m_column) {
         // Later: a click inside it (a starter) may be what emptied it.
         if (m_empty) {
             m_empty->hide();
             m_empty->deleteLater();
             m_empty = nullptr;
         }
-        m_scroll = new QScrollArea(this);
-        m_scroll->setObjectName(QStringLiteral("transcriptScroll"));
-        m_scroll->setWidgetResizable(true);
-        m_scroll->setFrameShape(QFrame::NoFrame);
-        m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-        m_column = new TranscriptColumn(m_context);
-        auto *content = new CenteredColumn(m_column, 760, m_scroll);
-        content->setObjectName(QStringLiteral("transcriptContent"));
-        m_scroll->setWidget(content);
-        m_layout->insertWidget(0, m_scroll, 1);
-        scheduleScroll(false);
+        m_column = new TranscriptColumn(m_context, this);
+        m_layout->insertWidget(0, m_column, 1);
     } else if (!rows && !m_empty) {
-        if (m_scroll) {
-            m_scroll->hide();
-            m_scroll->deleteLater();
-            m_scroll = nullptr;
+        if (m_column) {
+            m_column->hide();
+            m_column->deleteLater();
             m_column = nullptr;
         }
         // Built anew each time it appears (the starters with a new seed).
@@ -234,66 +552,28 @@ void Transcript::refresh()
     const QList<ConversationItem> &items = conversation.items();
     const bool replying = !conversation.canSend();
     showBody(m_options.showsItems && !items.isEmpty());
+    const std::optional<ConversationItem> last = items.isEmpty() ? std::nullopt : std::optional(items.last());
     if (m_column) {
+        // What the user just wrote comes into view wherever they were; the
+        // rest follows only while they are at the bottom. New items, a new
+        // status and a newly queued message glide; streamed text follows at once.
+        if (items.size() > m_itemCount && last && last->kind.asUser())
+            m_column->scrollToBottom(true);
+        else if (items.size() != m_itemCount || conversation.waiting().size() != m_waitingCount
+            || m_status != conversation.status())
+            m_column->glideNext();
         m_column->setRows(ConversationModel::rows(items, replying), canStop());
         m_column->setReplying(replying, canStop());
         m_column->setWaiting(conversation.waiting());
     }
-
-    // Streamed text follows at once; new items, a new status and a newly
-    // queued message glide into view.
-    const std::optional<ConversationItem> last = items.isEmpty() ? std::nullopt : std::optional(items.last());
-    if (items.size() != m_itemCount || conversation.waiting().size() != m_waitingCount)
-        scheduleScroll(true);
-    else if (last != m_lastItem)
-        scheduleScroll(false);
-    else if (m_status != conversation.status())
-        scheduleScroll(true);
     m_status = conversation.status();
     m_itemCount = items.size();
     m_waitingCount = conversation.waiting().size();
-    m_lastItem = last;
-}
-
-void Transcript::scheduleScroll(bool animated)
-{
-    m_scrollAnimated = m_scrollAnimated || animated;
-    if (m_scrollPending)
-        return;
-    m_scrollPending = true;
-    // After the new content has been laid out.
-    QTimer::singleShot(0, this, [this] {
-        m_scrollPending = false;
-        const bool animated = m_scrollAnimated;
-        m_scrollAnimated = false;
-        scrollToBottom(animated);
-    });
-}
-
-void Transcript::scrollToBottom(bool animated)
-{
-    if (!m_scroll)
-        return;
-    if (m_scroll->widget())
-        m_scroll->widget()->adjustSize();
-    QScrollBar *bar = m_scroll->verticalScrollBar();
-    if (!animated || !animationsEnabled()) {
-        bar->setValue(bar->maximum());
-        return;
-    }
-    auto *animation = new QPropertyAnimation(bar, "value", bar);
-    animation->setDuration(500);
-    animation->setEasingCurve(QEasingCurve::OutCubic);
-    animation->setEndValue(bar->maximum());
-    animation->start(QAbstractAnimation::DeleteWhenStopped);
 }
 
 bool Transcript::isAtBottom() const
 {
-    if (!m_scroll)
-        return true;
-    const QScrollBar *bar = m_scroll->verticalScrollBar();
-    return bar->value() >= bar->maximum();
+    return !m_column || m_column->isAtBottom();
 }
 
 void Transcript::stopReply()
@@ -311,6 +591,11 @@ void Transcript::keyPressEvent(QKeyEvent *event)
 {
     if (event->key() == Qt::Key_Escape && canStop()) {
         stopReply();
+        event->accept();
+        return;
+    }
+    // Paging keys the composer passed on scroll the rows.
+    if (m_column && m_column->scrollByKey(*event)) {
         event->accept();
         return;
     }

@@ -1,14 +1,9 @@
 #include "Markdown/MarkdownTable.h"
 
 #include "Markdown/MarkdownStyling.h"
-#include "Markdown/RichTextView.h"
 #include "Shell/Brand.h"
 #include "WenloKit/Support/Text.h"
 
-#include <QEvent>
-#include <QHBoxLayout>
-#include <QPainter>
-#include <QPainterPath>
 #include <QTextCursor>
 #include <QTextTable>
 
@@ -19,7 +14,6 @@ namespace wenlo {
 namespace {
 
 constexpr qsizetype fittingCharacters = 14;
-constexpr qreal cornerRadius = 10;
 
 bool startsLikeNumber(const QString &text)
 {
@@ -29,17 +23,6 @@ bool startsLikeNumber(const QString &text)
 }
 
 } // namespace
-
-MarkdownTable::MarkdownTable(QWidget *parent) : QWidget(parent), m_text(new RichTextView(this))
-{
-    auto *layout = new QHBoxLayout(this);
-    layout->setContentsMargins(1, 1, 1, 1);
-    layout->addWidget(m_text);
-    QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Preferred);
-    policy.setHeightForWidth(true);
-    setSizePolicy(policy);
-    connect(m_text, &RichTextView::linkActivated, this, &MarkdownTable::linkActivated);
-}
 
 bool MarkdownTable::columnFits(qsizetype column, const QStringList &header, const QList<QStringList> &rows)
 {
@@ -72,31 +55,18 @@ bool MarkdownTable::stretches(const QStringList &header, const QList<QStringList
     return false;
 }
 
-void MarkdownTable::setTable(const QStringList &header, const QList<QStringList> &rows)
+QTextTable *MarkdownTable::insert(QTextCursor &cursor, const QStringList &header, const QList<QStringList> &rows,
+    const QTextCharFormat &body, const QPalette &palette)
 {
-    if (header == m_header && rows == m_rows && !m_text->document()->isEmpty())
-        return;
-    m_header = header;
-    m_rows = rows;
-    render();
-}
-
-void MarkdownTable::render()
-{
-    QTextDocument *doc = m_text->document();
-    doc->clear();
-    const QPalette &pal = palette();
-    qsizetype columns = m_header.size();
-    for (const QStringList &row : m_rows)
+    qsizetype columns = header.size();
+    for (const QStringList &row : rows)
         columns = std::max(columns, row.size());
-    if (columns == 0) {
-        updateGeometry();
-        return;
-    }
+    if (columns == 0)
+        return nullptr;
     QList<bool> numeric, fits;
     for (qsizetype c = 0; c < columns; ++c) {
-        numeric.append(isNumericColumn(c, m_rows));
-        fits.append(columnFits(c, m_header, m_rows));
+        numeric.append(isNumericColumn(c, rows));
+        fits.append(columnFits(c, header, rows));
     }
 
     QTextTableFormat tableFormat;
@@ -106,25 +76,28 @@ void MarkdownTable::render()
     tableFormat.setCellSpacing(0);
     tableFormat.setCellPadding(0);
     tableFormat.setMargin(0);
+    // The card's border stands one pixel inside the table's edge.
+    tableFormat.setPadding(1);
+    // A fitting column's cells never wrap, so the smallest width it can have
+    // is its natural one: a fixed width of nothing gives it exactly that,
+    // and leaves the spare width to the columns that wrap.
     QList<QTextLength> widths;
     for (qsizetype c = 0; c < columns; ++c)
-        widths.append(QTextLength(QTextLength::VariableLength, 0));
+        widths.append(fits.at(c) ? QTextLength(QTextLength::FixedLength, 0) : QTextLength(QTextLength::VariableLength, 0));
     tableFormat.setColumnWidthConstraints(widths);
-    if (stretches(m_header, m_rows))
+    if (stretches(header, rows))
         tableFormat.setWidth(QTextLength(QTextLength::PercentageLength, 100));
 
-    QTextCursor cursor(doc);
-    QTextTable *table = cursor.insertTable(int(m_rows.size()) + 1, int(columns), tableFormat);
+    QTextTable *table = cursor.insertTable(int(rows.size()) + 1, int(columns), tableFormat);
 
-    const QColor separator = foreground(Foreground::quaternary, pal);
+    const QColor separator = foreground(Foreground::quaternary, palette);
     QColor faint = separator;
     faint.setAlphaF(separator.alphaF() * 0.5);
     QTextCharFormat headerFormat;
     headerFormat.setFont(brandFont(TextStyle::callout, QFont::DemiBold), QTextCharFormat::FontPropertiesAll);
-    headerFormat.setForeground(foreground(Foreground::secondary, pal));
-    QTextCharFormat bodyFormat;
-    bodyFormat.setFont(font(), QTextCharFormat::FontPropertiesAll);
-    bodyFormat.setForeground(pal.color(QPalette::Text));
+    headerFormat.setForeground(foreground(Foreground::secondary, palette));
+    QTextCharFormat bodyFormat = body;
+    bodyFormat.setForeground(palette.color(QPalette::Text));
 
     auto fillCell = [&](int row, int column, const QString &markdown, const QTextCharFormat &base) {
         QTextTableCell cell = table->cellAt(row, column);
@@ -138,7 +111,7 @@ void MarkdownTable::render()
             format.setLeftBorderBrush(separator);
             format.setLeftBorderStyle(QTextFrameFormat::BorderStyle_Solid);
         }
-        if (row == 0 && !m_rows.isEmpty()) {
+        if (row == 0 && !rows.isEmpty()) {
             format.setBottomBorder(1);
             format.setBottomBorderBrush(separator);
             format.setBottomBorderStyle(QTextFrameFormat::BorderStyle_Solid);
@@ -154,48 +127,17 @@ void MarkdownTable::render()
         // A fitting column neither wraps nor shrinks.
         block.setNonBreakableLines(fits.at(column));
         at.setBlockFormat(block);
-        insertMarkdown(at, markdown, base, pal, MarkdownRendering::inlineOnly);
+        insertMarkdown(at, markdown, base, palette, MarkdownRendering::inlineOnly);
     };
-    for (qsizetype c = 0; c < m_header.size(); ++c)
-        fillCell(0, int(c), m_header.at(c), headerFormat);
-    for (qsizetype r = 0; r < m_rows.size(); ++r) {
-        const QStringList &row = m_rows.at(r);
+    for (qsizetype c = 0; c < header.size(); ++c)
+        fillCell(0, int(c), header.at(c), headerFormat);
+    for (qsizetype r = 0; r < rows.size(); ++r) {
+        const QStringList &row = rows.at(r);
         for (qsizetype c = 0; c < row.size(); ++c)
             fillCell(int(r) + 1, int(c), row.at(c), bodyFormat);
     }
-    collapseBlocksAroundTables(*doc);
-    updateGeometry();
-}
-
-int MarkdownTable::heightForWidth(int width) const
-{
-    return m_text->heightForWidth(width - 2) + 2;
-}
-
-QSize MarkdownTable::sizeHint() const
-{
-    const QSize text = m_text->sizeHint();
-    return {text.width() + 2, text.height() + 2};
-}
-
-void MarkdownTable::paintEvent(QPaintEvent *)
-{
-    QPainter painter(this);
-    const QRectF card = QRectF(rect());
-    paintCard(painter, card, cornerRadius, palette());
-    // The separator line over the card's own border.
-    painter.setRenderHint(QPainter::Antialiasing);
-    QPainterPath path;
-    path.addRoundedRect(card.adjusted(0.5, 0.5, -0.5, -0.5), cornerRadius, cornerRadius);
-    painter.setPen(QPen(foreground(Foreground::quaternary, palette()), 1));
-    painter.drawPath(path);
-}
-
-void MarkdownTable::changeEvent(QEvent *event)
-{
-    QWidget::changeEvent(event);
-    if (event->type() == QEvent::PaletteChange || event->type() == QEvent::FontChange)
-        render();
+    cursor = table->lastCursorPosition();
+    return table;
 }
 
 } // namespace wenlo

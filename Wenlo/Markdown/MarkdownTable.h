@@ -1,27 +1,27 @@
 #pragma once
 
-// A table of a rendered reply: a header row, thin separators, a card behind.
-// A column whose cells are all short keeps its natural width; a column whose
-// body cells all start like numbers is aligned to the trailing edge. Cells
-// are inline Markdown with clickable links, selectable across cells.
+// A table of a rendered reply, inserted into the reply's text document: a
+// header row, thin separators, and a card behind it that the reply's view
+// paints. A column whose cells are all short keeps its natural width; a
+// column whose body cells all start like numbers is aligned to the trailing
+// edge. Cells are inline Markdown with clickable links, selectable across
+// cells.
 
 #include <QList>
+#include <QPalette>
 #include <QStringList>
-#include <QUrl>
-#include <QWidget>
+#include <QTextCharFormat>
+
+class QTextCursor;
+class QTextTable;
 
 namespace wenlo {
 
-class RichTextView;
-
-class MarkdownTable : public QWidget
+class MarkdownTable
 {
-    Q_OBJECT
 public:
-    explicit MarkdownTable(QWidget *parent = nullptr);
-
-    void setTable(const QStringList &header, const QList<QStringList> &rows);
-    RichTextView *textView() const { return m_text; }
+    // The corner radius of the card behind a table.
+    static constexpr qreal cornerRadius = 10;
 
     // Every cell of column `column` (header included) has at most 14
     // characters; a column without cells fits.
@@ -32,23 +32,12 @@ public:
     // Some header column does not fit, so the table takes the full width.
     static bool stretches(const QStringList &header, const QList<QStringList> &rows);
 
-    bool hasHeightForWidth() const override { return true; }
-    int heightForWidth(int width) const override;
-    QSize sizeHint() const override;
-
-Q_SIGNALS:
-    void linkActivated(const QUrl &url);
-
-protected:
-    void paintEvent(QPaintEvent *event) override;
-    void changeEvent(QEvent *event) override;
-
-private:
-    void render();
-
-    RichTextView *m_text;
-    QStringList m_header;
-    QList<QStringList> m_rows;
+    // Inserts the table at the cursor, body cells in `body`. A fitting
+    // column keeps its natural width and never wraps; the others share what
+    // is left and wrap. The cursor ends in the table's last cell. Null when
+    // there is no column.
+    static QTextTable *insert(QTextCursor &cursor, const QStringList &header, const QList<QStringList> &rows,
+        const QTextCharFormat &body, const QPalette &palette);
 };
 
 } // namespace wenlo

@@ -17,8 +17,6 @@ public:
 
     // Selecting text with the mouse and keyboard; links stay clickable.
     void setSelectable(bool selectable);
-    // Long lines scroll sideways instead of wrapping.
-    void setWrapping(bool wrapping);
 
     bool hasHeightForWidth() const override { return true; }
     int heightForWidth(int width) const override;
@@ -33,11 +31,12 @@ Q_SIGNALS:
 
 protected:
     void resizeEvent(QResizeEvent *event) override;
+    // Page Up and Down, Ctrl+Home and Ctrl+End go to the view around it.
+    void keyPressEvent(QKeyEvent *event) override;
 
 private:
     void documentResized();
 
-    bool m_wrapping = true;
     int m_lastHeight = -1;
     // The last answer of heightForWidth, until the text changes.
     mutable int m_measuredWidth = -1;

@@ -23,11 +23,13 @@ MaskSecrets::~MaskSecrets()
 
 Decoder::Step Decoder::push(Item item)
 {
-    if (m_path.size() >= size_t(maxJsonDepth))
+    if (m_path.size() >= size_t(maxJsonDepth)) {
         fail(DecodingError::Kind::dataCorrupted,
-             QStringLiteral("The value nests deeper than %1 levels.").arg(maxJsonDepth));
+             [] { return QStringLiteral("The value nests deeper than %1 levels.").arg(maxJsonDepth); });
+        return Step(*this, false);
+    }
     m_path.push_back(item);
-    return Step(*this);
+    return Step(*this, true);
 }
 
 QStringList Decoder::codingPath() const
@@ -39,40 +41,63 @@ QStringList Decoder::codingPath() const
     return path;
 }
 
-void Decoder::fail(DecodingError::Kind kind, QString description, QList<DecodingError> underlying) const
+void Decoder::keep(DecodingError::Kind kind, QString description, QList<DecodingError> underlying)
 {
-    throw DecodingError(kind, codingPath(), std::move(description), std::move(underlying));
+    m_error.emplace(kind, codingPath(), std::move(description), std::move(underlying));
 }
 
-void Decoder::failKind(const JsonValue &found, QStringView expected) const
+bool Decoder::failWith(DecodingError::Kind kind, QString description, QList<DecodingError> underlying)
+{
+    if (m_keepsErrors && !m_failed)
+        keep(kind, std::move(description), std::move(underlying));
+    m_failed = true;
+    return false;
+}
+
+bool Decoder::failKind(const JsonValue &found, QStringView expected)
 {
     if (found.isNull())
-        fail(DecodingError::Kind::valueNotFound,
-             QStringLiteral("Expected %1 value but found null instead.").arg(expected));
-    fail(DecodingError::Kind::typeMismatch, QStringLiteral("Expected to decode %1 but found %2 instead.")
-                                                 .arg(expected, found.kindDescription()));
+        return fail(DecodingError::Kind::valueNotFound,
+                    [&] { return QStringLiteral("Expected %1 value but found null instead.").arg(expected); });
+    return fail(DecodingError::Kind::typeMismatch, [&] {
+        return QStringLiteral("Expected to decode %1 but found %2 instead.").arg(expected, found.kindDescription());
+    });
 }
 
-qint64 Coding<qint64>::decode(const JsonValue &json, Decoder &decoder)
+DecodingError Decoder::takeError()
 {
-    if (json.isInteger())
-        return json.toInteger();
-    if (json.isFloating())
-        decoder.fail(DecodingError::Kind::dataCorrupted,
-                     QStringLiteral("Parsed JSON number <%1> does not fit in Int64.")
-                         .arg(QString::fromUtf8(writeJson(json))));
-    decoder.failKind(json, u"Int64");
+    Q_ASSERT(m_error);
+    DecodingError error = std::move(*m_error);
+    m_error.reset();
+    m_failed = false;
+    return error;
 }
 
-QDateTime Coding<QDateTime>::decode(const JsonValue &json, Decoder &decoder)
+bool Coding<qint64>::decode(const JsonValue &json, Decoder &decoder, qint64 &out)
+{
+    if (json.isInteger()) {
+        out = json.toInteger();
+        return true;
+    }
+    if (json.isFloating())
+        return decoder.fail(DecodingError::Kind::dataCorrupted, [&] {
+            return QStringLiteral("Parsed JSON number <%1> does not fit in Int64.")
+                .arg(QString::fromUtf8(writeJson(json)));
+        });
+    return decoder.failKind(json, u"Int64");
+}
+
+bool Coding<QDateTime>::decode(const JsonValue &json, Decoder &decoder, QDateTime &out)
 {
     if (!json.isString())
-        decoder.failKind(json, u"String");
-    if (auto date = FlexibleDateTranscoder::tryDecode(json.toString()))
-        return *date;
-    decoder.fail(DecodingError::Kind::dataCorrupted,
-                 QStringLiteral("Expected date string to be ISO8601-formatted, found \"%1\".")
-                     .arg(json.toString()));
+        return decoder.failKind(json, u"String");
+    if (auto date = FlexibleDateTranscoder::tryDecode(json.toString())) {
+        out = *date;
+        return true;
+    }
+    return decoder.fail(DecodingError::Kind::dataCorrupted, [&] {
+        return QStringLiteral("Expected date string to be ISO8601-formatted, found \"%1\".").arg(json.toString());
+    });
 }
 
 QString enumValueError(QStringView text, const QStringList &cases)

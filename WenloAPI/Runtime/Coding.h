@@ -60,22 +60,39 @@
 namespace wenlo::Wire {
 
 // ---------------------------------------------------------------------------
-// The decoding position
+// The decoding position, and the first failure
+//
+// Decoding itself never throws: each decode returns false on failure, up to
+// the entry point, which throws once. A oneOf tries alternatives that do not
+// fit, and an exception for each of them, with its error text, cost far more
+// than the decoding (several times more again under the sanitizers).
 
 class Decoder
 {
 public:
-    // Keeps one step of the coding path for as long as it lives.
+    // A decoder that keeps errors makes the DecodingError of its first
+    // failure; one that does not only notes that something failed.
+    explicit Decoder(bool keepsErrors = true) : m_keepsErrors(keepsErrors) { }
+
+    // Keeps one step of the coding path for as long as it lives. A step past
+    // maxJsonDepth is not entered: the decoder has failed.
     class Step
     {
     public:
-        explicit Step(Decoder &decoder) : m_decoder(decoder) { }
-        ~Step() { m_decoder.m_path.pop_back(); }
+        Step(Decoder &decoder, bool entered) : m_decoder(decoder), m_entered(entered) { }
+        ~Step()
+        {
+            if (m_entered)
+                m_decoder.m_path.pop_back();
+        }
         Step(const Step &) = delete;
         Step &operator=(const Step &) = delete;
 
+        bool entered() const { return m_entered; }
+
     private:
         Decoder &m_decoder;
+        bool m_entered;
     };
 
     [[nodiscard]] Step at(QStringView key) { return push({key, -1}); }
@@ -83,11 +100,40 @@ public:
 
     QStringList codingPath() const;
 
-    [[noreturn]] void fail(DecodingError::Kind kind, QString description,
-                           QList<DecodingError> underlying = {}) const;
+    bool keepsErrors() const { return m_keepsErrors; }
+    bool failed() const { return m_failed; }
+
+    // Notes a failure here and returns false. `describe` gives the error's
+    // description; it is called only when the error is kept.
+    template <class Describe>
+    bool fail(DecodingError::Kind kind, Describe &&describe)
+    {
+        if (m_keepsErrors && !m_failed)
+            keep(kind, describe(), {});
+        m_failed = true;
+        return false;
+    }
+    // The same with the failures that led to this one (a oneOf's attempts).
+    bool failWith(DecodingError::Kind kind, QString description, QList<DecodingError> underlying);
     // Null where a value is required gives "value not found"; anything else
-    // of the wrong kind "type mismatch".
-    [[noreturn]] void failKind(const JsonValue &found, QStringView expected) const;
+    // of the wrong kind "type mismatch". Returns false.
+    bool failKind(const JsonValue &found, QStringView expected);
+
+    // Runs `decode` as a try whose failure is no error (a oneOf alternative):
+    // no error is made for it, and the decoder has not failed afterwards.
+    template <class Decode>
+    bool attempt(Decode &&decode)
+    {
+        const bool keeps = std::exchange(m_keepsErrors, false);
+        const bool decoded = decode();
+        m_keepsErrors = keeps;
+        m_failed = false;
+        return decoded;
+    }
+
+    // The error of the failure, which the decoder forgets; only after a
+    // failure, in a decoder that keeps errors.
+    DecodingError takeError();
 
 private:
     struct Item {
@@ -96,8 +142,12 @@ private:
     };
 
     Step push(Item item);
+    void keep(DecodingError::Kind kind, QString description, QList<DecodingError> underlying);
 
     std::vector<Item> m_path;
+    bool m_keepsErrors;
+    bool m_failed = false;
+    std::optional<DecodingError> m_error;
 };
 
 // ---------------------------------------------------------------------------
@@ -235,7 +285,8 @@ template <class T>
 concept Shape = Record<T> || Wrapper<T> || OneOfType<T> || BoxedType<T>;
 
 // ---------------------------------------------------------------------------
-// Coding of each kind of value: decode, encode, equal, hash.
+// Coding of each kind of value: decode, encode, equal, hash. `decode` reads
+// into a value-initialised `out` and returns whether it could (see Decoder).
 
 template <class T>
 struct Coding;
@@ -245,11 +296,12 @@ concept Optional = requires { typename T::value_type; } && std::is_same_v<T, std
 
 template <>
 struct Coding<QString> {
-    static QString decode(const JsonValue &json, Decoder &decoder)
+    static bool decode(const JsonValue &json, Decoder &decoder, QString &out)
     {
         if (!json.isString())
-            decoder.failKind(json, u"String");
-        return json.toString();
+            return decoder.failKind(json, u"String");
+        out = json.toString();
+        return true;
     }
     static JsonValue encode(const QString &value) { return value; }
     static bool equal(const QString &a, const QString &b) { return textEqual(a, b); }
@@ -258,11 +310,12 @@ struct Coding<QString> {
 
 template <>
 struct Coding<bool> {
-    static bool decode(const JsonValue &json, Decoder &decoder)
+    static bool decode(const JsonValue &json, Decoder &decoder, bool &out)
     {
         if (!json.isBool())
-            decoder.failKind(json, u"Bool");
-        return json.toBool();
+            return decoder.failKind(json, u"Bool");
+        out = json.toBool();
+        return true;
     }
     static JsonValue encode(bool value) { return value; }
     static bool equal(bool a, bool b) { return a == b; }
@@ -271,7 +324,7 @@ struct Coding<bool> {
 
 template <>
 struct Coding<qint64> {
-    static qint64 decode(const JsonValue &json, Decoder &decoder);
+    static bool decode(const JsonValue &json, Decoder &decoder, qint64 &out);
     static JsonValue encode(qint64 value) { return value; }
     static bool equal(qint64 a, qint64 b) { return a == b; }
     static void hash(Hasher &hasher, qint64 value) { hasher.feed(value); }
@@ -279,11 +332,12 @@ struct Coding<qint64> {
 
 template <>
 struct Coding<double> {
-    static double decode(const JsonValue &json, Decoder &decoder)
+    static bool decode(const JsonValue &json, Decoder &decoder, double &out)
     {
         if (!json.isNumber())
-            decoder.failKind(json, u"Double");
-        return json.toDouble();
+            return decoder.failKind(json, u"Double");
+        out = json.toDouble();
+        return true;
     }
     static JsonValue encode(double value) { return value; }
     static bool equal(double a, double b) { return a == b; }
@@ -292,7 +346,7 @@ struct Coding<double> {
 
 template <>
 struct Coding<QDateTime> {
-    static QDateTime decode(const JsonValue &json, Decoder &decoder);
+    static bool decode(const JsonValue &json, Decoder &decoder, QDateTime &out);
     static JsonValue encode(const QDateTime &value) { return FlexibleDateTranscoder::encode(value); }
     static bool equal(const QDateTime &a, const QDateTime &b)
     {
@@ -304,7 +358,11 @@ struct Coding<QDateTime> {
 // The free-form JSON value and object.
 template <>
 struct Coding<JsonValue> {
-    static JsonValue decode(const JsonValue &json, Decoder &) { return json; }
+    static bool decode(const JsonValue &json, Decoder &, JsonValue &out)
+    {
+        out = json;
+        return true;
+    }
     static JsonValue encode(const JsonValue &value) { return value; }
     static bool equal(const JsonValue &a, const JsonValue &b) { return a == b; }
     static void hash(Hasher &hasher, const JsonValue &value) { hashJson(hasher, value); }
@@ -312,11 +370,12 @@ struct Coding<JsonValue> {
 
 template <>
 struct Coding<JsonObject> {
-    static JsonObject decode(const JsonValue &json, Decoder &decoder)
+    static bool decode(const JsonValue &json, Decoder &decoder, JsonObject &out)
     {
         if (!json.isObject())
-            decoder.failKind(json, u"Object");
-        return json.toObject();
+            return decoder.failKind(json, u"Object");
+        out = json.toObject();
+        return true;
     }
     static JsonValue encode(const JsonObject &value) { return value; }
     static bool equal(const JsonObject &a, const JsonObject &b) { return a == b; }
@@ -327,16 +386,20 @@ QString enumValueError(QStringView text, const QStringList &cases);
 
 template <NamedEnum E>
 struct Coding<E> {
-    static E decode(const JsonValue &json, Decoder &decoder)
+    static bool decode(const JsonValue &json, Decoder &decoder, E &out)
     {
         if (!json.isString())
-            decoder.failKind(json, u"String");
-        if (auto value = fromWireName<E>(json.toString()))
-            return *value;
-        QStringList cases;
-        for (const auto &entry : enumTable(E {}))
-            cases.append(entry.name.toString());
-        decoder.fail(DecodingError::Kind::dataCorrupted, enumValueError(json.toString(), cases));
+            return decoder.failKind(json, u"String");
+        if (auto value = fromWireName<E>(json.toString())) {
+            out = *value;
+            return true;
+        }
+        return decoder.fail(DecodingError::Kind::dataCorrupted, [&] {
+            QStringList cases;
+            for (const auto &entry : enumTable(E {}))
+                cases.append(entry.name.toString());
+            return enumValueError(json.toString(), cases);
+        });
     }
     static JsonValue encode(E value) { return wireString(value); }
     static bool equal(E a, E b) { return a == b; }
@@ -347,11 +410,11 @@ struct Coding<E> {
 // their own rule (an absent optional property leaves its key out).
 template <class T>
 struct Coding<std::optional<T>> {
-    static std::optional<T> decode(const JsonValue &json, Decoder &decoder)
+    static bool decode(const JsonValue &json, Decoder &decoder, std::optional<T> &out)
     {
         if (json.isNull())
-            return std::nullopt;
-        return Coding<T>::decode(json, decoder);
+            return true;
+        return Coding<T>::decode(json, decoder, out.emplace(T {}));
     }
     static JsonValue encode(const std::optional<T> &value)
     {
@@ -375,19 +438,19 @@ template <class List>
 struct SequenceCoding {
     using Element = typename List::value_type;
 
-    static List decode(const JsonValue &json, Decoder &decoder)
+    static bool decode(const JsonValue &json, Decoder &decoder, List &list)
     {
         if (!json.isArray())
-            decoder.failKind(json, u"Array");
+            return decoder.failKind(json, u"Array");
         const JsonArray &array = json.toArray();
-        List list;
         list.reserve(array.size());
         qsizetype index = 0;
         for (const JsonValue &item : array) {
             const auto step = decoder.at(index++);
-            list.push_back(Coding<Element>::decode(item, decoder));
+            if (!step.entered() || !Coding<Element>::decode(item, decoder, list.emplace_back()))
+                return false;
         }
-        return list;
+        return true;
     }
     static JsonValue encode(const List &list)
     {
@@ -428,19 +491,23 @@ template <class V>
 struct Coding<QMap<QString, V>> {
     using Map = QMap<QString, V>;
 
-    static Map decode(const JsonValue &json, Decoder &decoder)
+    static bool decode(const JsonValue &json, Decoder &decoder, Map &map)
     {
         if (!json.isObject())
-            decoder.failKind(json, u"Object");
-        Map map;
+            return decoder.failKind(json, u"Object");
         for (const auto &[key, value] : json.toObject())
-            insert(map, key, value, decoder);
-        return map;
+            if (!insert(map, key, value, decoder))
+                return false;
+        return true;
     }
-    static void insert(Map &map, const QString &key, const JsonValue &value, Decoder &decoder)
+    static bool insert(Map &map, const QString &key, const JsonValue &value, Decoder &decoder)
     {
         const auto step = decoder.at(key);
-        map.insert(key, Coding<V>::decode(value, decoder));
+        V decoded {};
+        if (!step.entered() || !Coding<V>::decode(value, decoder, decoded))
+            return false;
+        map.insert(key, std::move(decoded));
+        return true;
     }
     static JsonValue encode(const Map &map)
     {
@@ -532,22 +599,22 @@ struct Coding<T> {
         std::apply([&](const auto &...entries) { (appendKey(names, entries), ...); }, T::wireKeys());
     }
 
-    static T decode(const JsonValue &json, Decoder &decoder)
+    static bool decode(const JsonValue &json, Decoder &decoder, T &out)
     {
         if (!json.isObject())
-            decoder.failKind(json, u"Object");
-        return decodeFrom(json.toObject(), decoder);
+            return decoder.failKind(json, u"Object");
+        return decodeFrom(json.toObject(), decoder, out);
     }
 
-    static T decodeFrom(const JsonObject &object, Decoder &decoder)
+    static bool decodeFrom(const JsonObject &object, Decoder &decoder, T &out)
     {
-        T result {};
         size_t hint = 0;
-        std::apply([&](const auto &...entries) { (read(result, entries, object, hint, decoder), ...); },
-                   T::wireKeys());
+        const bool complete = std::apply(
+            [&](const auto &...entries) { return (read(out, entries, object, hint, decoder) && ...); },
+            T::wireKeys());
         if constexpr (ClosedRecord<T>)
-            rejectUnknownKeys(object, decoder);
-        return result;
+            return complete && rejectUnknownKeys(object, decoder);
+        return complete;
     }
 
     static JsonValue encode(const T &value)
@@ -604,31 +671,38 @@ private:
     }
 
     template <class M>
-    static void read(T &result, const Key<T, M> &entry, const JsonObject &object, size_t &hint,
+    static bool read(T &result, const Key<T, M> &entry, const JsonObject &object, size_t &hint,
                      Decoder &decoder)
     {
         const JsonValue *json = object.find(entry.name, hint);
         const auto step = decoder.at(entry.name);
+        if (!step.entered())
+            return false;
+        M &member = result.*(entry.member);
         if constexpr (Optional<M>) {
-            if (json && !json->isNull())
-                result.*(entry.member) = Coding<typename M::value_type>::decode(*json, decoder);
+            if (!json || json->isNull())
+                return true;
+            // emplace(value) rather than emplace(): the type trait behind the
+            // latter finds nested records not yet default-constructible.
+            return Coding<typename M::value_type>::decode(*json, decoder, member.emplace(typename M::value_type {}));
         } else {
             if (!json)
-                decoder.fail(DecodingError::Kind::keyNotFound,
-                             QStringLiteral("No value associated with key \"%1\".").arg(entry.name));
-            result.*(entry.member) = Coding<M>::decode(*json, decoder);
+                return decoder.fail(DecodingError::Kind::keyNotFound, [&] {
+                    return QStringLiteral("No value associated with key \"%1\".").arg(entry.name);
+                });
+            return Coding<M>::decode(*json, decoder, member);
         }
     }
 
     template <class M>
-    static void read(T &result, const Merged<T, M> &entry, const JsonObject &object, size_t &,
+    static bool read(T &result, const Merged<T, M> &entry, const JsonObject &object, size_t &,
                      Decoder &decoder)
     {
-        result.*(entry.member) = Coding<M>::decodeFrom(object, decoder);
+        return Coding<M>::decodeFrom(object, decoder, result.*(entry.member));
     }
 
     template <class M>
-    static void read(T &result, const OtherKeys<T, M> &entry, const JsonObject &object, size_t &,
+    static bool read(T &result, const OtherKeys<T, M> &entry, const JsonObject &object, size_t &,
                      Decoder &decoder)
     {
         M &others = result.*(entry.member);
@@ -637,9 +711,10 @@ private:
                 continue;
             if constexpr (std::is_same_v<M, JsonObject>)
                 others.appendNew(key, value);
-            else
-                Coding<M>::insert(others, key, value, decoder);
+            else if (!Coding<M>::insert(others, key, value, decoder))
+                return false;
         }
+        return true;
     }
 
     template <class M>
@@ -680,17 +755,19 @@ private:
         }
     }
 
-    static void rejectUnknownKeys(const JsonObject &object, Decoder &decoder)
+    static bool rejectUnknownKeys(const JsonObject &object, Decoder &decoder)
     {
         QStringList unknown;
         for (const auto &member : object)
             if (!names(member.first))
                 unknown.append(member.first);
         if (unknown.isEmpty())
-            return;
+            return true;
         unknown.sort();
         const auto step = decoder.at(unknown.first());
-        decoder.fail(DecodingError::Kind::dataCorrupted, unknownKeysError(unknown));
+        if (step.entered())
+            decoder.fail(DecodingError::Kind::dataCorrupted, [&] { return unknownKeysError(unknown); });
+        return false;
     }
 };
 
@@ -707,11 +784,9 @@ template <Wrapper T>
 struct Coding<T> {
     using Member = std::remove_cvref_t<decltype(std::declval<T>().*(T::wireWrapped()))>;
 
-    static T decode(const JsonValue &json, Decoder &decoder)
+    static bool decode(const JsonValue &json, Decoder &decoder, T &out)
     {
-        T result {};
-        result.*(T::wireWrapped()) = Coding<Member>::decode(json, decoder);
-        return result;
+        return Coding<Member>::decode(json, decoder, out.*(T::wireWrapped()));
     }
     static JsonValue encode(const T &value) { return Coding<Member>::encode(value.*(T::wireWrapped())); }
     static bool equal(const T &a, const T &b)
@@ -761,12 +836,12 @@ struct Coding<T> {
     using Variant = typename T::Variant;
     static constexpr size_t count = std::variant_size_v<Variant>;
 
-    static T decode(const JsonValue &json, Decoder &decoder)
+    static bool decode(const JsonValue &json, Decoder &decoder, T &out)
     {
         if constexpr (Discriminated<T>)
-            return decodeDiscriminated(json, decoder, std::make_index_sequence<count>());
+            return decodeDiscriminated(json, decoder, out, std::make_index_sequence<count>());
         else
-            return decodeFirstFitting(json, decoder, std::make_index_sequence<count>());
+            return decodeFirstFitting(json, decoder, out, std::make_index_sequence<count>());
     }
 
     static JsonValue encode(const T &value)
@@ -810,70 +885,69 @@ private:
     }
 
     // Alternatives whose JSON kind cannot fit are passed over without an
-    // attempt: failed attempts cost an exception each. Only when nothing fits
-    // are all attempts made again, for their errors.
+    // attempt, and attempts make no errors. Only when nothing fits, and the
+    // error is wanted, are all attempts made again, for their errors.
     template <size_t... I>
-    static T decodeFirstFitting(const JsonValue &json, Decoder &decoder, std::index_sequence<I...>)
+    static bool decodeFirstFitting(const JsonValue &json, Decoder &decoder, T &out, std::index_sequence<I...>)
     {
-        T result;
-        if ((attempt<I>(json, decoder, result) || ...))
-            return result;
+        if ((attempt<I>(json, decoder, out) || ...))
+            return true;
+        if (!decoder.keepsErrors())
+            return decoder.fail(DecodingError::Kind::valueNotFound, noAlternativeError);
         QList<DecodingError> attempts;
         (collectError<I>(json, decoder, attempts), ...);
-        decoder.fail(DecodingError::Kind::valueNotFound, noAlternativeError(), attempts);
+        return decoder.failWith(DecodingError::Kind::valueNotFound, noAlternativeError(), std::move(attempts));
     }
 
     template <size_t I>
-    static bool attempt(const JsonValue &json, Decoder &decoder, T &result)
+    static bool attempt(const JsonValue &json, Decoder &decoder, T &out)
     {
         using A = std::variant_alternative_t<I, Variant>;
         if (!mayDecode<A>(json))
             return false;
-        try {
-            result.value.template emplace<I>(Coding<A>::decode(json, decoder));
-            return true;
-        } catch (const DecodingError &) {
-            return false;
-        }
+        return decoder.attempt([&] { return Coding<A>::decode(json, decoder, out.value.template emplace<I>(A {})); });
     }
 
     template <size_t I>
     static void collectError(const JsonValue &json, Decoder &decoder, QList<DecodingError> &attempts)
     {
         using A = std::variant_alternative_t<I, Variant>;
-        try {
-            Coding<A>::decode(json, decoder);
-        } catch (const DecodingError &error) {
-            attempts.append(error);
-        }
+        A ignored {};
+        if (!Coding<A>::decode(json, decoder, ignored))
+            attempts.append(decoder.takeError());
     }
 
     template <size_t... I>
-    static T decodeDiscriminated(const JsonValue &json, Decoder &decoder, std::index_sequence<I...>)
+    static bool decodeDiscriminated(const JsonValue &json, Decoder &decoder, T &out, std::index_sequence<I...>)
     {
         static_assert(std::size(T::wireDiscriminatorValues) == count);
         if (!json.isObject())
-            decoder.failKind(json, u"Object");
-        const QString tag = [&] {
+            return decoder.failKind(json, u"Object");
+        QString tag;
+        {
             const JsonValue *found = json.toObject().find(T::wireDiscriminatorKey);
             const auto step = decoder.at(T::wireDiscriminatorKey);
+            if (!step.entered())
+                return false;
             if (!found)
-                decoder.fail(DecodingError::Kind::keyNotFound,
-                             QStringLiteral("No value associated with key \"%1\".")
-                                 .arg(T::wireDiscriminatorKey));
-            return Coding<QString>::decode(*found, decoder);
-        }();
-        T result;
-        const bool found = ((tag == T::wireDiscriminatorValues[I]
-                             && (result.value.template emplace<I>(
-                                     Coding<std::variant_alternative_t<I, Variant>>::decode(json, decoder)),
+                return decoder.fail(DecodingError::Kind::keyNotFound, [] {
+                    return QStringLiteral("No value associated with key \"%1\".").arg(T::wireDiscriminatorKey);
+                });
+            if (!Coding<QString>::decode(*found, decoder, tag))
+                return false;
+        }
+        bool decoded = false;
+        const bool known = ((tag == T::wireDiscriminatorValues[I]
+                             && (decoded = Coding<std::variant_alternative_t<I, Variant>>::decode(
+                                     json, decoder, out.value.template emplace<I>(std::variant_alternative_t<I, Variant> {})),
                                  true))
                             || ...);
-        if (!found) {
-            const auto step = decoder.at(T::wireDiscriminatorKey);
-            decoder.fail(DecodingError::Kind::keyNotFound, unknownDiscriminatorError(tag));
-        }
-        return result;
+        if (known)
+            return decoded;
+        const auto step = decoder.at(T::wireDiscriminatorKey);
+        if (step.entered())
+            decoder.fail(DecodingError::Kind::keyNotFound, [&] { return unknownDiscriminatorError(tag); });
+        return false;
     }
 };
 
@@ -881,11 +955,9 @@ template <BoxedType T>
 struct Coding<T> {
     using Contents = typename T::ContentsType;
 
-    static T decode(const JsonValue &json, Decoder &decoder)
+    static bool decode(const JsonValue &json, Decoder &decoder, T &out)
     {
-        T result;
-        result.edit() = Coding<Contents>::decode(json, decoder);
-        return result;
+        return Coding<Contents>::decode(json, decoder, out.edit());
     }
     static JsonValue encode(const T &value) { return Coding<Contents>::encode(value.contents()); }
     static bool equal(const T &a, const T &b)
@@ -903,7 +975,25 @@ template <class T>
 T decode(const JsonValue &json)
 {
     Decoder decoder;
-    return Coding<T>::decode(json, decoder);
+    T value {};
+    if (!Coding<T>::decode(json, decoder, value))
+        throw decoder.takeError();
+    return value;
+}
+
+// The same without throwing: nothing when the JSON does not fit T. With
+// `error`, a failure leaves its error there; without, no error is made at
+// all, which is cheaper when trying several types.
+template <class T>
+std::optional<T> tryDecode(const JsonValue &json, std::optional<DecodingError> *error = nullptr)
+{
+    Decoder decoder(error != nullptr);
+    std::optional<T> value(T {});
+    if (Coding<T>::decode(json, decoder, *value))
+        return value;
+    if (error)
+        error->emplace(decoder.takeError());
+    return std::nullopt;
 }
 
 // Reads the bytes as JSON and decodes them; throws DecodingError.

@@ -18,7 +18,10 @@ template <Record T>
 T fromForm(QByteArrayView bytes)
 {
     Decoder decoder;
-    return Coding<T>::decodeFrom(readForm(bytes), decoder);
+    T value {};
+    if (!Coding<T>::decodeFrom(readForm(bytes), decoder, value))
+        throw decoder.takeError();
+    return value;
 }
 
 template <Record T>

@@ -330,9 +330,9 @@ namespace wenlo::Wire {
 
 template <>
 struct Coding<OpenAPI::RawBody> {
-    static OpenAPI::RawBody decode(const JsonValue &json, Decoder &decoder)
+    static bool decode(const JsonValue &json, Decoder &decoder, OpenAPI::RawBody &)
     {
-        decoder.failKind(json, u"raw body");
+        return decoder.failKind(json, u"raw body");
     }
     // Only for debug prints: the size, never the bytes.
     static JsonValue encode(const OpenAPI::RawBody &body)
@@ -348,9 +348,9 @@ struct Coding<OpenAPI::RawBody> {
 
 template <>
 struct Coding<OpenAPI::Undocumented> {
-    static OpenAPI::Undocumented decode(const JsonValue &json, Decoder &decoder)
+    static bool decode(const JsonValue &json, Decoder &decoder, OpenAPI::Undocumented &)
     {
-        decoder.failKind(json, u"undocumented response");
+        return decoder.failKind(json, u"undocumented response");
     }
     static JsonValue encode(const OpenAPI::Undocumented &value)
     {

@@ -9,10 +9,16 @@
 #include "FakeDesktop.h"
 #include "WidgetTesting.h"
 
+#include "Conversation/Composer.h"
 #include "Conversation/ConversationContext.h"
+#include "Library/LibraryView.h"
 #include "Platform/LinkOpener.h"
 #include "Shell/Environment.h"
 #include "WenloKit/ClaudeCode/ClaudeCodeMonitor.h"
+
+#include <QAbstractScrollArea>
+#include <QMainWindow>
+#include <QScrollBar>
 
 #include <memory>
 
@@ -95,5 +101,28 @@ inline void settle()
         QCoreApplication::processEvents();
     }
 }
+
+// The main window's content on the conversation screen, at `size` (the
+// window's smallest when none is given), as a user has it.
+struct ConversationWindow {
+    ConversationWindow(ConversationScreen &screen, QSize size)
+    {
+        screen.allowClaude();
+        window.setCentralWidget(new LibraryView(screen.environment()));
+        if (!size.isValid())
+            size = window.minimumSizeHint();
+        window.resize(size);
+        window.show();
+        if (!QTest::qWaitForWindowExposed(&window))
+            qWarning("the window was never shown");
+        settle();
+    }
+    QAbstractScrollArea *scroll() const { return window.findChild<QAbstractScrollArea *>(QStringLiteral("transcriptScroll")); }
+    QWidget *column() const { return window.findChild<QWidget *>(QStringLiteral("transcriptColumn")); }
+    Composer *composer() const { return window.findChild<Composer *>(); }
+    QScrollBar *bar() const { return scroll()->verticalScrollBar(); }
+
+    QMainWindow window;
+};
 
 } // namespace wenlo::test

@@ -16,7 +16,6 @@
 #include "Conversation/Transcript.h"
 #include "Markdown/ChartBlock.h"
 #include "Markdown/MarkdownReply.h"
-#include "Markdown/MarkdownTable.h"
 #include "Shell/Appearance.h"
 #include "Shell/ClaudePrompt.h"
 #include "Shell/WenloApp.h"
@@ -121,7 +120,12 @@ private Q_SLOTS:
         const QString report = replies(conversation)[1];
         QVERIFY(report.startsWith(u"Here is what I found."_s));
 
-        QVERIFY(transcript->findChild<MarkdownTable *>());
+        bool table = false;
+        for (const MarkdownReply *reply : transcript->findChildren<MarkdownReply *>()) {
+            for (const MarkdownBlock &block : reply->blocks())
+                table = table || block.blockCase() == MarkdownBlock::Case::table;
+        }
+        QVERIFY(table);
         QVERIFY(transcript->findChild<ChartBlock *>());
         QCOMPARE(transcript->findChildren<QPushButton *>(u"sourceChip"_s).size(), 1);
         QVERIFY(transcript->findChild<DraftCard *>());

@@ -13,6 +13,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QScrollBar>
+#include <QToolButton>
 
 using namespace wenlo;
 using namespace wenlo::test;
@@ -120,6 +121,76 @@ private Q_SLOTS:
         settle();
         screen.reset();
         // Cancelled background loops end on the next turns.
+        settle();
+    }
+
+    // The main window at its default size: a long reply at its end and in
+    // its middle, a reply stopped halfway, an error; and the starters and
+    // the reply's end at the window's smallest size.
+    void theTranscriptAsAUserHasIt()
+    {
+        auto screen = std::make_unique<ConversationScreen>();
+        {
+            ConversationWindow smallest(*screen, QSize());
+            screenshot(smallest.window, u"conversation-starters-smallest"_s);
+        }
+        settle();
+        auto window = std::make_unique<ConversationWindow>(*screen, QSize(1180, 760));
+        screenshot(window->window, u"conversation-starters-default"_s);
+        ScriptedChannel &channel = screen->sendAndWait(u"How did our prices develop over the year, and who decides them?"_s);
+        QString reply = u"## Prices over the year\n\nPrices rose twice, in **March** and in **September**. The crew "
+                        "handbook sets the rule, and the [price list](https://example.com/prices) shows each step.\n\n"_s;
+        for (int i = 1; i <= 6; ++i)
+            reply += u"Step %1 of the review looked at the channels one by one: the webshop, the harbour kiosk and "
+                     "the wholesale partners, each with its own margin and its own season.\n\n"_s.arg(i);
+        reply += u"| Product | Price | Change | Note |\n|---|---:|---:|---|\n| Harbour tour | 450 kr | +5 % | "
+                 "Raised in March after the new boat came into service |\n| Fjord safari | 1 290 kr | +8 % | Longer "
+                 "route from June |\n| Kayak rental | 300 kr | 0 % | Unchanged |\n\n"_s;
+        reply += u"### Who decides\n\n1. The pricing group proposes.\n2. The managing director approves.\n3. Sales "
+                 "publishes the list.\n\n> Prices are reviewed every quarter, and changes are announced a month "
+                 "ahead.\n\n```\nnew price = old price × (1 + change)\n```\n\n---\n\nThat is the last line of the "
+                 "reply."_s;
+        channel.push(ClaudeEvent::textDelta(reply));
+        channel.push(ClaudeEvent::turnFinished());
+        QTRY_VERIFY(screen->conversation.canSend());
+        settle();
+        screenshot(window->window, u"conversation-long-reply-end"_s);
+        window->bar()->setValue(window->bar()->maximum() / 2);
+        settle();
+        screenshot(window->window, u"conversation-long-reply-middle"_s);
+        window->bar()->setValue(window->bar()->maximum());
+        settle();
+
+        ScriptedChannel &second = screen->sendAndWait(u"And what about next year?"_s);
+        second.push(ClaudeEvent::textDelta(u"Next year the plan is to hold prices for the tours and to"_s));
+        QTRY_VERIFY(screen->conversation.items().last().kind.asAssistant());
+        settle();
+        QTest::mouseClick(window->composer()->stopButton(), Qt::LeftButton);
+        QTRY_COMPARE(second.interrupts, 1);
+        second.push(ClaudeEvent::turnFinished(u"Stopped"_s));
+        QTRY_VERIFY(screen->conversation.canSend());
+        settle();
+        screenshot(window->window, u"conversation-after-stop"_s);
+
+        ScriptedChannel &third = screen->sendAndWait(u"Send the new list to the crew."_s);
+        third.push(ClaudeEvent::turnFinished(u"Claude Code stopped with an error: the request was too large for the "
+                                             "model to take in one go, so nothing was changed. Try again with fewer "
+                                             "files attached."_s));
+        QTRY_VERIFY(screen->conversation.canSend());
+        settle();
+        screenshot(window->window, u"conversation-error"_s);
+
+        window.reset();
+        settle();
+        {
+            ConversationWindow smallest(*screen, QSize());
+            screenshot(smallest.window, u"conversation-error-smallest"_s);
+            smallest.bar()->setValue(smallest.bar()->maximum() / 2);
+            settle();
+            screenshot(smallest.window, u"conversation-long-reply-smallest"_s);
+        }
+        settle();
+        screen.reset();
         settle();
     }
 };

@@ -113,6 +113,7 @@ private Q_SLOTS:
     void rowsAreKeptByIdAndRedrawnOnlyWhenChanged()
     {
         TranscriptColumn column(screen->context());
+        column.resize(800, 600);
         const ConversationItem a = item(ConversationItemKind::user(u"one"_s));
         const ConversationItem b = item(ConversationItemKind::assistant(u"two"_s), true);
         QCOMPARE(column.setRows({ConversationRow::item(a), ConversationRow::item(b)}, false), 2);

@@ -26,6 +26,7 @@
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
+#include <QTextTable>
 #include <QVBoxLayout>
 
 using namespace wenlo;
@@ -39,25 +40,6 @@ struct SignedIn : test::AppFixture {
         QTRY_VERIFY(app->phase().isSignedIn());
     }
 };
-
-QStringList blockNames(const MarkdownReply &reply)
-{
-    QStringList names;
-    for (qsizetype i = 0; reply.blockView(i); ++i)
-        names.append(reply.blockView(i)->objectName());
-    return names;
-}
-
-// The visible text of every rich text view inside `widget`, in order.
-QString shownText(const QWidget &widget)
-{
-    QStringList texts;
-    for (const RichTextView *view : widget.findChildren<RichTextView *>())
-        texts.append(view->document()->toPlainText());
-    if (auto *self = qobject_cast<const RichTextView *>(&widget))
-        texts.prepend(self->document()->toPlainText());
-    return texts.join(u'\n');
-}
 
 // The format of the character at the first occurrence of `needle`.
 QTextCharFormat formatAt(const QTextDocument &document, const QString &needle)
@@ -139,42 +121,61 @@ private Q_SLOTS:
         test::settleEvents();
     }
 
-    void blocksBecomeTheirViews_data()
+    void everyBlockButAChartIsOneDocument_data()
     {
         QTest::addColumn<QString>("markdown");
-        QTest::addColumn<QStringList>("views");
-        const QString text = QStringLiteral("markdownText");
-        QTest::newRow("empty") << QString() << QStringList {};
-        QTest::newRow("two paragraphs are one block") << QStringLiteral("One.\n\nTwo.") << QStringList {text};
+        QTest::addColumn<QStringList>("texts");
+        QTest::addColumn<int>("textViews");
+        QTest::newRow("empty") << QString() << QStringList {} << 0;
+        QTest::newRow("two paragraphs are one block") << QStringLiteral("One.\n\nTwo.") << QStringList {QStringLiteral("One.\n\nTwo.")} << 1;
         QTest::newRow("heading and text")
-            << QStringLiteral("# Title\nBody") << QStringList {QStringLiteral("markdownHeading"), text};
-        QTest::newRow("list") << QStringLiteral("- a\n- b") << QStringList {QStringLiteral("markdownList")};
-        QTest::newRow("quote") << QStringLiteral("> a\n> b") << QStringList {QStringLiteral("markdownQuote")};
-        QTest::newRow("code") << QStringLiteral("```swift\nlet a = 1\n```") << QStringList {QStringLiteral("markdownCode")};
-        QTest::newRow("rule") << QStringLiteral("a\n\n---\n\nb")
-                              << QStringList {text, QStringLiteral("markdownRule"), text};
-        QTest::newRow("table") << QStringLiteral("| a | b |\n|---|---|\n| 1 | 2 |")
-                               << QStringList {QStringLiteral("markdownTable")};
-        QTest::newRow("broken chart") << QStringLiteral("```Chart\n{\"type\": \"line\"}\n```")
-                                      << QStringList {QStringLiteral("markdownInvalidChart")};
+            << QStringLiteral("# Title\nBody") << QStringList {QStringLiteral("Title"), QStringLiteral("Body")} << 1;
+        QTest::newRow("every kind of text")
+            << QStringLiteral("# Title\n\nSome text.\n\n- a\n- b\n\n> quoted\n> twice\n\n```swift\nlet a = 1\n```\n\n---\n\n"
+                              "| a | b |\n|---|---|\n| 1 | 2 |\n\nEnd.")
+            << QStringList {QStringLiteral("Title"), QStringLiteral("Some text."), QStringLiteral("•\ta\n•\tb"),
+                   QStringLiteral("quoted\ntwice"), QStringLiteral("let a = 1"), QString(), QStringLiteral("a\nb\n1\n2"),
+                   QStringLiteral("End.")}
+            << 1;
+        QTest::newRow("a chart stands between two texts")
+            << QStringLiteral("Before\n\n```chart\n{\"type\": \"line\", \"title\": \"T\", \"metric_id\": "
+                              "\"6f1c2a3e-0000-4000-8000-000000000001\"}\n```\n\nAfter")
+            << QStringList {QStringLiteral("Before"), QString(), QStringLiteral("After")} << 2;
     }
-    void blocksBecomeTheirViews()
+    void everyBlockButAChartIsOneDocument()
     {
         QFETCH(QString, markdown);
-        QFETCH(QStringList, views);
+        QFETCH(QStringList, texts);
+        QFETCH(int, textViews);
         MarkdownReply reply;
         reply.setMarkdown(markdown);
-        QCOMPARE(blockNames(reply), views);
+        QCOMPARE(reply.textViews().size(), textViews);
+        QStringList shown;
+        for (qsizetype i = 0; i < reply.blocks().size(); ++i) {
+            shown.append(reply.blockText(i).replace(QStringLiteral("\n\t"), QStringLiteral("\n")));
+            QVERIFY(reply.blockView(i));
+            // A chart is a view of its own; every other block is shown by a text view.
+            QCOMPARE(qobject_cast<ChartBlock *>(reply.blockView(i)) != nullptr,
+                reply.blocks().at(i).blockCase() == MarkdownBlock::Case::chart);
+        }
+        QCOMPARE(shown, texts);
+        QCOMPARE(reply.findChildren<RichTextView *>().size(), textViews);
     }
 
     void blankLineStaysInsideTheParagraph()
     {
-        MarkdownReply reply;
-        reply.setMarkdown(QStringLiteral("One.\n\nTwo."));
-        QCOMPARE(shownText(*reply.blockView(0)), QStringLiteral("One.\n\nTwo."));
+        MarkdownReply one;
+        one.setMarkdown(QStringLiteral("One.\nTwo."));
+        MarkdownReply blank;
+        blank.setMarkdown(QStringLiteral("One.\n\nTwo."));
+        QCOMPARE(blank.blockText(0), QStringLiteral("One.\n\nTwo."));
+        // The blank line takes a line's room, not a block's gap more.
+        const int line = QFontMetrics(blank.font()).lineSpacing();
+        const int extra = blank.heightForWidth(400) - one.heightForWidth(400);
+        QVERIFY2(extra >= line && extra <= line + 5, qPrintable(QString::number(extra)));
     }
 
-    void headingsTakeTheirSizeAndAreNotSelectable_data()
+    void headingsTakeTheirSize_data()
     {
         QTest::addColumn<int>("level");
         QTest::addColumn<int>("pixels");
@@ -183,30 +184,29 @@ private Q_SLOTS:
         QTest::newRow("3") << 3 << 17;
         QTest::newRow("6") << 6 << 17;
     }
-    void headingsTakeTheirSizeAndAreNotSelectable()
+    void headingsTakeTheirSize()
     {
         QFETCH(int, level);
         QFETCH(int, pixels);
         MarkdownReply reply;
-        reply.setMarkdown(QString(level, u'#') + QStringLiteral(" Plans **now**"));
-        auto *heading = qobject_cast<RichTextView *>(reply.blockView(0));
-        QVERIFY(heading);
-        QCOMPARE(heading->document()->toPlainText(), QStringLiteral("Plans now"));
-        const QTextCharFormat plain = formatAt(*heading->document(), QStringLiteral("Plans"));
+        reply.setMarkdown(QString(level, u'#') + QStringLiteral(" Plans **now**\n\nBody"));
+        QCOMPARE(reply.blockText(0), QStringLiteral("Plans now"));
+        const QTextDocument &doc = *reply.textViews().first()->document();
+        const QTextCharFormat plain = formatAt(doc, QStringLiteral("Plans"));
         QCOMPARE(plain.font().pixelSize(), pixels);
         QCOMPARE(plain.font().weight(), QFont::DemiBold);
         QCOMPARE(plain.font().family(), textFamily());
-        QCOMPARE(formatAt(*heading->document(), QStringLiteral("now")).font().pixelSize(), pixels);
-        QVERIFY(formatAt(*heading->document(), QStringLiteral("now")).font().weight() >= QFont::Bold);
-        QVERIFY(!(heading->textInteractionFlags() & Qt::TextSelectableByMouse));
+        QCOMPARE(formatAt(doc, QStringLiteral("now")).font().pixelSize(), pixels);
+        QVERIFY(formatAt(doc, QStringLiteral("now")).font().weight() >= QFont::Bold);
+        QCOMPARE(formatAt(doc, QStringLiteral("Body")).font().pixelSize(), reply.font().pixelSize());
     }
 
     void listMarkers_data()
     {
         QTest::addColumn<QString>("markdown");
         QTest::addColumn<QString>("shown");
-        QTest::newRow("ordered from 7") << QStringLiteral("7. a\n8. b\n9. c") << QStringLiteral("7.\na\n8.\nb\n9.\nc");
-        QTest::newRow("bullets") << QStringLiteral("- a\n- b") << QStringLiteral("•\na\n•\nb");
+        QTest::newRow("ordered from 7") << QStringLiteral("7. a\n8. b\n9. c") << QStringLiteral("7.\ta\n8.\tb\n9.\tc");
+        QTest::newRow("bullets") << QStringLiteral("- a\n- b") << QStringLiteral("•\ta\n•\tb");
     }
     void listMarkers()
     {
@@ -214,8 +214,29 @@ private Q_SLOTS:
         QFETCH(QString, shown);
         MarkdownReply reply;
         reply.setMarkdown(markdown);
-        // The paragraphs a document keeps around its table are empty.
-        QCOMPARE(shownText(*reply.blockView(0)).trimmed(), shown);
+        QCOMPARE(reply.blockText(0).replace(QStringLiteral("\n\t"), QStringLiteral("\n")), shown);
+    }
+
+    void listItemsHangUnderTheirText()
+    {
+        QWidget window;
+        MarkdownReply *reply = showReply({},
+            QStringLiteral("9. short\n10. an item long enough to wrap onto a second line at this width, and a third"),
+            window);
+        window.resize(300, 600);
+        QCoreApplication::processEvents();
+        const QTextDocument &doc = *reply->textViews().first()->document();
+        const QTextBlock wrapped = doc.find(QStringLiteral("an item")).block();
+        QTextLayout *lines = wrapped.layout();
+        QVERIFY(lines->lineCount() >= 2);
+        // The wrapped lines start where the item's text starts, past the marker.
+        const qreal textStart = lines->lineAt(0).cursorToX(doc.find(QStringLiteral("an item")).selectionStart() - wrapped.position());
+        QVERIFY2(qAbs(lines->lineAt(1).x() - textStart) <= 1, qPrintable(QStringLiteral("%1 against %2").arg(lines->lineAt(1).x()).arg(textStart)));
+        // The numbers line up on their dots.
+        const QTextBlock first = doc.find(QStringLiteral("short")).block();
+        const qreal dot9 = first.layout()->lineAt(0).cursorToX(doc.find(QStringLiteral("9.")).selectionEnd() - first.position());
+        const qreal dot10 = lines->lineAt(0).cursorToX(doc.find(QStringLiteral("10.")).selectionEnd() - wrapped.position());
+        QVERIFY2(qAbs(dot9 - dot10) <= 1, qPrintable(QStringLiteral("%1 against %2").arg(dot9).arg(dot10)));
     }
 
     void inlineMarkupIsStyledAndRemoved()
@@ -236,19 +257,22 @@ private Q_SLOTS:
     {
         MarkdownReply reply;
         reply.setMarkdown(QStringLiteral("<b>hi</b> <img src=\"file:///etc/passwd\"> &amp;"));
-        QCOMPARE(shownText(*reply.blockView(0)), QStringLiteral("<b>hi</b> <img src=\"file:///etc/passwd\"> &amp;"));
+        QCOMPARE(reply.blockText(0), QStringLiteral("<b>hi</b> <img src=\"file:///etc/passwd\"> &amp;"));
     }
 
-    void codeIsVerbatimAndScrollsSideways()
+    void codeIsVerbatimAndWrapsOnItsCard()
     {
         QWidget window;
         const QString line(200, u'x');
         MarkdownReply *reply = showReply({}, QStringLiteral("```python\n**not bold** ") + line + QStringLiteral("\n```"), window);
-        auto *code = reply->blockView(0);
-        QCOMPARE(shownText(*code), QStringLiteral("**not bold** ") + line);
-        auto *view = code->findChild<RichTextView *>();
-        QVERIFY(view->horizontalScrollBar()->maximum() > 0);
-        QVERIFY(code->height() < 100);
+        QCOMPARE(reply->blockText(0), QStringLiteral("**not bold** ") + line);
+        const QTextDocument &doc = *reply->textViews().first()->document();
+        QVERIFY(formatAt(doc, QStringLiteral("not bold")).font().weight() < QFont::Bold);
+        QVERIFY(formatAt(doc, QStringLiteral("not bold")).fontFixedPitch() || formatAt(doc, QStringLiteral("not bold")).font().styleHint() == QFont::TypeWriter
+            || QFontInfo(formatAt(doc, QStringLiteral("not bold")).font()).fixedPitch());
+        // The long line breaks on its card instead of running out of the reply.
+        QVERIFY(doc.idealWidth() <= reply->width() + 1);
+        QVERIFY(reply->height() > 2 * QFontMetrics(reply->font()).lineSpacing());
     }
 
     void linksOpenOnlyWhatIsSafe_data()
@@ -277,7 +301,7 @@ private Q_SLOTS:
         MarkdownReply *reply =
             showReply(fixture.environment(), QStringLiteral("See [the page](%1) now.").arg(address), window);
         QSignalSpy clicked(reply, &MarkdownReply::linkActivated);
-        auto *text = qobject_cast<RichTextView *>(reply->blockView(0));
+        RichTextView *text = reply->textViews().first();
         QCOMPARE(text->document()->toPlainText(), QStringLiteral("See the page now."));
         QCOMPARE(formatAt(*text->document(), QStringLiteral("page")).foreground().color(),
             text->palette().color(QPalette::Link));
@@ -299,8 +323,8 @@ private Q_SLOTS:
         MarkdownReply *reply = showReply(fixture.environment(),
             QStringLiteral("- read [docs](https://example.com/docs)\n\n| Name | Link |\n|---|---|\n| A | [site](https://example.com/site) |"),
             window);
-        clickText(*qobject_cast<RichTextView *>(reply->blockView(0)), QStringLiteral("docs"));
-        clickText(*qobject_cast<MarkdownTable *>(reply->blockView(1))->textView(), QStringLiteral("site"));
+        clickText(*reply->textViews().first(), QStringLiteral("docs"));
+        clickText(*reply->textViews().first(), QStringLiteral("site"));
         QCOMPARE(fixture.desktop.urls,
             (QList<QUrl> {QUrl(QStringLiteral("https://example.com/docs")), QUrl(QStringLiteral("https://example.com/site"))}));
     }
@@ -308,31 +332,59 @@ private Q_SLOTS:
     void streamingRebuildsOnlyWhatChanged()
     {
         QWidget window;
-        MarkdownReply *reply = showReply({}, QStringLiteral("# Plan\n\nFirst"), window);
-        QWidget *heading = reply->blockView(0);
-        QWidget *text = reply->blockView(1);
-        QVERIFY(!reply->setMarkdown(QStringLiteral("# Plan\n\nFirst")));
+        MarkdownReply *reply = showReply({}, QStringLiteral("# Plan\n\n| a | b |\n|---|---|\n| 1 | 2 |\n\nFirst"), window);
+        RichTextView *text = reply->textViews().first();
+        QVERIFY(!reply->setMarkdown(QStringLiteral("# Plan\n\n| a | b |\n|---|---|\n| 1 | 2 |\n\nFirst")));
         QSignalSpy grew(reply, &MarkdownReply::heightChanged);
-        QVERIFY(reply->setMarkdown(QStringLiteral("# Plan\n\nFirst line\nand a second line")));
+        // Only the growing paragraph is written again: nothing before it changes.
+        const int paragraph = text->document()->find(QStringLiteral("First")).selectionStart();
+        int firstChange = std::numeric_limits<int>::max();
+        connect(text->document(), &QTextDocument::contentsChange, reply,
+            [&](int position, int, int) { firstChange = std::min(firstChange, position); });
+        QVERIFY(reply->setMarkdown(QStringLiteral("# Plan\n\n| a | b |\n|---|---|\n| 1 | 2 |\n\nFirst line\nand a second line")));
         QCOMPARE(grew.size(), 1);
-        // The same blocks keep their views; the growing one is updated in place.
-        QCOMPARE(reply->blockView(0), heading);
-        QCOMPARE(reply->blockView(1), text);
-        QCOMPARE(shownText(*text), QStringLiteral("First line\nand a second line"));
+        QVERIFY2(firstChange >= paragraph - 1, qPrintable(QStringLiteral("%1 before %2").arg(firstChange).arg(paragraph)));
+        QCOMPARE(reply->textViews(), QList<RichTextView *> {text});
+        QCOMPARE(reply->blockText(2), QStringLiteral("First line\nand a second line"));
 
         // A table header shows as text until its separator arrives.
         reply->setMarkdown(QStringLiteral("# Plan\n\n| a | b |"));
-        QCOMPARE(blockNames(*reply), (QStringList {QStringLiteral("markdownHeading"), QStringLiteral("markdownText")}));
+        QCOMPARE(reply->blocks().last().blockCase(), MarkdownBlock::Case::text);
+        QCOMPARE(reply->blockText(1), QStringLiteral("| a | b |"));
         reply->setMarkdown(QStringLiteral("# Plan\n\n| a | b |\n|---|---|"));
-        QCOMPARE(blockNames(*reply), (QStringList {QStringLiteral("markdownHeading"), QStringLiteral("markdownTable")}));
-        QCOMPARE(reply->blockView(0), heading);
+        QCOMPARE(reply->blocks().last().blockCase(), MarkdownBlock::Case::table);
+        QCOMPARE(reply->blockText(1), QStringLiteral("a\nb"));
 
         // An open fence takes the rest as its body and grows line by line.
         reply->setMarkdown(QStringLiteral("```\nline 1"));
-        QWidget *code = reply->blockView(0);
         reply->setMarkdown(QStringLiteral("```\nline 1\nline 2"));
-        QCOMPARE(reply->blockView(0), code);
-        QCOMPARE(shownText(*code), QStringLiteral("line 1\nline 2"));
+        QCOMPARE(reply->blockText(0), QStringLiteral("line 1\nline 2"));
+        QCOMPARE(reply->textViews(), QList<RichTextView *> {text});
+    }
+
+    void aStreamedReplyEndsAsIfRenderedWhole()
+    {
+        // Every step of a streamed answer shows what rendering that text from
+        // nothing shows, whatever block the step ends in.
+        const QString whole = QStringLiteral(
+            "# Prices\n\nThey rose **twice**.\n\n| Product | Price |\n|---|---:|\n| Tour | 450 |\n\n- one\n- two\n\n"
+            "> a quote\n\n```\ncode line\n```\n\n---\n\n```chart\n{}\n```\n\nThe end, with [a link](https://a.b).");
+        QWidget window;
+        MarkdownReply *streamed = showReply({}, QString(), window);
+        for (qsizetype length = 1; length <= whole.size(); length += 3) {
+            const QString text = whole.left(length);
+            streamed->setMarkdown(text);
+            MarkdownReply fresh;
+            fresh.setMarkdown(text);
+            QCOMPARE(streamed->textViews().size(), fresh.textViews().size());
+            for (qsizetype i = 0; i < fresh.textViews().size(); ++i) {
+                const QTextDocument &a = *streamed->textViews().at(i)->document();
+                const QTextDocument &b = *fresh.textViews().at(i)->document();
+                QCOMPARE(a.toPlainText(), b.toPlainText());
+                QCOMPARE(a.blockCount(), b.blockCount());
+                QCOMPARE(a.toHtml(), b.toHtml());
+            }
+        }
     }
 
     void tableColumnRules_data()
@@ -371,24 +423,48 @@ private Q_SLOTS:
         QCOMPARE(MarkdownTable::stretches(header, rows), !fits);
     }
 
-    void tableWidthAndAlignment()
+    void tablesKeepTheirNaturalColumnWidths()
     {
         QWidget window;
         MarkdownReply *reply = showReply({},
             QStringLiteral("| Item | Sum |\n|---|---|\n| Tea | 12 |\n| Cake | -3 |\n\n"
-                           "| Description | Sum |\n|---|---|\n| A rather long description of the row | 4 |"),
+                           "| Description | Sum |\n|---|---|\n| A rather long description of the row, long enough to wrap | 4 |"),
             window);
-        auto *narrow = qobject_cast<MarkdownTable *>(reply->blockView(0));
-        auto *wide = qobject_cast<MarkdownTable *>(reply->blockView(1));
-        QTRY_VERIFY(narrow->width() < reply->width() / 2);
-        QCOMPARE(wide->width(), reply->width());
+        // Wherever the reply's text is, the table cells' places.
+        QTextDocument *doc = nullptr;
+        RichTextView *view = nullptr;
+        for (RichTextView *text : reply->findChildren<RichTextView *>()) {
+            if (!text->document()->find(QStringLiteral("Description")).isNull()) {
+                doc = text->document();
+                view = text;
+            }
+        }
+        QVERIFY(doc);
+        QTRY_VERIFY(view->isVisible());
+        const auto cellRect = [&](const QString &needle, int occurrence = 0) {
+            QTextCursor found = doc->find(needle);
+            for (int i = 0; i < occurrence; ++i)
+                found = doc->find(needle, found);
+            return doc->documentLayout()->blockBoundingRect(found.block());
+        };
+        const QTextTable *narrow = doc->find(QStringLiteral("Tea")).currentTable();
+        const QTextTable *wide = doc->find(QStringLiteral("Description")).currentTable();
+        QVERIFY(narrow && wide && narrow != wide);
+        const QRectF narrowBox = doc->documentLayout()->frameBoundingRect(const_cast<QTextTable *>(narrow));
+        const QRectF wideBox = doc->documentLayout()->frameBoundingRect(const_cast<QTextTable *>(wide));
+        // All short: the card hugs the table.
+        QVERIFY2(narrowBox.width() < view->width() / 2, qPrintable(QString::number(narrowBox.width())));
+        // A long column: the table takes the whole width, and only that column grows.
+        QVERIFY(wideBox.width() >= view->width() - 1);
+        const qreal sumWidth = cellRect(QStringLiteral("Sum"), 1).width();
+        QVERIFY2(sumWidth < 60, qPrintable(QString::number(sumWidth)));
+        QVERIFY(cellRect(QStringLiteral("A rather long")).width() > view->width() / 2);
         // The numeric column's cells align to the trailing edge, the others to the leading.
-        const QTextDocument &doc = *narrow->textView()->document();
-        QCOMPARE(doc.find(QStringLiteral("12")).block().blockFormat().alignment() & Qt::AlignHorizontal_Mask,
+        QCOMPARE(doc->find(QStringLiteral("12")).block().blockFormat().alignment() & Qt::AlignHorizontal_Mask,
             Qt::AlignRight | Qt::AlignAbsolute);
-        QCOMPARE(doc.find(QStringLiteral("Sum")).block().blockFormat().alignment() & Qt::AlignHorizontal_Mask,
+        QCOMPARE(doc->find(QStringLiteral("Sum")).block().blockFormat().alignment() & Qt::AlignHorizontal_Mask,
             Qt::AlignRight | Qt::AlignAbsolute);
-        QCOMPARE(doc.find(QStringLiteral("Tea")).block().blockFormat().alignment() & Qt::AlignHorizontal_Mask,
+        QCOMPARE(doc->find(QStringLiteral("Tea")).block().blockFormat().alignment() & Qt::AlignHorizontal_Mask,
             Qt::AlignLeft | Qt::AlignAbsolute);
     }
 
@@ -397,7 +473,7 @@ private Q_SLOTS:
         SignedIn fixture;
         QWidget window;
         MarkdownReply *reply = showReply(fixture.environment(),
-            QStringLiteral("Plain [link](https://a.example)\n\n> quoted\n\n- item\n\n| a |\n|---|\n| b |\n\n```\ncode\n```\n\n"
+            QStringLiteral("Plain [link](https://a.example)\n\n> quoted\n\n- item\n\n| head |\n|---|\n| cell |\n\n```\ncode\n```\n\n"
                            "```chart\n{\"type\": \"pie\", \"title\": \"Mix\", \"group_by\": \"channel\", \"metric_id\": \"6f1c2a3e-0000-4000-8000-000000000001\"}\n```"),
             window);
         auto *chart = qobject_cast<ChartBlock *>(reply->blockView(5));
@@ -408,29 +484,26 @@ private Q_SLOTS:
         QCOMPARE(chart->state(), ChartBlock::State::drawn);
         QVERIFY(chart->findChild<QWidget *>(QStringLiteral("pieChart")));
         const QPalette dark = brandPalette(true);
-        const auto colourOf = [&](int block, const QString &needle) {
-            auto *view = reply->blockView(block)->findChild<RichTextView *>();
-            if (!view)
-                view = qobject_cast<RichTextView *>(reply->blockView(block));
-            return formatAt(*view->document(), needle).foreground().color().rgb();
-        };
-        QCOMPARE(colourOf(0, QStringLiteral("Plain")), dark.color(QPalette::WindowText).rgb());
-        QCOMPARE(colourOf(0, QStringLiteral("link")), brandColor(BrandColor::accent, dark).rgb());
-        QCOMPARE(colourOf(1, QStringLiteral("quoted")), foreground(Foreground::secondary, dark).rgb());
-        QCOMPARE(colourOf(2, QStringLiteral("item")), dark.color(QPalette::Text).rgb());
-        QCOMPARE(colourOf(3, QStringLiteral("b")), dark.color(QPalette::Text).rgb());
-        QCOMPARE(colourOf(4, QStringLiteral("code")), dark.color(QPalette::Text).rgb());
+        const QTextDocument &doc = *reply->textViews().first()->document();
+        const auto colourOf = [&](const QString &needle) { return formatAt(doc, needle).foreground().color().rgb(); };
+        QCOMPARE(colourOf(QStringLiteral("Plain")), dark.color(QPalette::WindowText).rgb());
+        QCOMPARE(colourOf(QStringLiteral("link")), brandColor(BrandColor::accent, dark).rgb());
+        QCOMPARE(colourOf(QStringLiteral("quoted")), foreground(Foreground::secondary, dark).rgb());
+        QCOMPARE(colourOf(QStringLiteral("item")), dark.color(QPalette::Text).rgb());
+        QCOMPARE(colourOf(QStringLiteral("cell")), dark.color(QPalette::Text).rgb());
+        QCOMPARE(formatAt(doc, QStringLiteral("code")).foreground().color().rgb(), dark.color(QPalette::Text).rgb());
     }
 
     void invalidChartShowsTheReason()
     {
         MarkdownReply reply;
         reply.setMarkdown(QStringLiteral("Before\n\n```chart\n{}\n```\n\nAfter"));
-        QCOMPARE(blockNames(reply), (QStringList {QStringLiteral("markdownText"), QStringLiteral("markdownInvalidChart"),
-                                        QStringLiteral("markdownText")}));
-        auto *label = reply.blockView(1)->findChild<QLabel *>(QStringLiteral("invalidChartText"));
-        QVERIFY(label->text().startsWith(QStringLiteral("Couldn't draw this chart: its ")));
-        QVERIFY(label->text().endsWith(u'.'));
+        QCOMPARE(reply.blocks().at(1).blockCase(), MarkdownBlock::Case::invalidChart);
+        QCOMPARE(reply.textViews().size(), 1);
+        const QString shown = reply.blockText(1);
+        QVERIFY2(shown.contains(QStringLiteral("Couldn't draw this chart: its ")), qPrintable(shown));
+        QVERIFY(shown.endsWith(u'.'));
+        QCOMPARE(reply.blockText(2), QStringLiteral("After"));
     }
 
     // --- Series rules ---
