@@ -325,6 +325,9 @@ private:
             if (QTextTable *table = MarkdownTable::insert(cursor, value.header, value.rows, baseFormat(), pal)) {
                 QTextTableFormat format = table->format();
                 format.setTopMargin(top);
+                // The block after a table gets no top margin from the
+                // layout, so the table keeps the gap below itself.
+                format.setBottomMargin(blockSpacing);
                 format.setProperty(cardRadius, MarkdownTable::cornerRadius);
                 format.setProperty(cardSeparator, true);
                 table->setFormat(format);

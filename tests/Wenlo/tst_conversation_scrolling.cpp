@@ -183,9 +183,10 @@ private Q_SLOTS:
         const QPointF local = under->mapFrom(view, centre);
         QWheelEvent wheel(local, under->mapToGlobal(local), QPoint(), QPoint(0, -120), Qt::NoButton, Qt::NoModifier,
             Qt::NoScrollPhase, false);
-        // As from the mouse: a wheel event the widget under it ignores goes on to its parents.
+        // As from the mouse: a wheel event the widget under it ignores goes on
+        // to its parents. sendEvent would mark it as not from the system.
         QSpontaneKeyEvent::setSpontaneous(&wheel);
-        QApplication::sendEvent(under, &wheel);
+        qApp->notify(under, &wheel);
         settle();
         QVERIFY2(bar->value() > 0, qPrintable(u"%1 after the wheel over a %2"_s.arg(bar->value()).arg(
                                        QString::fromLatin1(under->metaObject()->className()))));
