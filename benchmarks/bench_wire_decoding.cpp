@@ -1,5 +1,6 @@
 // Decoding a 1 MB list answer of the server into wire types, beside Qt's
-// JSON parser reading the same bytes alone (which yields only a JSON tree).
+// JSON parser reading the same bytes alone (which yields only a JSON tree),
+// and the cost of a decode that fails.
 
 #include "WenloAPI/Runtime/Coding.h"
 #include "WenloAPI/Schemas/Entities.h"
@@ -77,6 +78,38 @@ void wireDecodeToTypes(benchmark::State &state)
     state.SetBytesProcessed(state.iterations() * page().size());
 }
 BENCHMARK(wireDecodeToTypes)->Unit(benchmark::kMillisecond);
+
+// One entry whose last field has the wrong type: the cost of a decode that
+// fails late, as a oneOf pays it for each alternative that does not fit.
+const Wire::JsonValue &misfit()
+{
+    static const Wire::JsonValue json = [] {
+        QByteArray entry = page().mid(page().indexOf("{\"id\""));
+        entry.truncate(entry.indexOf(",{\"id\""));
+        entry.replace("\"updated_at\":\"2026-02-01T09:00:00Z\"", "\"updated_at\":5");
+        return Wire::readJson(entry);
+    }();
+    return json;
+}
+
+void failedDecodeWithError(benchmark::State &state)
+{
+    for (auto _ : state) {
+        try {
+            benchmark::DoNotOptimize(Wire::decode<Entity>(misfit()));
+        } catch (const Wire::DecodingError &error) {
+            benchmark::DoNotOptimize(error);
+        }
+    }
+}
+BENCHMARK(failedDecodeWithError)->Unit(benchmark::kMicrosecond);
+
+void failedDecodeTried(benchmark::State &state)
+{
+    for (auto _ : state)
+        benchmark::DoNotOptimize(Wire::tryDecode<Entity>(misfit()));
+}
+BENCHMARK(failedDecodeTried)->Unit(benchmark::kMicrosecond);
 
 } // namespace
 
