@@ -9,6 +9,9 @@ function(wenlo_target_defaults target)
     if(CMAKE_CXX_COMPILER_ID MATCHES "GNU|Clang")
         target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic)
     endif()
+    # Every symbol is visible, so a shared build needs no export macro; without
+    # one, its objects compile as the static build's and share their cache.
+    set_target_properties(${target} PROPERTIES DEFINE_SYMBOL "")
 endfunction()
 
 # wenlo_add_test(<name> SOURCES <files> [LIBRARIES <libs>])
