@@ -109,6 +109,27 @@ private Q_SLOTS:
         QVERIFY2(wrong.isEmpty(), qPrintable(wrong.join(u'\n')));
     }
 
+    // Catalogues are installed by their file names, which the core
+    // library's and the application's share: one name used twice would hide
+    // one of the two.
+    void everyCatalogueHasItsOwnName()
+    {
+        QStringList folders {QStringLiteral(WENLO_CATALOGUES_DIR)};
+#ifdef WENLO_LINKED_CATALOGUES_DIR
+        folders.append(QStringLiteral(WENLO_LINKED_CATALOGUES_DIR));
+#endif
+        QHash<QString, QString> owners;
+        QStringList clashes;
+        for (const QString &folder : folders) {
+            for (const QString &file : QDir(folder).entryList({QStringLiteral("*.ts")})) {
+                if (owners.contains(file))
+                    clashes.append(file + QStringLiteral(" in ") + owners.value(file) + QStringLiteral(" and ") + folder);
+                owners.insert(file, folder);
+            }
+        }
+        QVERIFY2(clashes.isEmpty(), qPrintable(clashes.join(u'\n')));
+    }
+
     // All catalogues are installed at once, so one text must read the same
     // in each of them; otherwise the last one installed would win.
     void catalogueAgreeOnSharedTexts()
