@@ -4,7 +4,7 @@
 //   build/release/benchmarks/bench_markdown_reply
 
 #include "Markdown/MarkdownReply.h"
-#include "Shell/Brand.h"
+#include "Common/Brand.h"
 
 #include <QApplication>
 

@@ -2,9 +2,9 @@
 
 #include "CenteredColumn.h"
 #include "Messages.h"
-#include "Shell/AppText.h"
-#include "Shell/Brand.h"
-#include "Shell/Symbols.h"
+#include "Common/AppText.h"
+#include "Common/Brand.h"
+#include "Common/Symbols.h"
 #include "WenloKit/Conversation/ConversationModel.h"
 
 #include <QApplication>

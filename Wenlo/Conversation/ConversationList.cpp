@@ -1,9 +1,9 @@
 #include "ConversationList.h"
 
-#include "Shell/AppText.h"
-#include "Shell/Brand.h"
-#include "Shell/BrandViews.h"
-#include "Shell/Symbols.h"
+#include "Common/AppText.h"
+#include "Common/Brand.h"
+#include "Common/BrandViews.h"
+#include "Common/Symbols.h"
 #include "WenloKit/AppModel/AppModel.h"
 #include "WenloKit/Conversation/ConversationModel.h"
 

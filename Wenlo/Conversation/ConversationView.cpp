@@ -1,8 +1,8 @@
 #include "ConversationView.h"
 
-#include "Shell/AppText.h"
-#include "Shell/ClaudePrompt.h"
-#include "Shell/Spinner.h"
+#include "Common/AppText.h"
+#include "Common/ClaudePrompt.h"
+#include "Common/Spinner.h"
 #include "StarterGallery.h"
 #include "Transcript.h"
 #include "WenloKit/ClaudeCode/ClaudeCodeMonitor.h"

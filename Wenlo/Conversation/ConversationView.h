@@ -5,7 +5,7 @@
 // question or the setup guidance in its place.
 
 #include "Conversation/Transcript.h"
-#include "Shell/Environment.h"
+#include "Common/Environment.h"
 #include "WenloKit/Support/TaskHandle.h"
 
 #include <QPointer>

@@ -4,7 +4,7 @@
 // conversation screen, and a side panel that shows what a reply cited or
 // what a card selected, resizable by dragging its divider.
 
-#include "Shell/Environment.h"
+#include "Common/Environment.h"
 #include "WenloKit/AppModel/ConversationInspectorItem.h"
 
 #include <QPointer>

@@ -2,10 +2,10 @@
 
 #include "Cards.h"
 #include "Platform/LinkOpener.h"
-#include "Shell/AppText.h"
-#include "Shell/Brand.h"
-#include "Shell/Failure.h"
-#include "Shell/Symbols.h"
+#include "Common/AppText.h"
+#include "Common/Brand.h"
+#include "Common/Failure.h"
+#include "Common/Symbols.h"
 #include "WenloKit/AppModel/AppModel.h"
 
 #include <QCheckBox>

@@ -5,8 +5,8 @@
 #include "Messages.h"
 #include "Platform/LinkOpener.h"
 #include "ReplyView.h"
-#include "Shell/Brand.h"
-#include "Shell/Symbols.h"
+#include "Common/Brand.h"
+#include "Common/Symbols.h"
 #include "WenloKit/AppModel/AppModel.h"
 #include "WenloKit/Drafts/Citations.h"
 

@@ -1,10 +1,10 @@
 #include "Messages.h"
 
 #include "FlowLayout.h"
-#include "Shell/AppText.h"
-#include "Shell/Brand.h"
-#include "Shell/Spinner.h"
-#include "Shell/Symbols.h"
+#include "Common/AppText.h"
+#include "Common/Brand.h"
+#include "Common/Spinner.h"
+#include "Common/Symbols.h"
 #include "WenloKit/Conversation/ConversationModel.h"
 
 #include <QFileInfo>

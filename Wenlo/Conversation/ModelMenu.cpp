@@ -1,8 +1,8 @@
 #include "ModelMenu.h"
 
-#include "Shell/AppText.h"
-#include "Shell/Brand.h"
-#include "Shell/Symbols.h"
+#include "Common/AppText.h"
+#include "Common/Brand.h"
+#include "Common/Symbols.h"
 #include "WenloKit/Conversation/ConversationModel.h"
 
 #include <QActionGroup>

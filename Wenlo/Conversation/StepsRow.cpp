@@ -3,9 +3,9 @@
 #include "Cards.h"
 #include "ItemView.h"
 #include "Messages.h"
-#include "Shell/AppText.h"
-#include "Shell/Brand.h"
-#include "Shell/Symbols.h"
+#include "Common/AppText.h"
+#include "Common/Brand.h"
+#include "Common/Symbols.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

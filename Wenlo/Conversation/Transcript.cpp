@@ -3,8 +3,8 @@
 #include "Composer.h"
 #include "ItemView.h"
 #include "Messages.h"
-#include "Shell/Brand.h"
-#include "Shell/Spinner.h"
+#include "Common/Brand.h"
+#include "Common/Spinner.h"
 #include "StepsRow.h"
 #include "WenloKit/Conversation/ConversationModel.h"
 

@@ -1,8 +1,8 @@
 #include "KnowledgePage.h"
 
 #include "Setup/SetupPath.h"
-#include "Shell/AppText.h"
-#include "Shell/Brand.h"
+#include "Common/AppText.h"
+#include "Common/Brand.h"
 #include "WenloKit/AppModel/AppModel.h"
 
 #include <QLabel>

@@ -3,7 +3,7 @@
 // The Knowledge page as far as the shell builds it: the setup checklist
 // first, for admins and owners, above the page's own content.
 
-#include "Shell/Environment.h"
+#include "Common/Environment.h"
 
 #include <QWidget>
 

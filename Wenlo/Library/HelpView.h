@@ -6,7 +6,7 @@
 // follows the local Claude Code and can register the server in it.
 
 #include "Library/HelpTopic.h"
-#include "Shell/Environment.h"
+#include "Common/Environment.h"
 #include "WenloKit/Domain/Account.h"
 
 #include <QPointer>

@@ -4,12 +4,12 @@
 #include "Library/SidebarView.h"
 #include "Knowledge/KnowledgePage.h"
 #include "Library/SingleDocumentView.h"
-#include "Shell/AppText.h"
-#include "Shell/Brand.h"
-#include "Shell/BrandViews.h"
-#include "Shell/EmptyStates.h"
-#include "Shell/Symbols.h"
-#include "Shell/TopicInvitation.h"
+#include "Common/AppText.h"
+#include "Common/Brand.h"
+#include "Common/BrandViews.h"
+#include "Common/EmptyStates.h"
+#include "Common/Symbols.h"
+#include "Common/TopicInvitation.h"
 #include "WenloKit/AppModel/AppModel.h"
 
 #include <QLabel>

@@ -4,7 +4,7 @@
 // full page or a list and a detail column, all on the detail card. It also
 // shows the alert for a failed action.
 
-#include "Shell/Environment.h"
+#include "Common/Environment.h"
 #include "WenloKit/Guidance/SidebarItem.h"
 
 #include <QDialog>

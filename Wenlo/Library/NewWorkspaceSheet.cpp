@@ -1,8 +1,8 @@
 #include "NewWorkspaceSheet.h"
 
-#include "Shell/AppText.h"
-#include "Shell/Brand.h"
-#include "Shell/Failure.h"
+#include "Common/AppText.h"
+#include "Common/Brand.h"
+#include "Common/Failure.h"
 #include "SignIn/NewWorkspaceFields.h"
 #include "SignIn/SignInView.h"
 #include "SignIn/WebsiteAddress.h"

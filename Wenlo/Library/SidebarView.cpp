@@ -1,10 +1,10 @@
 #include "SidebarView.h"
 
 #include "Library/WorkspaceFooter.h"
-#include "Shell/AppText.h"
-#include "Shell/Brand.h"
-#include "Shell/BrandViews.h"
-#include "Shell/Symbols.h"
+#include "Common/AppText.h"
+#include "Common/Brand.h"
+#include "Common/BrandViews.h"
+#include "Common/Symbols.h"
 #include "WenloKit/AppModel/AppModel.h"
 #include "WenloKit/Business/ObjectPrompt.h"
 

@@ -4,7 +4,7 @@
 // entry types in collapsible groups, the business data and the whole
 // library; the logo above, the workspace footer below.
 
-#include "Shell/Environment.h"
+#include "Common/Environment.h"
 #include "WenloKit/Business/BusinessValue.h"
 #include "WenloKit/Domain/EntityType.h"
 #include "WenloKit/Guidance/Navigation.h"

@@ -5,7 +5,7 @@
 // it or works it out with the assistant. It looks for the document again
 // whenever something may have created it.
 
-#include "Shell/Environment.h"
+#include "Common/Environment.h"
 #include "WenloKit/Domain/Entity.h"
 #include "WenloKit/Domain/EntityType.h"
 

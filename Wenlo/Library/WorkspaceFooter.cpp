@@ -1,9 +1,9 @@
 #include "WorkspaceFooter.h"
 
 #include "Library/NewWorkspaceSheet.h"
-#include "Shell/AppText.h"
-#include "Shell/Brand.h"
-#include "Shell/Symbols.h"
+#include "Common/AppText.h"
+#include "Common/Brand.h"
+#include "Common/Symbols.h"
 #include "WenloKit/AppModel/AppModel.h"
 
 #include <QHBoxLayout>

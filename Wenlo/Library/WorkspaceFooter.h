@@ -3,7 +3,7 @@
 // The foot of the sidebar: the workspace and who is signed in, with the menu
 // that switches to another workspace or creates one.
 
-#include "Shell/Environment.h"
+#include "Common/Environment.h"
 
 #include <QPointer>
 #include <QWidget>

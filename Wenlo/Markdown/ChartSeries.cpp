@@ -1,7 +1,7 @@
 #include "Markdown/ChartSeries.h"
 
-#include "Shell/AppText.h"
-#include "Shell/Brand.h"
+#include "Common/AppText.h"
+#include "Common/Brand.h"
 #include "WenloKit/Support/Formatting.h"
 
 #include <QHash>

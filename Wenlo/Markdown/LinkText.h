@@ -5,7 +5,7 @@
 // written. A click reports the link; the caller decides what opens it.
 
 #include "Markdown/RichTextView.h"
-#include "Shell/Brand.h"
+#include "Common/Brand.h"
 
 #include <QTextBlockFormat>
 #include <QTextCharFormat>

@@ -5,9 +5,9 @@
 #include "Markdown/MarkdownTable.h"
 #include "Markdown/RichTextView.h"
 #include "Platform/LinkOpener.h"
-#include "Shell/AppText.h"
-#include "Shell/Brand.h"
-#include "Shell/Symbols.h"
+#include "Common/AppText.h"
+#include "Common/Brand.h"
+#include "Common/Symbols.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QFontDatabase>

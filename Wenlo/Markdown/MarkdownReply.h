@@ -7,7 +7,7 @@
 // A new text rebuilds the document from the first block that changed, so a
 // streamed answer that grows at its end costs its last block.
 
-#include "Shell/Environment.h"
+#include "Common/Environment.h"
 #include "WenloKit/Drafts/Markdown.h"
 
 #include <QList>

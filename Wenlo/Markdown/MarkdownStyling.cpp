@@ -1,6 +1,6 @@
 #include "Markdown/MarkdownStyling.h"
 
-#include "Shell/Brand.h"
+#include "Common/Brand.h"
 
 #include <QFontDatabase>
 #include <QFontMetricsF>

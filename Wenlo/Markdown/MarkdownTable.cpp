@@ -1,7 +1,7 @@
 #include "Markdown/MarkdownTable.h"
 
 #include "Markdown/MarkdownStyling.h"
-#include "Shell/Brand.h"
+#include "Common/Brand.h"
 #include "WenloKit/Support/Text.h"
 
 #include <QTextCursor>

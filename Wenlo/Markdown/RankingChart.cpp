@@ -1,7 +1,7 @@
 #include "Markdown/RankingChart.h"
 
-#include "Shell/AppText.h"
-#include "Shell/Brand.h"
+#include "Common/AppText.h"
+#include "Common/Brand.h"
 
 #include <QGridLayout>
 #include <QLabel>

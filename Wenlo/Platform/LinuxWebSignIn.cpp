@@ -1,7 +1,7 @@
 #include "LinuxWebSignIn.h"
 
 #include "Platform/BrowserSignIn.h"
-#include "Shell/AppText.h"
+#include "Common/AppText.h"
 
 namespace wenlo {
 

@@ -5,7 +5,7 @@
 // website are stored, per workspace, in the user defaults.
 
 #include "Library/HelpTopic.h"
-#include "Shell/Environment.h"
+#include "Common/Environment.h"
 #include "WenloKit/Domain/Connection.h"
 #include "WenloKit/Guidance/Setup.h"
 #include "WenloKit/Support/TaskHandle.h"

@@ -1,9 +1,9 @@
 #include "AboutView.h"
 
 #include "Platform/LinkOpener.h"
-#include "Shell/AppText.h"
-#include "Shell/Brand.h"
-#include "Shell/BrandViews.h"
+#include "Common/AppText.h"
+#include "Common/Brand.h"
+#include "Common/BrandViews.h"
 #include "WenloUpdates/AppUpdater.h"
 
 #include <QCoreApplication>

@@ -5,7 +5,7 @@
 // appearance, keeps the launcher badge at the number of things waiting and
 // shows the Claude Code prompt while the monitor asks.
 
-#include "Shell/Environment.h"
+#include "Common/Environment.h"
 
 #include <QPointer>
 #include <QWidget>

@@ -4,7 +4,7 @@
 // and menus, and the launch task of the main window.
 
 #include "Library/HelpView.h"
-#include "Shell/Environment.h"
+#include "Common/Environment.h"
 #include "Shell/RootView.h"
 #include "WenloKit/ClaudeCode/ClaudeCodeEngine.h"
 

@@ -1,7 +1,7 @@
 #include "NewWorkspaceFields.h"
 
-#include "Shell/AppText.h"
-#include "Shell/Brand.h"
+#include "Common/AppText.h"
+#include "Common/Brand.h"
 #include "WenloKit/Domain/Account.h"
 
 #include <QComboBox>

@@ -7,7 +7,7 @@
 #include "WidgetTesting.h"
 
 #include "Platform/LinkOpener.h"
-#include "Shell/Environment.h"
+#include "Common/Environment.h"
 #include "WenloKit/AppModel/AppModel.h"
 #include "WenloKit/ClaudeCode/ClaudeCodeMonitor.h"
 #include "WenloKit/ClaudeCode/ConversationEngine.h"

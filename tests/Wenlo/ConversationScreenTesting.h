@@ -13,7 +13,7 @@
 #include "Conversation/ConversationContext.h"
 #include "Library/LibraryView.h"
 #include "Platform/LinkOpener.h"
-#include "Shell/Environment.h"
+#include "Common/Environment.h"
 #include "WenloKit/ClaudeCode/ClaudeCodeMonitor.h"
 
 #include <QAbstractScrollArea>

@@ -1,8 +1,8 @@
 #include "WidgetTesting.h"
 
-#include "Shell/Appearance.h"
-#include "Shell/Brand.h"
-#include "Shell/Spinner.h"
+#include "Common/Appearance.h"
+#include "Common/Brand.h"
+#include "Common/Spinner.h"
 
 #include <QDir>
 #include <QTest>

@@ -3,7 +3,7 @@
 
 #include "Platform/LinkOpener.h"
 #include "Shell/AboutView.h"
-#include "Shell/Appearance.h"
+#include "Common/Appearance.h"
 #include "WenloUpdates/AppUpdater.h"
 
 #include <QLabel>

@@ -5,7 +5,7 @@
 #include "Platform/DockBadge.h"
 #include "Shell/RootView.h"
 #include "Library/HelpView.h"
-#include "Shell/AppText.h"
+#include "Common/AppText.h"
 #include "Shell/WenloApp.h"
 #include "WenloKit/ClaudeCode/ClaudeCodeMonitor.h"
 #include "WenloKit/Routines/RoutineRunner.h"

@@ -1,10 +1,10 @@
 #include "WidgetTesting.h"
 
-#include "Shell/Appearance.h"
-#include "Shell/Brand.h"
-#include "Shell/BrandViews.h"
-#include "Shell/EmptyStates.h"
-#include "Shell/Symbols.h"
+#include "Common/Appearance.h"
+#include "Common/Brand.h"
+#include "Common/BrandViews.h"
+#include "Common/EmptyStates.h"
+#include "Common/Symbols.h"
 
 #include <QFontDatabase>
 #include <QFontInfo>

@@ -2,8 +2,8 @@
 #include "WidgetTesting.h"
 
 #include "Platform/LinkOpener.h"
-#include "Shell/Appearance.h"
-#include "Shell/ClaudePrompt.h"
+#include "Common/Appearance.h"
+#include "Common/ClaudePrompt.h"
 #include "WenloKit/ClaudeCode/ClaudeCodeMonitor.h"
 #include "WenloKit/ClaudeCode/ConversationEngine.h"
 

@@ -7,7 +7,7 @@
 #include "Conversation/StepsRow.h"
 #include "Conversation/Transcript.h"
 #include "Conversation/ConversationView.h"
-#include "Shell/Appearance.h"
+#include "Common/Appearance.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>

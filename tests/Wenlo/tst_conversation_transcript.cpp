@@ -6,7 +6,7 @@
 #include "Conversation/StepsRow.h"
 #include "Conversation/Transcript.h"
 #include "Markdown/MarkdownReply.h"
-#include "Shell/Appearance.h"
+#include "Common/Appearance.h"
 
 #include <QLabel>
 #include <QTextBrowser>

@@ -6,7 +6,7 @@
 #include "Conversation/ModelMenu.h"
 #include "Conversation/StarterGallery.h"
 #include "Conversation/Transcript.h"
-#include "Shell/ClaudePrompt.h"
+#include "Common/ClaudePrompt.h"
 
 #include <QMenu>
 #include <QPushButton>

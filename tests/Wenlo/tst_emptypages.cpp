@@ -3,8 +3,8 @@
 #include "WidgetTesting.h"
 
 #include "Library/SingleDocumentView.h"
-#include "Shell/Appearance.h"
-#include "Shell/TopicInvitation.h"
+#include "Common/Appearance.h"
+#include "Common/TopicInvitation.h"
 #include "WenloKit/Guidance/Onboarding.h"
 
 #include <QLabel>

@@ -4,7 +4,7 @@
 #include "WidgetTesting.h"
 
 #include "Library/HelpView.h"
-#include "Shell/Appearance.h"
+#include "Common/Appearance.h"
 #include "WenloKit/ClaudeCode/ClaudeCodeError.h"
 #include "WenloKit/ClaudeCode/MCPRegistration.h"
 #include "WenloKit/Domain/WenloError.h"

@@ -2,7 +2,7 @@
 #include "TaskTesting.h"
 #include "WidgetTesting.h"
 
-#include "Knowledge/KnowledgeReading.h"
+#include "Setup/KnowledgeReading.h"
 #include "WenloKit/Guidance/Onboarding.h"
 
 #include <QHttpServer>

@@ -7,7 +7,7 @@
 #include "SignIn/NewWorkspaceFields.h"
 #include "Library/SidebarView.h"
 #include "Library/WorkspaceFooter.h"
-#include "Shell/Appearance.h"
+#include "Common/Appearance.h"
 
 #include <QLabel>
 #include <QLineEdit>

@@ -8,8 +8,8 @@
 #include "Markdown/MarkdownText.h"
 #include "Markdown/MarkdownTextEditor.h"
 #include "Platform/LinkOpener.h"
-#include "Shell/Appearance.h"
-#include "Shell/Brand.h"
+#include "Common/Appearance.h"
+#include "Common/Brand.h"
 
 #include <QClipboard>
 #include <QLineEdit>

@@ -11,8 +11,8 @@
 #include "Markdown/MarkdownReply.h"
 #include "Markdown/MarkdownTable.h"
 #include "Markdown/RankingChart.h"
-#include "Shell/Appearance.h"
-#include "Shell/Brand.h"
+#include "Common/Appearance.h"
+#include "Common/Brand.h"
 #include "TaskTesting.h"
 
 #include <QAbstractTextDocumentLayout>

@@ -4,7 +4,7 @@
 
 #include "Knowledge/KnowledgePage.h"
 #include "Setup/SetupPath.h"
-#include "Shell/Appearance.h"
+#include "Common/Appearance.h"
 #include "WenloKit/Guidance/Onboarding.h"
 #include "WenloKit/Routines/RoutineRunner.h"
 

@@ -6,7 +6,7 @@
 #include "Platform/LinuxWebSignIn.h"
 #include "SignIn/NewWorkspaceFields.h"
 #include "SignIn/SignInView.h"
-#include "Shell/Failure.h"
+#include "Common/Failure.h"
 #include "SignIn/WebsiteAddress.h"
 
 #include <QComboBox>

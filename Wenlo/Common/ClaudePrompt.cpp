@@ -1,11 +1,11 @@
 #include "ClaudePrompt.h"
 
 #include "Platform/LinkOpener.h"
-#include "Shell/AppText.h"
-#include "Shell/Brand.h"
-#include "Shell/BrandViews.h"
-#include "Shell/Spinner.h"
-#include "Shell/Symbols.h"
+#include "Common/AppText.h"
+#include "Common/Brand.h"
+#include "Common/BrandViews.h"
+#include "Common/Spinner.h"
+#include "Common/Symbols.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

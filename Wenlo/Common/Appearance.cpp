@@ -1,7 +1,7 @@
 #include "Appearance.h"
 
 #include "Brand.h"
-#include "Shell/AppText.h"
+#include "Common/AppText.h"
 
 #include <QApplication>
 #include <QStyle>

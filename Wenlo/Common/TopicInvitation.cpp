@@ -1,8 +1,8 @@
 #include "TopicInvitation.h"
 
-#include "Shell/AppText.h"
-#include "Shell/BrandViews.h"
-#include "Shell/GuidedTalk.h"
+#include "Common/AppText.h"
+#include "Common/BrandViews.h"
+#include "Common/GuidedTalk.h"
 #include "WenloKit/AppModel/AppModel.h"
 #include "WenloKit/ClaudeCode/ClaudeCodeMonitor.h"
 #include "WenloKit/Conversation/ConversationModel.h"

@@ -1,6 +1,6 @@
 #include "EmptyStates.h"
 
-#include "Shell/Brand.h"
+#include "Common/Brand.h"
 
 #include <QFile>
 #include <QHBoxLayout>

@@ -1,6 +1,6 @@
 #include "KnowledgeReading.h"
 
-#include "Shell/AppText.h"
+#include "Common/AppText.h"
 #include "WenloKit/AppModel/AppModel.h"
 #include "WenloKit/Conversation/ConversationModel.h"
 #include "WenloKit/Guidance/Onboarding.h"

@@ -4,7 +4,7 @@
 // toolbar and link buttons, the accent-tinted prominent button, and the card
 // of tappable action rows.
 
-#include "Shell/Brand.h"
+#include "Common/Brand.h"
 
 #include <QAbstractButton>
 #include <QLabel>

@@ -3,8 +3,8 @@
 // The page of an entry type that has nothing yet: what the type is for, and
 // two ways to fill it, an interview with the assistant or the editor.
 
-#include "Shell/EmptyStates.h"
-#include "Shell/Environment.h"
+#include "Common/EmptyStates.h"
+#include "Common/Environment.h"
 #include "WenloKit/Domain/EntityType.h"
 
 #include <QPointer>

@@ -1,6 +1,6 @@
 #include "BrandViews.h"
 
-#include "Shell/Symbols.h"
+#include "Common/Symbols.h"
 
 #include <QEnterEvent>
 #include <QFontMetrics>

@@ -1,6 +1,6 @@
 #include "Failure.h"
 
-#include "Shell/AppText.h"
+#include "Common/AppText.h"
 #include "WenloKit/AppModel/AppModel.h"
 #include "WenloKit/Domain/WenloError.h"
 #include "WenloKit/Identity/SignIn.h"

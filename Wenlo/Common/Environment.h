@@ -3,7 +3,7 @@
 // What a window hands its views: the application's long-lived objects, by
 // pointer, each only where a view reads it.
 
-#include "Shell/ClaudePrompt.h"
+#include "Common/ClaudePrompt.h"
 
 #include <QCoro/QCoroTask>
 #include <QSettings>
