@@ -15,6 +15,7 @@
 #include "Shell/AppText.h"
 #include "Shell/Brand.h"
 #include "Shell/RootView.h"
+#include "Shell/Symbols.h"
 #include "WenloKit/AppModel/AppModel.h"
 #include "WenloKit/ClaudeCode/ClaudeCodeEngine.h"
 #include "WenloKit/ClaudeCode/ClaudeCodeMonitor.h"
@@ -428,6 +429,7 @@ int runWenlo(int argc, char **argv)
         // first widget.
         registerBrandFonts();
         QApplication::setFont(brandFont(TextStyle::body));
+        QApplication::setStyle(new SymbolStyle(QApplication::style()->name()));
         QObject::connect(&instance, &SingleInstance::argumentsReceived, &wenlo, &WenloApp::handleArguments);
         // Connected before the launch starts: over the sample it may end at once.
         if (parser.isSet(smokeTest)) {
