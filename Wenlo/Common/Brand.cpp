@@ -9,6 +9,7 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QLabel>
+#include <QResource>
 #include <QWidget>
 
 #include <functional>
@@ -16,6 +17,22 @@
 #include <mutex>
 
 namespace wenlo {
+
+namespace {
+
+// The bytes of a resource file. An uncompressed one is read where it lies in
+// the program, so a font costs no copy at start.
+QByteArray resourceBytes(const QString &path)
+{
+    const QResource resource(path);
+    if (!resource.isValid())
+        return {};
+    if (resource.compressionAlgorithm() == QResource::NoCompression)
+        return QByteArray::fromRawData(reinterpret_cast<const char *>(resource.data()), resource.size());
+    return resource.uncompressedData();
+}
+
+} // namespace
 
 const QStringList &registerBrandFonts()
 {
@@ -27,7 +44,7 @@ const QStringList &registerBrandFonts()
         for (const QString &folder : {QStringLiteral(":/fonts"), QStringLiteral(":/fonts/Fonts")}) {
             const QDir dir(folder);
             for (const QString &file : dir.entryList({QStringLiteral("*.ttf")}, QDir::Files, QDir::Name)) {
-                const int id = QFontDatabase::addApplicationFont(dir.filePath(file));
+                const int id = QFontDatabase::addApplicationFontFromData(resourceBytes(dir.filePath(file)));
                 if (id < 0)
                     continue; // A file that won't load leaves the system font.
                 for (const QString &family : QFontDatabase::applicationFontFamilies(id))

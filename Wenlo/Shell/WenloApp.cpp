@@ -15,6 +15,7 @@
 #include "Common/AppText.h"
 #include "Common/Brand.h"
 #include "Shell/RootView.h"
+#include "Shell/Symbols.h"
 #include "WenloKit/AppModel/AppModel.h"
 #include "WenloKit/ClaudeCode/ClaudeCodeEngine.h"
 #include "WenloKit/ClaudeCode/ClaudeCodeMonitor.h"
@@ -131,6 +132,10 @@ WenloApp::WenloApp(Options options, QObject *parent) : QObject(parent), m_option
     AppModel *app = m_app.get();
     m_links->setEntryHandler([app](QUuid id) { app->openEntryLink(id); });
     m_links->setObjectHandler([app](QUuid id) { app->openObjectLink(id); });
+
+    // The check of Claude Code starts with the application and runs beside
+    // the sign-in: its login shell works while the window is built.
+    m_claude->recheck();
 }
 
 WenloApp::~WenloApp()
@@ -240,8 +245,6 @@ void WenloApp::showMainWindow()
 QCoro::Task<> WenloApp::launchTask()
 {
     QPointer<WenloApp> self(this);
-    // The check of Claude Code runs beside the sign-in.
-    m_claude->recheck();
     co_await m_app->launch();
     if (!self)
         co_return;
@@ -416,14 +419,17 @@ int runWenlo(int argc, char **argv)
     // Cleared only while holding the lock, so no running copy loses its work.
     WenloApp::removeConversationsFolder(options.dataFolder);
 
-    registerBrandFonts();
-    QApplication::setFont(brandFont(TextStyle::body));
     if (!options.sample)
         installLauncherEntry(QCoreApplication::applicationFilePath());
 
     int code = 0;
     {
         WenloApp wenlo(options);
+        // After the application, whose checks start meanwhile; before the
+        // first widget.
+        registerBrandFonts();
+        QApplication::setFont(brandFont(TextStyle::body));
+        QApplication::setStyle(new SymbolStyle(QApplication::style()->name()));
         QObject::connect(&instance, &SingleInstance::argumentsReceived, &wenlo, &WenloApp::handleArguments);
         // Connected before the launch starts: over the sample it may end at once.
         if (parser.isSet(smokeTest)) {

@@ -12,6 +12,7 @@
 #include <QPainter>
 #include <QSettings>
 #include <QSignalSpy>
+#include <QStyleFactory>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -144,6 +145,29 @@ private Q_SLOTS:
             for (int x = 0; x < known.width() && !red; ++x)
                 red = qAlpha(known.pixel(x, y)) > 200 && qRed(known.pixel(x, y)) > 200 && qGreen(known.pixel(x, y)) < 50;
         QVERIFY(red);
+    }
+
+    void styleDrawsExtensionArrowsFromSymbols_data()
+    {
+        QTest::addColumn<QStyle::StandardPixmap>("pixmap");
+        QTest::addColumn<QString>("symbol");
+        QTest::newRow("menu bar") << QStyle::SP_ToolBarHorizontalExtensionButton << QStringLiteral("chevron.right");
+        QTest::newRow("vertical tool bar") << QStyle::SP_ToolBarVerticalExtensionButton << QStringLiteral("chevron.down");
+        // Every other icon stays the base style's.
+        QTest::newRow("other") << QStyle::SP_DialogOkButton << QString();
+    }
+
+    void styleDrawsExtensionArrowsFromSymbols()
+    {
+        QFETCH(QStyle::StandardPixmap, pixmap);
+        QFETCH(QString, symbol);
+        const SymbolStyle style(QStringLiteral("Fusion"));
+        const QImage drawn = style.standardIcon(pixmap, nullptr, nullptr).pixmap(16, 16).toImage();
+        const std::unique_ptr<QStyle> base(QStyleFactory::create(QStringLiteral("Fusion")));
+        const QImage expected = symbol.isEmpty() ? base->standardIcon(pixmap, nullptr, nullptr).pixmap(16, 16).toImage()
+                                                 : symbolIcon(symbol).pixmap(16, 16).toImage();
+        QVERIFY(!drawn.isNull());
+        QCOMPARE(drawn, expected);
     }
 
     void markDrawsOnItsGrid()
