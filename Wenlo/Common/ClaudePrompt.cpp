@@ -126,7 +126,7 @@ ClaudeConsentView::ClaudeConsentView(ClaudeCodeMonitor &claude, bool asking, QWi
 void ClaudeConsentView::refresh()
 {
     // Our own sentence around the account, which is data: escaped.
-    const QString sentence = AppText::tr("Wenlo talks with you through Claude Code on this Mac, signed in as %1.");
+    const QString sentence = AppText::tr("Wenlo talks with you through Claude Code on this computer, signed in as %1.");
     const QString account = QStringLiteral("<b>%1</b>").arg(m_claude.accountLine().toHtmlEscaped());
     m_account->setText(sentence.toHtmlEscaped().arg(account));
 }

@@ -15,6 +15,7 @@
 #include <QMenu>
 #include <QPainter>
 #include <QScrollArea>
+#include <QTimer>
 #include <QTextBoundaryFinder>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -163,6 +164,14 @@ ConversationListView::ConversationListView(AppModel &app, ConversationModel &con
 
     connect(&app, &AppModel::savedConversationsChanged, this, &ConversationListView::rebuild);
     connect(&conversation, &ConversationModel::conversationIDChanged, this, &ConversationListView::markSelection);
+    // The composer takes the focus when another conversation opens; one the
+    // user opened from here gives it back, so the arrow keys go on walking.
+    connect(&conversation, &ConversationModel::conversationIDChanged, this, [this] {
+        if (!m_keepFocus)
+            return;
+        m_keepFocus = false;
+        QTimer::singleShot(0, this, [this] { setFocus(Qt::OtherFocusReason); });
+    });
     connect(&conversation, &ConversationModel::statusChanged, this, [this] {
         if (m_conversation.status().isIdle())
             m_app.refreshSavedConversations();
@@ -228,6 +237,7 @@ void ConversationListView::open(const std::optional<QUuid> &id)
             return;
         m_panel->startNew(false);
     }
+    m_keepFocus = hasFocus();
     ConversationModel *conversation = &m_conversation;
     const QUuid target = *id;
     m_app.perform([conversation, target]() -> QCoro::Task<> { co_await conversation->openSaved(target); });

@@ -85,6 +85,8 @@ private:
     QWidget *m_empty;
     QList<RecentConversationRow *> m_rowList;
     QList<QUuid> m_ids;
+    // The list had the focus when it opened a conversation.
+    bool m_keepFocus = false;
 };
 
 } // namespace wenlo

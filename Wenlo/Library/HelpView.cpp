@@ -304,8 +304,8 @@ void HelpView::makeKey()
 
 void HelpView::openTerminal()
 {
-    // The desktop's terminal, as the Claude Code scripts find it; whether it
-    // starts is not reported.
+    // The desktop's terminal, as the Claude Code scripts find it; when none
+    // starts, the user is told.
     if (!m_env.claudeHelp.terminal)
         return;
     const ClaudeCodeMonitor::Terminal terminal = m_env.claudeHelp.terminal();
@@ -319,6 +319,9 @@ void HelpView::openTerminal()
         if (!program.isEmpty() && terminal.opener->startDetached(program, {}))
             return;
     }
+    if (m_env.links)
+        m_env.links->reportFailure(
+            AppText::tr("No terminal could be opened on this computer. Open one yourself and paste the command there."));
 }
 
 void HelpView::changeEvent(QEvent *event)
@@ -616,7 +619,7 @@ QWidget *HelpView::installStep()
         break;
     }
     case ClaudeCodeStatus::Case::ready:
-        layout->addWidget(note(AppText::tr("Claude Code is installed and signed in on this Mac."), box, "installText"));
+        layout->addWidget(note(AppText::tr("Claude Code is installed and signed in on this computer."), box, "installText"));
         break;
     case ClaudeCodeStatus::Case::failed:
         layout->addWidget(note(status.asFailed()->text, box, "installText"));
@@ -684,7 +687,7 @@ QWidget *HelpView::keySection()
     layout->setContentsMargins(0, 8, 0, 0);
     layout->setSpacing(10);
     if (!m_command) {
-        layout->addWidget(note(AppText::tr("For a Mac where nobody can sign in in a browser: Claude Code reaches Wenlo "
+        layout->addWidget(note(AppText::tr("For a computer where nobody can sign in in a browser: Claude Code reaches Wenlo "
                                            "with a key of its own instead. Only admins and owners can make one."),
             box, "keyExplanation"));
         auto *make = new QPushButton(m_working ? QString() : AppText::tr("Make a key and copy the command"), box);

@@ -8,10 +8,12 @@
 #include "WenloKit/AppModel/AppModel.h"
 #include "WenloKit/Business/ObjectPrompt.h"
 
+#include <QApplication>
 #include <QKeyEvent>
 #include <QLocale>
 #include <QPainter>
 #include <QPainterPath>
+#include <QPointer>
 #include <QScrollArea>
 #include <QTimer>
 #include <QToolButton>
@@ -183,6 +185,10 @@ SidebarView::SidebarView(Environment environment, QWidget *parent) : QWidget(par
     m_layout->addWidget(logoBox);
 
     auto *scroll = new QScrollArea(this);
+    m_scroll = scroll;
+    // A click on a row leaves the focus with the sidebar, which walks the
+    // rows with the arrow keys; the scroll area would take them to scroll.
+    scroll->setFocusPolicy(Qt::NoFocus);
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setWidgetResizable(true);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -355,6 +361,8 @@ void SidebarView::addSection(const QString &key, const QString &title, bool coll
         header->setFont(font);
         header->setForegroundRole(QPalette::PlaceholderText);
         header->setCursor(Qt::PointingHandCursor);
+        // A header with the focus still lets Up and Down walk the rows.
+        header->installEventFilter(this);
         m_listLayout->addSpacing(12);
         m_listLayout->addWidget(header, 0, Qt::AlignLeft);
         connect(header, &QToolButton::toggled, this, [this, key](bool on) { setExpanded(key, on); });
@@ -434,8 +442,21 @@ void SidebarView::rebuild()
     m_listLayout->addStretch(1);
 
     const std::optional<SidebarItem> shown = shownSelection();
-    for (SidebarRow *row : rows())
+    SidebarRow *chosen = nullptr;
+    for (SidebarRow *row : rows()) {
         row->setChosen(shown && row->item() == *shown);
+        if (row->isChosen())
+            chosen = row;
+    }
+    // A row the keys reached stays in view, once the layout has placed it.
+    QWidget *focus = QApplication::focusWidget();
+    if (chosen && focus && (focus == this || isAncestorOf(focus))) {
+        QPointer<SidebarRow> row(chosen);
+        QTimer::singleShot(0, this, [this, row] {
+            if (row)
+                m_scroll->ensureWidgetVisible(row, 0, 8);
+        });
+    }
 
     // The footer while someone is signed in.
     const std::optional<Account> account = app.account();
@@ -448,17 +469,27 @@ void SidebarView::rebuild()
     }
 }
 
+bool SidebarView::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::KeyPress && step(static_cast<QKeyEvent *>(event)))
+        return true;
+    return QWidget::eventFilter(watched, event);
+}
+
 void SidebarView::keyPressEvent(QKeyEvent *event)
 {
-    if (event->key() != Qt::Key_Up && event->key() != Qt::Key_Down) {
+    if (!step(event))
         QWidget::keyPressEvent(event);
-        return;
-    }
+}
+
+bool SidebarView::step(QKeyEvent *event)
+{
+    if ((event->key() != Qt::Key_Up && event->key() != Qt::Key_Down)
+        || (event->modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier)
+        return false;
     const QList<SidebarItem> order = keyboardOrder();
-    if (order.isEmpty()) {
-        QWidget::keyPressEvent(event);
-        return;
-    }
+    if (order.isEmpty())
+        return false;
     const std::optional<SidebarItem> shown = shownSelection();
     const qsizetype at = shown ? order.indexOf(*shown) : -1;
     qsizetype next = 0;
@@ -467,6 +498,7 @@ void SidebarView::keyPressEvent(QKeyEvent *event)
     if (at != next)
         choose(order[next]);
     event->accept();
+    return true;
 }
 
 } // namespace wenlo

@@ -15,6 +15,7 @@
 
 #include <optional>
 
+class QScrollArea;
 class QVBoxLayout;
 
 namespace wenlo {
@@ -85,8 +86,12 @@ public:
 
 protected:
     void keyPressEvent(QKeyEvent *) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    // Up and Down move the selection through keyboardOrder(); false for
+    // any other key.
+    bool step(QKeyEvent *event);
     void scheduleRebuild();
     void rebuild();
     void followSelection();
@@ -95,6 +100,7 @@ private:
     std::optional<QString> sectionKey(const std::optional<SidebarItem> &item) const;
 
     Environment m_env;
+    QScrollArea *m_scroll;
     QWidget *m_list;
     QVBoxLayout *m_listLayout;
     WorkspaceFooter *m_footer = nullptr;

@@ -9,6 +9,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMenu>
+#include <QMouseEvent>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -76,11 +77,7 @@ WorkspaceFooter::WorkspaceFooter(Environment environment, QWidget *parent)
     // The menu opens from the click rather than as the button's own menu: that
     // would draw an arrow, and hiding it takes a style sheet, which pins the
     // button's palette and so its symbol's colour at a switch to dark.
-    connect(m_switcher, &QToolButton::clicked, this, [this] {
-        fillWorkspaceMenu(*m_menu, *m_env.app, false);
-        const QSize size = m_menu->sizeHint();
-        m_menu->popup(m_switcher->mapToGlobal(QPoint(m_switcher->width() - size.width(), -size.height())));
-    });
+    connect(m_switcher, &QToolButton::clicked, this, &WorkspaceFooter::openMenu);
     connect(m_env.app, &AppModel::phaseChanged, this, &WorkspaceFooter::refresh);
     connect(m_env.app, &AppModel::workspacesChanged, this, &WorkspaceFooter::refresh);
     // The footer of the signed-in window holds the new-workspace sheet.
@@ -96,6 +93,37 @@ WorkspaceFooter::WorkspaceFooter(Environment environment, QWidget *parent)
     refresh();
 }
 
+void WorkspaceFooter::openMenu()
+{
+    fillWorkspaceMenu(*m_menu, *m_env.app, false);
+    const QSize size = m_menu->sizeHint();
+    m_menu->popup(m_switcher->mapToGlobal(QPoint(m_switcher->width() - size.width(), -size.height())));
+}
+
+bool WorkspaceFooter::isSwitchable() const
+{
+    return !m_env.app->workspaces().isEmpty();
+}
+
+void WorkspaceFooter::mousePressEvent(QMouseEvent *event)
+{
+    // The whole label answers the click, as the chevron does.
+    if (event->button() == Qt::LeftButton && isSwitchable())
+        event->accept();
+    else
+        QWidget::mousePressEvent(event);
+}
+
+void WorkspaceFooter::mouseReleaseEvent(QMouseEvent *event)
+{
+    if (event->button() == Qt::LeftButton && isSwitchable() && rect().contains(event->position().toPoint())) {
+        event->accept();
+        openMenu();
+        return;
+    }
+    QWidget::mouseReleaseEvent(event);
+}
+
 void WorkspaceFooter::refresh()
 {
     const std::optional<Account> account = m_env.app->account();
@@ -105,7 +133,11 @@ void WorkspaceFooter::refresh()
     const QString role = roleLabel(account->role);
     const QString name = account->userName.value_or(QString());
     m_user->setText(name.isEmpty() ? role : name + QStringLiteral(" · ") + role);
-    m_switcher->setVisible(!m_env.app->workspaces().isEmpty());
+    m_switcher->setVisible(isSwitchable());
+    if (isSwitchable())
+        setCursor(Qt::PointingHandCursor);
+    else
+        unsetCursor();
 }
 
 } // namespace wenlo

@@ -33,8 +33,15 @@ public:
     // The menu button, shown only while the workspaces are known.
     QToolButton *switcher() const { return m_switcher; }
 
+protected:
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
+
 private:
     void refresh();
+    void openMenu();
+    // The workspaces are known, so the footer opens their menu.
+    bool isSwitchable() const;
 
     Environment m_env;
     QLabel *m_workspace;

@@ -40,16 +40,19 @@ QString quotedExecArgument(const QString &argument)
 
 } // namespace
 
-QByteArray desktopEntry(const QString &program, DesktopEntryKind kind)
+QByteArray desktopEntry(const QString &program, DesktopEntryKind kind, const QStringList &arguments)
 {
+    QString command = quotedExecArgument(program);
+    for (const QString &argument : arguments)
+        command += u' ' + quotedExecArgument(argument);
     QString text = QStringLiteral("[Desktop Entry]\nType=Application\nName=Wenlo\n"
                                   "Comment=Everything your company knows, put to work.\n");
     if (kind == DesktopEntryKind::launcher) {
-        text += QStringLiteral("Exec=%1 %u\n").arg(quotedExecArgument(program));
+        text += QStringLiteral("Exec=%1 %u\n").arg(command);
         text += QStringLiteral("MimeType=x-scheme-handler/%1;\n").arg(callbackScheme());
         text += QStringLiteral("Categories=Office;\nStartupNotify=true\n");
     } else {
-        text += QStringLiteral("Exec=%1\n").arg(quotedExecArgument(program));
+        text += QStringLiteral("Exec=%1\n").arg(command);
         text += QStringLiteral("X-GNOME-Autostart-enabled=true\n");
     }
     text += QStringLiteral("Terminal=false\n");

@@ -6,6 +6,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 
 namespace wenlo {
 
@@ -17,9 +18,10 @@ QString desktopFileName();
 
 enum class DesktopEntryKind { launcher, autostart };
 
-// The entry's text. `program` is quoted by the freedesktop rules for Exec keys,
-// so a path with spaces or quotes stays one argument.
-QByteArray desktopEntry(const QString &program, DesktopEntryKind kind);
+// The entry's text. `program` and its `arguments` are quoted by the
+// freedesktop rules for Exec keys, so a path with spaces or quotes stays one
+// argument.
+QByteArray desktopEntry(const QString &program, DesktopEntryKind kind, const QStringList &arguments = {});
 
 // Writes the launcher entry into `applicationsFolder` (empty: the user's
 // $XDG_DATA_HOME/applications) when it is missing or names another program.

@@ -1,5 +1,6 @@
 #include "LinkOpener.h"
 
+#include "Common/AppText.h"
 #include "WenloKit/ClaudeCode/DesktopOpener.h"
 #include "WenloKit/Drafts/Citations.h"
 
@@ -33,7 +34,15 @@ bool LinkOpener::open(const QUrl &url)
     const QString text = url.toString(QUrl::FullyEncoded);
     switch (classify(url)) {
     case Outcome::desktop:
-        return m_desktop.openUrl(url);
+        if (m_desktop.openUrl(url))
+            return true;
+        qCWarning(linkLog) << "the desktop opened no program for a link with the scheme" << url.scheme();
+        reportFailure(url.scheme().compare(u"mailto", Qt::CaseInsensitive) == 0
+                ? AppText::tr("No email program on this computer could open %1.").arg(url.path())
+                : url.scheme().compare(u"tel", Qt::CaseInsensitive) == 0
+                ? AppText::tr("Nothing on this computer could call %1.").arg(url.path())
+                : AppText::tr("No web browser on this computer could open %1.").arg(url.toDisplayString()));
+        return false;
     case Outcome::entry:
         if (!m_entry)
             return false;
@@ -50,6 +59,11 @@ bool LinkOpener::open(const QUrl &url)
     qCInfo(linkLog) << "refused a link with the scheme" << url.scheme();
     Q_EMIT refused(url);
     return false;
+}
+
+void LinkOpener::reportFailure(const QString &message)
+{
+    Q_EMIT failed(message);
 }
 
 } // namespace wenlo

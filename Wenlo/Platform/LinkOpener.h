@@ -27,13 +27,20 @@ public:
     // What a link would do, without doing it.
     static Outcome classify(const QUrl &url);
     // Opens the link; false when it was refused or nothing could open it.
+    // A link the desktop could not open is reported through failed().
     bool open(const QUrl &url);
+    // Tells the user that something they asked for could not be opened (a
+    // terminal that did not start): the same report as a link's.
+    void reportFailure(const QString &message);
 
     void setEntryHandler(std::function<void(QUuid)> handler) { m_entry = std::move(handler); }
     void setObjectHandler(std::function<void(QUuid)> handler) { m_object = std::move(handler); }
 
 Q_SIGNALS:
     void refused(const QUrl &url);
+    // Nothing on this computer opened what the user asked for (no browser,
+    // no mail program, no terminal); `message` says so, for the user.
+    void failed(const QString &message);
 
 private:
     DesktopOpener &m_desktop;

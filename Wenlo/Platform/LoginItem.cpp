@@ -9,7 +9,8 @@
 
 namespace wenlo {
 
-LoginItem::LoginItem(QString command, QString autostartFolder) : m_command(std::move(command)), m_folder(std::move(autostartFolder))
+LoginItem::LoginItem(QString command, QString autostartFolder, QStringList arguments)
+    : m_command(std::move(command)), m_arguments(std::move(arguments)), m_folder(std::move(autostartFolder))
 {
     if (m_folder.isEmpty())
         m_folder = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) + QStringLiteral("/autostart");
@@ -26,7 +27,7 @@ bool LoginItem::setOpensAtLogin(bool on)
         if (QDir().mkpath(m_folder)) {
             QSaveFile file(entryPath());
             if (file.open(QIODevice::WriteOnly)) {
-                file.write(desktopEntry(m_command, DesktopEntryKind::autostart));
+                file.write(desktopEntry(m_command, DesktopEntryKind::autostart, m_arguments));
                 file.commit();
             }
         }

@@ -4,6 +4,7 @@
 // autostart folder.
 
 #include <QString>
+#include <QStringList>
 
 namespace wenlo {
 
@@ -11,8 +12,8 @@ class LoginItem
 {
 public:
     // `autostartFolder` empty: $XDG_CONFIG_HOME/autostart (~/.config/autostart).
-    // `command` is the program started at login.
-    explicit LoginItem(QString command, QString autostartFolder = {});
+    // `command` is the program started at login, with `arguments`.
+    explicit LoginItem(QString command, QString autostartFolder = {}, QStringList arguments = {});
 
     // Registers (true) or removes (false) the entry; a failure is swallowed.
     // Returns whether the application opens at login afterwards.
@@ -23,6 +24,7 @@ public:
 
 private:
     QString m_command;
+    QStringList m_arguments;
     QString m_folder;
 };
 

@@ -78,11 +78,11 @@ QString details(Step step, const Context &c)
     switch (step) {
     case Step::ai:
         if (c.claudeReady && c.website)
-            return AppText::tr("Claude Code on this Mac is signed in as %1. Wenlo can work through it; it counts toward "
+            return AppText::tr("Claude Code on this computer is signed in as %1. Wenlo can work through it; it counts toward "
                                "that account's usage. Wenlo then reads %2.")
                 .arg(c.accountLine, host);
         if (c.claudeReady)
-            return AppText::tr("Claude Code on this Mac is signed in as %1. Wenlo can work through it; it counts toward "
+            return AppText::tr("Claude Code on this computer is signed in as %1. Wenlo can work through it; it counts toward "
                                "that account's usage.")
                 .arg(c.accountLine);
         return AppText::tr("Wenlo works through the Claude you already have. Connect it in the Claude app in a minute, "
@@ -103,7 +103,7 @@ QString details(Step step, const Context &c)
         return AppText::tr("Wenlo keeps up with %1 and drafts from what's new, so your knowledge stays current.")
             .arg(toolNames(c.connectors));
     case Step::routines:
-        return AppText::tr("Routines are work Wenlo does by itself, like a weekly look at what's missing. This Mac does "
+        return AppText::tr("Routines are work Wenlo does by itself, like a weekly look at what's missing. This computer does "
                            "them with Claude Code while Wenlo is open, and Wenlo opens when you log in.");
     case Step::team:
         return AppText::tr("Invite the people you work with. They sign in with the email address you invite and go "
@@ -255,7 +255,7 @@ void SetupStepRow::addControls(QLayout *line)
     case Setup::Step::routines: {
         RoutineRunner *runner = env.runner;
         const std::function<bool(bool)> openAtLogin = env.setOpensAtLogin;
-        prominent(AppText::tr("Run on this Mac"), line, [claude, runner, openAtLogin] {
+        prominent(AppText::tr("Run on this computer"), line, [claude, runner, openAtLogin] {
             if (!claude || !runner)
                 return;
             claude->ensureAllowed([runner, openAtLogin] {

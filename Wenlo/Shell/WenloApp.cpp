@@ -15,7 +15,7 @@
 #include "Common/AppText.h"
 #include "Common/Brand.h"
 #include "Shell/RootView.h"
-#include "Shell/Symbols.h"
+#include "Common/Symbols.h"
 #include "WenloKit/AppModel/AppModel.h"
 #include "WenloKit/ClaudeCode/ClaudeCodeEngine.h"
 #include "WenloKit/ClaudeCode/ClaudeCodeMonitor.h"
@@ -34,9 +34,14 @@
 #include <QCommandLineParser>
 #include <QDir>
 #include <QFileInfo>
+#include <QGuiApplication>
+#include <QKeySequence>
 #include <QMainWindow>
 #include <QMenuBar>
+#include <QMessageBox>
 #include <QNetworkAccessManager>
+#include <QScreen>
+#include <QShortcut>
 #include <QStandardPaths>
 #include <QSysInfo>
 #include <QTextStream>
@@ -44,6 +49,50 @@
 #include <QVBoxLayout>
 
 namespace wenlo {
+
+namespace {
+
+// Room above a window for the title bar the window manager adds; the size a
+// window is given leaves it out.
+constexpr int titleBarRoom = 40;
+
+// A window of our own opens centred on the main window while that one shows,
+// else on the screen, and never larger than the screen's free area nor
+// partly outside it.
+void placeWindow(QWidget &window, const QWidget *over)
+{
+    if (QLayout *layout = window.layout())
+        layout->activate();
+    const bool onMain = over && over->isVisible();
+    QScreen *screen = onMain ? over->screen() : QGuiApplication::primaryScreen();
+    if (!screen)
+        return;
+    const QRect area = screen->availableGeometry();
+    const QSize room = area.size() - QSize(0, titleBarRoom);
+    if (window.width() > room.width() || window.height() > room.height())
+        window.resize(window.size().boundedTo(room).expandedTo(window.minimumSize()));
+    QRect frame(QPoint(), window.size() + QSize(0, titleBarRoom));
+    frame.moveCenter(onMain ? over->frameGeometry().center() : area.center());
+    frame.moveLeft(qBound(area.left(), frame.left(), qMax(area.left(), area.right() + 1 - frame.width())));
+    frame.moveTop(qBound(area.top(), frame.top(), qMax(area.top(), area.bottom() + 1 - frame.height())));
+    window.move(frame.topLeft());
+}
+
+// Ctrl+W (and Escape, for a window with nothing to cancel) closes it.
+void closeWithKeys(QWidget &window, bool escape)
+{
+    QList<QKeySequence> keys = QKeySequence::keyBindings(QKeySequence::Close);
+    const QKeySequence controlW(Qt::CTRL | Qt::Key_W);
+    if (!keys.contains(controlW))
+        keys.append(controlW);
+    if (escape)
+        keys.append(QKeySequence(Qt::Key_Escape));
+    auto *shortcut = new QShortcut(&window);
+    shortcut->setKeys(keys);
+    QObject::connect(shortcut, &QShortcut::activated, &window, &QWidget::close);
+}
+
+} // namespace
 
 void WenloApp::applyLocalization(const QString &code)
 {
@@ -55,6 +104,11 @@ void WenloApp::applyLocalization(const QString &code)
     else if (code == u"en" && norwegian)
         QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
     installTranslations(QLocale());
+}
+
+QString WenloApp::sampleOption()
+{
+    return QStringLiteral("sample");
 }
 
 QString WenloApp::sampleKey()
@@ -87,7 +141,11 @@ WenloApp::WenloApp(Options options, QObject *parent) : QObject(parent), m_option
     m_network = std::make_unique<QNetworkAccessManager>();
     // A redirect is followed only where the caller checks it.
     m_network->setRedirectPolicy(QNetworkRequest::ManualRedirectPolicy);
-    m_loginItem = std::make_unique<LoginItem>(QCoreApplication::applicationFilePath());
+    // The entry starts Wenlo as this copy runs: over the sample when it does.
+    QStringList startArguments;
+    if (m_options.sample)
+        startArguments.append(QStringLiteral("--") + sampleOption());
+    m_loginItem = std::make_unique<LoginItem>(QCoreApplication::applicationFilePath(), QString(), startArguments);
     m_links = std::make_unique<LinkOpener>(*m_desktop);
     m_browser = std::make_unique<BrowserSignIn>(*m_desktop);
     m_signInSheet = std::make_unique<LinuxWebSignIn>(*m_browser);
@@ -132,6 +190,7 @@ WenloApp::WenloApp(Options options, QObject *parent) : QObject(parent), m_option
     AppModel *app = m_app.get();
     m_links->setEntryHandler([app](QUuid id) { app->openEntryLink(id); });
     m_links->setObjectHandler([app](QUuid id) { app->openObjectLink(id); });
+    connect(m_links.get(), &LinkOpener::failed, this, &WenloApp::showOpenFailure);
 
     // The check of Claude Code starts with the application and runs beside
     // the sign-in: its login shell works while the window is built.
@@ -140,6 +199,7 @@ WenloApp::WenloApp(Options options, QObject *parent) : QObject(parent), m_option
 
 WenloApp::~WenloApp()
 {
+    delete m_openFailure;
     delete m_help;
     delete m_about;
     delete m_main;
@@ -219,7 +279,30 @@ void WenloApp::showHelp(std::optional<HelpTopic> topic)
     m_helpView = new HelpView(environment, window);
     layout->addWidget(m_helpView);
     m_help = window;
+    closeWithKeys(*window, false);
+    placeWindow(*window, m_main);
     window->show();
+}
+
+QMessageBox *WenloApp::openFailure() const
+{
+    return m_openFailure;
+}
+
+void WenloApp::showOpenFailure(const QString &message)
+{
+    // One box at a time: a second failure replaces the first one's text.
+    if (m_openFailure) {
+        m_openFailure->setText(message);
+        m_openFailure->raise();
+        return;
+    }
+    QWidget *over = QApplication::activeWindow() ? QApplication::activeWindow() : m_main.data();
+    auto *box = new QMessageBox(QMessageBox::Warning, QStringLiteral("Wenlo"), message, QMessageBox::Ok, over);
+    box->setObjectName(QStringLiteral("openFailure"));
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    m_openFailure = box;
+    box->open();
 }
 
 void WenloApp::showMainWindow()
@@ -261,7 +344,9 @@ void WenloApp::showAbout()
         m_about->activateWindow();
         return;
     }
-    auto *window = new QWidget(nullptr, Qt::Window | Qt::WindowCloseButtonHint);
+    // A dialog's frame: a title and a close button, nothing to minimise or
+    // maximise.
+    auto *window = new QWidget(nullptr, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
     window->setObjectName(QStringLiteral("aboutWindow"));
     window->setWindowTitle(AppText::tr("About Wenlo"));
     window->setAttribute(Qt::WA_DeleteOnClose);
@@ -270,6 +355,8 @@ void WenloApp::showAbout()
     layout->addWidget(new AboutView(*m_updater, *m_links, m_localization, window));
     layout->setSizeConstraint(QLayout::SetFixedSize);
     m_about = window;
+    closeWithKeys(*window, true);
+    placeWindow(*window, m_main);
     window->show();
 }
 
@@ -373,24 +460,50 @@ void WenloApp::handleArguments(const QStringList &arguments)
     }
 }
 
+namespace {
+
+void nameApplication()
+{
+    QCoreApplication::setOrganizationName(QStringLiteral("Wenlo"));
+    QCoreApplication::setApplicationName(QStringLiteral("Wenlo"));
+    QCoreApplication::setApplicationVersion(QStringLiteral(WENLO_VERSION));
+}
+
+} // namespace
+
 int runWenlo(int argc, char **argv)
 {
-    QApplication application(argc, argv);
-    QApplication::setOrganizationName(QStringLiteral("Wenlo"));
-    QApplication::setApplicationName(QStringLiteral("Wenlo"));
-    QApplication::setApplicationVersion(QStringLiteral(WENLO_VERSION));
-    QApplication::setDesktopFileName(QStringLiteral("wenlo"));
-
     QCommandLineParser parser;
-    parser.addHelpOption();
-    parser.addVersionOption();
-    const QCommandLineOption sample(QStringLiteral("sample"),
+    const QCommandLineOption help = parser.addHelpOption();
+    const QCommandLineOption version = parser.addVersionOption();
+    const QCommandLineOption sample(WenloApp::sampleOption(),
         QStringLiteral("Open the in-memory sample workspace, signed in, without a server."));
     const QCommandLineOption smokeTest(QStringLiteral("quit-when-shown"),
         QStringLiteral("Quit once the main window shows the library or the sign-in (for tests)."));
     parser.addOption(sample);
     parser.addOption(smokeTest);
     parser.addPositionalArgument(QStringLiteral("url"), QStringLiteral("A sign-in callback for the running copy."));
+
+    // The help and the version need no display: they are answered before
+    // the application connects to one. The arguments are read as given, so
+    // the toolkit's own options count as unknown here and wait for the
+    // application to take them.
+    QStringList given;
+    for (int i = 0; i < argc; ++i)
+        given.append(QString::fromLocal8Bit(argv[i]));
+    parser.parse(given);
+    if (parser.isSet(version) || parser.isSet(help) || parser.isSet(QStringLiteral("help-all"))) {
+        QCoreApplication core(argc, argv);
+        nameApplication();
+        // Both print and exit.
+        if (parser.isSet(version))
+            parser.showVersion();
+        parser.showHelp(0);
+    }
+
+    QApplication application(argc, argv);
+    nameApplication();
+    QApplication::setDesktopFileName(QStringLiteral("wenlo"));
     parser.process(application);
 
     WenloApp::Options options;

@@ -18,6 +18,7 @@
 
 class QAction;
 class QMenu;
+class QMessageBox;
 class QNetworkAccessManager;
 
 namespace wenlo {
@@ -74,6 +75,8 @@ public:
 
     // Sets the default locale and installs the catalogues for "en" or "nb".
     static void applyLocalization(const QString &code);
+    // The command-line option that opens the sample workspace ("sample").
+    static QString sampleOption();
     // The key the sample workspace accepts.
     static QString sampleKey();
     // The Conversations folder in `dataFolder`, removed with everything in it.
@@ -86,6 +89,10 @@ public:
     // lets it follow the stored topic; with a topic, stores it first.
     void showHelp(std::optional<HelpTopic> topic = std::nullopt);
     HelpView *helpView() const { return m_helpView; }
+    // Tells the user, over the window they work in, that a link or program
+    // could not be opened; the message box shown, if any.
+    void showOpenFailure(const QString &message);
+    QMessageBox *openFailure() const;
     // What every window's views may reach.
     Environment environment();
     // A later start's arguments: a sign-in callback goes to the waiting sign-in.
@@ -130,6 +137,7 @@ private:
     QPointer<QWidget> m_about;
     QPointer<QWidget> m_help;
     QPointer<HelpView> m_helpView;
+    QPointer<QMessageBox> m_openFailure;
     QAction *m_newEntry = nullptr;
     QAction *m_refresh = nullptr;
     QAction *m_editEntry = nullptr;

@@ -21,7 +21,7 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QPushButton>
-#include <QStackedWidget>
+#include <QGridLayout>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -229,8 +229,14 @@ SignInView::SignInView(AppModel &app, QString localization, Options options, QWi
     header->addWidget(m_subtitle);
     column->addLayout(header);
 
-    m_pages = new QStackedWidget(this);
+    // The pages share one place as tall as the tallest of them (a hidden
+    // page keeps its room), each with its content at the top: the header
+    // stays where it is as the phases change, and a short page's parts stay
+    // together.
+    m_pages = new QWidget(this);
     m_pages->setObjectName(QStringLiteral("signInPages"));
+    auto *pagesLayout = new QGridLayout(m_pages);
+    pagesLayout->setContentsMargins(0, 0, 0, 0);
     column->addWidget(m_pages, 0, Qt::AlignHCenter);
 
     // Providers.
@@ -252,7 +258,7 @@ SignInView::SignInView(AppModel &app, QString localization, Options options, QWi
     m_cancelSignIn->setFont(brandFont(TextStyle::callout));
     providersColumn->addWidget(m_cancelSignIn, 0, Qt::AlignHCenter);
     connect(m_cancelSignIn, &QAbstractButton::clicked, this, [this] { m_app.cancelPendingSignIn(); });
-    m_pages->addWidget(m_providersPage);
+    addPage(m_providersPage);
 
     // Connecting, or no sign-in on this server.
     m_connectingPage = new QWidget(m_pages);
@@ -265,7 +271,7 @@ SignInView::SignInView(AppModel &app, QString localization, Options options, QWi
     m_connectingText->setFont(brandFont(TextStyle::callout));
     setForeground(m_connectingText, Foreground::secondary);
     connecting->addWidget(m_connectingText);
-    m_pages->addWidget(m_connectingPage);
+    addPage(m_connectingPage);
 
     // Workspace list.
     m_workspacesPage = new QWidget(m_pages);
@@ -281,7 +287,7 @@ SignInView::SignInView(AppModel &app, QString localization, Options options, QWi
     m_workspaceSpinner = new Spinner(m_workspacesPage);
     workspaces->addWidget(m_workspaceSpinner, 0, Qt::AlignHCenter);
     workspaces->addWidget(accountFooter(m_workspacesPage, &m_chooseAccount, &m_chooseOther));
-    m_pages->addWidget(m_workspacesPage);
+    addPage(m_workspacesPage);
 
     // First workspace.
     m_createPage = new QWidget(m_pages);
@@ -306,7 +312,7 @@ SignInView::SignInView(AppModel &app, QString localization, Options options, QWi
     setForeground(note, Foreground::secondary);
     create->addWidget(note, 0, Qt::AlignHCenter);
     create->addWidget(accountFooter(m_createPage, &m_createAccount, &m_createOther));
-    m_pages->addWidget(m_createPage);
+    addPage(m_createPage);
     connect(m_fields, &NewWorkspaceFields::changed, this, &SignInView::refreshWorking);
     connect(m_fields, &NewWorkspaceFields::submitted, this, [this] {
         if (canCreateWorkspace())
@@ -314,7 +320,7 @@ SignInView::SignInView(AppModel &app, QString localization, Options options, QWi
     });
     connect(m_create, &QPushButton::clicked, this, &SignInView::createWorkspace);
 
-    // Error line.
+    // Error line, below the shown page's content (showPage() moves it).
     m_error_label = plainLabel({}, this);
     m_error_label->setObjectName(QStringLiteral("signInError"));
     m_error_label->setFont(brandFont(TextStyle::callout));
@@ -323,13 +329,15 @@ SignInView::SignInView(AppModel &app, QString localization, Options options, QWi
     red.setColor(QPalette::WindowText, QColor(0xC0392B));
     m_error_label->setPalette(red);
     m_error_label->setVisible(false);
-    column->addWidget(m_error_label, 0, Qt::AlignHCenter);
 
     // No control of the sign-in sets the server flag by itself; this is the
     // way to the server sheet.
     m_serverButton = new TextLinkButton(AppText::tr("Use another server…"), this);
     m_serverButton->setObjectName(QStringLiteral("otherServerButton"));
     m_serverButton->setFont(brandFont(TextStyle::callout));
+    QSizePolicy serverPolicy = m_serverButton->sizePolicy();
+    serverPolicy.setRetainSizeWhenHidden(true);
+    m_serverButton->setSizePolicy(serverPolicy);
     outer->addWidget(m_serverButton, 0, Qt::AlignHCenter);
     connect(m_serverButton, &QAbstractButton::clicked, this, [this] { m_app.setIsConnectingToServer(true); });
 
@@ -337,6 +345,8 @@ SignInView::SignInView(AppModel &app, QString localization, Options options, QWi
     connect(&m_app, &AppModel::serverAnsweredChanged, this, &SignInView::refresh);
     connect(&m_app, &AppModel::signInStepChanged, this, &SignInView::refresh);
     connect(&m_app, &AppModel::serverURLChanged, this, [this] {
+        // What failed on the last server says nothing about this one.
+        m_error.reset();
         refresh();
         if (m_polling)
             startPolling();
@@ -376,6 +386,29 @@ QWidget *SignInView::accountFooter(QWidget *parent, QLabel **line, QAbstractButt
     return footer;
 }
 
+void SignInView::addPage(QWidget *page)
+{
+    QSizePolicy policy = page->sizePolicy();
+    policy.setRetainSizeWhenHidden(true);
+    page->setSizePolicy(policy);
+    page->hide();
+    static_cast<QGridLayout *>(m_pages->layout())->addWidget(page, 0, 0, Qt::AlignTop | Qt::AlignHCenter);
+}
+
+void SignInView::showPage(QWidget *shown)
+{
+    // The error follows right below what failed, inside the page's room, so
+    // it moves nothing else unless the tallest page grows.
+    if (m_error_label->parentWidget() != shown) {
+        if (QLayout *old = m_error_label->parentWidget()->layout())
+            old->removeWidget(m_error_label);
+        m_error_label->setParent(shown);
+        static_cast<QBoxLayout *>(shown->layout())->addWidget(m_error_label, 0, Qt::AlignHCenter);
+    }
+    for (QWidget *page : {m_providersPage, m_connectingPage, m_workspacesPage, m_createPage})
+        page->setVisible(page == shown);
+}
+
 SignInView::Phase SignInView::phase() const
 {
     if (const auto &step = m_app.signInStep())
@@ -399,7 +432,7 @@ void SignInView::refresh()
     switch (phase()) {
     case Phase::providers:
         rebuildProviders();
-        m_pages->setCurrentWidget(m_providersPage);
+        showPage(m_providersPage);
         break;
     case Phase::connecting:
     case Phase::noSignIn: {
@@ -412,24 +445,17 @@ void SignInView::refresh()
             const QString host = url.host(QUrl::FullyEncoded).isEmpty() ? url.toString() : url.host(QUrl::FullyEncoded);
             m_connectingText->setText(AppText::tr("Connecting to %1…").arg(host));
         }
-        m_pages->setCurrentWidget(m_connectingPage);
+        showPage(m_connectingPage);
         break;
     }
     case Phase::chooseWorkspace:
         rebuildWorkspaces();
-        m_pages->setCurrentWidget(m_workspacesPage);
+        showPage(m_workspacesPage);
         break;
     case Phase::noWorkspace:
-        m_pages->setCurrentWidget(m_createPage);
+        showPage(m_createPage);
         break;
     }
-    // The stack is as tall as the page it shows, not its tallest page.
-    for (int i = 0; i < m_pages->count(); ++i) {
-        QWidget *page = m_pages->widget(i);
-        page->setSizePolicy(QSizePolicy::Preferred, page == m_pages->currentWidget() ? QSizePolicy::Preferred
-                                                                                      : QSizePolicy::Ignored);
-    }
-    m_pages->adjustSize();
     const auto &step = m_app.signInStep();
     if (!step) {
         m_subtitle->setText(AppText::tr("Everything your company knows, in one place."));

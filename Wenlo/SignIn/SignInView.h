@@ -18,7 +18,6 @@ class QAbstractButton;
 class QLabel;
 class QLineEdit;
 class QPushButton;
-class QStackedWidget;
 class QVBoxLayout;
 
 namespace wenlo {
@@ -85,6 +84,8 @@ protected:
 
 private:
     void refresh();
+    void addPage(QWidget *page);
+    void showPage(QWidget *page);
     void rebuildProviders();
     void rebuildWorkspaces();
     void refreshWorking();
@@ -104,7 +105,7 @@ private:
     bool m_polling = false;
 
     QLabel *m_subtitle;
-    QStackedWidget *m_pages;
+    QWidget *m_pages;
     QWidget *m_providersPage;
     QVBoxLayout *m_providersLayout;
     QList<QPushButton *> m_providerButtons;

@@ -60,8 +60,8 @@
         <translation>Claude Code er Anthropics assistent for terminalen. Wenlo bruker ditt eget Claude-abonnement.</translation>
     </message>
     <message>
-        <source>Claude Code is installed and signed in on this Mac.</source>
-        <translation>Claude Code er installert og logget inn på denne maskinen.</translation>
+        <source>Claude Code is installed and signed in on this computer.</source>
+        <translation>Claude Code er installert og logget inn på denne datamaskinen.</translation>
     </message>
     <message>
         <source>Claude Code is installed. Sign in with your Claude account to use it.</source>
@@ -104,8 +104,8 @@
         <translation>Kunne ikke lese den adressen: %1</translation>
     </message>
     <message>
-        <source>For a Mac where nobody can sign in in a browser: Claude Code reaches Wenlo with a key of its own instead. Only admins and owners can make one.</source>
-        <translation>For en maskin der ingen kan logge inn i en nettleser: Claude Code når Wenlo med en egen nøkkel i stedet. Bare administratorer og eiere kan lage en.</translation>
+        <source>For a computer where nobody can sign in in a browser: Claude Code reaches Wenlo with a key of its own instead. Only admins and owners can make one.</source>
+        <translation>For en datamaskin der ingen kan logge inn i en nettleser: Claude Code når Wenlo med en egen nøkkel i stedet. Bare administratorer og eiere kan lage en.</translation>
     </message>
     <message>
         <source>Give the company&apos;s Copilot what Wenlo knows, in Teams and Microsoft 365. Copilot reads it and suggests changes, which wait in Review until someone accepts them.</source>

@@ -416,8 +416,8 @@
         <translation>Wenlo ser aldri påloggingen din til Claude.</translation>
     </message>
     <message>
-        <source>Wenlo talks with you through Claude Code on this Mac, signed in as %1.</source>
-        <translation>Wenlo snakker med deg gjennom Claude Code på denne maskinen, logget inn som %1.</translation>
+        <source>Wenlo talks with you through Claude Code on this computer, signed in as %1.</source>
+        <translation>Wenlo snakker med deg gjennom Claude Code på denne datamaskinen, logget inn som %1.</translation>
     </message>
     <message>
         <source>Wenlo talks with you through your own Claude Code, using your Claude subscription. Install Claude Code and sign in; Wenlo notices when it&apos;s ready.</source>
@@ -484,12 +484,12 @@
         <translation>%1 og %2</translation>
     </message>
     <message>
-        <source>Claude Code on this Mac is signed in as %1. Wenlo can work through it; it counts toward that account&apos;s usage. Wenlo then reads %2.</source>
-        <translation>Claude Code på denne maskinen er logget inn som %1. Wenlo kan jobbe gjennom det; det teller mot forbruket til den kontoen. Deretter leser Wenlo %2.</translation>
+        <source>Claude Code on this computer is signed in as %1. Wenlo can work through it; it counts toward that account&apos;s usage. Wenlo then reads %2.</source>
+        <translation>Claude Code på denne datamaskinen er logget inn som %1. Wenlo kan jobbe gjennom det; det teller mot forbruket til den kontoen. Deretter leser Wenlo %2.</translation>
     </message>
     <message>
-        <source>Claude Code on this Mac is signed in as %1. Wenlo can work through it; it counts toward that account&apos;s usage.</source>
-        <translation>Claude Code på denne maskinen er logget inn som %1. Wenlo kan jobbe gjennom det; det teller mot forbruket til den kontoen.</translation>
+        <source>Claude Code on this computer is signed in as %1. Wenlo can work through it; it counts toward that account&apos;s usage.</source>
+        <translation>Claude Code på denne datamaskinen er logget inn som %1. Wenlo kan jobbe gjennom det; det teller mot forbruket til den kontoen.</translation>
     </message>
     <message>
         <source>Wenlo works through the Claude you already have. Connect it in the Claude app in a minute, or install Claude Code to work with Wenlo right here.</source>
@@ -516,8 +516,8 @@
         <translation>Wenlo følger med på %1 og lager utkast fra det som er nytt, så kunnskapen din holder seg oppdatert.</translation>
     </message>
     <message>
-        <source>Routines are work Wenlo does by itself, like a weekly look at what&apos;s missing. This Mac does them with Claude Code while Wenlo is open, and Wenlo opens when you log in.</source>
-        <translation>Rutiner er arbeid Wenlo gjør selv, som en ukentlig titt på hva som mangler. Denne maskinen gjør dem med Claude Code mens Wenlo er åpen, og Wenlo åpnes når du logger inn.</translation>
+        <source>Routines are work Wenlo does by itself, like a weekly look at what&apos;s missing. This computer does them with Claude Code while Wenlo is open, and Wenlo opens when you log in.</source>
+        <translation>Rutiner er arbeid Wenlo gjør selv, som en ukentlig titt på hva som mangler. Denne datamaskinen gjør dem med Claude Code mens Wenlo er åpen, og Wenlo åpnes når du logger inn.</translation>
     </message>
     <message>
         <source>Invite the people you work with. They sign in with the email address you invite and go straight to your company.</source>
@@ -548,8 +548,8 @@
         <translation>Koble til et verktøy …</translation>
     </message>
     <message>
-        <source>Run on this Mac</source>
-        <translation>Kjør på denne maskinen</translation>
+        <source>Run on this computer</source>
+        <translation>Kjør på denne datamaskinen</translation>
     </message>
     <message>
         <source>Use the server instead…</source>
@@ -594,6 +594,22 @@
     <message>
         <source>Finish signing in in your browser.</source>
         <translation>Fullfør innloggingen i nettleseren.</translation>
+    </message>
+    <message>
+        <source>No email program on this computer could open %1.</source>
+        <translation>Fant ikke noe e-postprogram på denne datamaskinen som kunne åpne %1.</translation>
+    </message>
+    <message>
+        <source>Nothing on this computer could call %1.</source>
+        <translation>Ingenting på denne datamaskinen kunne ringe %1.</translation>
+    </message>
+    <message>
+        <source>No web browser on this computer could open %1.</source>
+        <translation>Fant ingen nettleser på denne datamaskinen som kunne åpne %1.</translation>
+    </message>
+    <message>
+        <source>No terminal could be opened on this computer. Open one yourself and paste the command there.</source>
+        <translation>Ingen terminal kunne åpnes på denne datamaskinen. Åpne en selv og lim inn kommandoen der.</translation>
     </message>
 </context>
 </TS>

@@ -75,7 +75,7 @@ QString WenloError::message() const
             [](const Unreachable &e) { return KitText::tr("Can't reach the server. %1").arg(e.text); },
             [](const InvalidServerURL &) {
                 return KitText::tr("Enter an https:// server address. Plain http:// is only allowed for a server on "
-                                   "this Mac, such as http://127.0.0.1:8080.");
+                                   "this computer, such as http://127.0.0.1:8080.");
             },
             [](const Unauthenticated &) {
                 return KitText::tr("This API key isn't valid. Check that you copied the whole key and that it "

@@ -76,8 +76,8 @@
         <translation>Får ikke kontakt med serveren. %1</translation>
     </message>
     <message>
-        <source>Enter an https:// server address. Plain http:// is only allowed for a server on this Mac, such as http://127.0.0.1:8080.</source>
-        <translation>Skriv inn en https://-serveradresse. Vanlig http:// er bare tillatt for en server på denne maskinen, for eksempel http://127.0.0.1:8080.</translation>
+        <source>Enter an https:// server address. Plain http:// is only allowed for a server on this computer, such as http://127.0.0.1:8080.</source>
+        <translation>Skriv inn en https://-serveradresse. Vanlig http:// er bare tillatt for en server på denne datamaskinen, for eksempel http://127.0.0.1:8080.</translation>
     </message>
     <message>
         <source>This API key isn&apos;t valid. Check that you copied the whole key and that it hasn&apos;t been revoked.</source>

@@ -198,7 +198,7 @@ private Q_SLOTS:
                                   << "Claude Code 1.0.3 is too old for Wenlo. Update it, then check again."
                                   << listOf("claudeUpdate|checkAgain");
         QTest::newRow("failed") << "failed" << "<b>exec</b> format error" << listOf("howToInstall|checkAgain");
-        QTest::newRow("ready") << "ready" << "Claude Code is installed and signed in on this Mac."
+        QTest::newRow("ready") << "ready" << "Claude Code is installed and signed in on this computer."
                                << listOf("addToClaudeCode|pasteYourself");
     }
 

@@ -9,6 +9,7 @@
 #include "Library/WorkspaceFooter.h"
 #include "Common/Appearance.h"
 
+#include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -29,6 +30,32 @@ struct Library : test::AppFixture {
         test::awaited(app->launch());
         QTRY_VERIFY(app->phase().isSignedIn());
     }
+};
+
+using Case = SidebarItem::Case;
+
+// The fixed rows' items; Review stands for any of its tabs.
+SidebarItem fixedRow(int itemCase)
+{
+    switch (Case(itemCase)) {
+    case Case::today: return SidebarItem::today();
+    case Case::conversation: return SidebarItem::conversation();
+    case Case::review: return SidebarItem::review(ReviewTab::drafts);
+    default: return SidebarItem::health();
+    }
+}
+
+// The library at the main window's size, shown and active as a user has it.
+struct ActiveLibrary {
+    explicit ActiveLibrary(Environment env) : view(std::move(env))
+    {
+        view.resize(1180, 760);
+        view.show();
+        view.activateWindow();
+        if (!QTest::qWaitForWindowActive(&view))
+            qWarning("the library never became active");
+    }
+    LibraryView view;
 };
 
 } // namespace
@@ -256,6 +283,90 @@ private Q_SLOTS:
         test::screenshot(*sheet, QStringLiteral("library-new-workspace"));
         QTest::mouseClick(sheet->findChild<QPushButton *>(QStringLiteral("newWorkspaceCancel")), Qt::LeftButton);
         QTRY_VERIFY(!f.app->isCreatingWorkspace());
+    }
+
+    // A user clicks a row and goes on with the arrow keys: the keys reach
+    // whatever the click left the focus with.
+    void arrowKeysFollowAClickOnARow_data()
+    {
+        QTest::addColumn<int>("clickedRow");
+        QTest::addColumn<int>("key");
+        QTest::addColumn<int>("reachedRow");
+        QTest::newRow("Today, down") << int(Case::today) << int(Qt::Key_Down) << int(Case::conversation);
+        QTest::newRow("conversation, up") << int(Case::conversation) << int(Qt::Key_Up) << int(Case::today);
+        QTest::newRow("conversation, down") << int(Case::conversation) << int(Qt::Key_Down) << int(Case::review);
+        QTest::newRow("knowledge, up") << int(Case::health) << int(Qt::Key_Up) << int(Case::review);
+    }
+
+    void arrowKeysFollowAClickOnARow()
+    {
+        QFETCH(int, clickedRow);
+        QFETCH(int, key);
+        QFETCH(int, reachedRow);
+        const SidebarItem clicked = fixedRow(clickedRow);
+        const SidebarItem reached = fixedRow(reachedRow);
+        Library f;
+        ActiveLibrary library(f.environment());
+        SidebarView *sidebar = library.view.sidebar();
+        QTRY_VERIFY(sidebar->row(clicked));
+        QTest::mouseClick(sidebar->row(clicked), Qt::LeftButton);
+        QTRY_COMPARE(sidebar->shownSelection(), std::optional(clicked));
+        QTRY_VERIFY(sidebar->row(clicked) && sidebar->row(clicked)->isChosen());
+        test::settleEvents();
+
+        QWidget *focus = QApplication::focusWidget();
+        QVERIFY(focus);
+        QTest::keyClick(focus, Qt::Key(key));
+        QTRY_COMPARE(sidebar->shownSelection(), std::optional(reached));
+    }
+
+    // A section header reached with Tab keeps the arrow keys for the rows.
+    void arrowKeysFromASectionHeader()
+    {
+        Library f;
+        ActiveLibrary library(f.environment());
+        SidebarView *sidebar = library.view.sidebar();
+        QTRY_VERIFY(sidebar->findChild<QToolButton *>(QStringLiteral("section-Library")));
+        f.app->setSelection(SidebarItem::today());
+        auto *header = sidebar->findChild<QToolButton *>(QStringLiteral("section-Library"));
+        header->setFocus(Qt::TabFocusReason);
+        QTRY_COMPARE(QApplication::focusWidget(), header);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
+        QTRY_COMPARE(sidebar->shownSelection(), std::optional(SidebarItem::conversation()));
+    }
+
+    // The workspace's name and the user's line open the menu as the chevron
+    // does, once the workspaces are known; before, a click does nothing.
+    void theWholeWorkspaceLabelOpensTheMenu_data()
+    {
+        QTest::addColumn<QString>("part");
+        QTest::newRow("workspace name") << QStringLiteral("footerWorkspace");
+        QTest::newRow("user line") << QStringLiteral("footerUser");
+    }
+
+    void theWholeWorkspaceLabelOpensTheMenu()
+    {
+        QFETCH(QString, part);
+        Library f;
+        WorkspaceFooter footer(f.environment());
+        footer.resize(240, 60);
+        footer.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&footer));
+        auto *menu = footer.findChild<QMenu *>(QStringLiteral("workspaceMenu"));
+        auto *target = footer.findChild<QWidget *>(part);
+        QVERIFY(target);
+        f.app->setWorkspaces({});
+        QTest::mouseClick(footer.workspaceLabel(), Qt::LeftButton);
+        test::settleEvents();
+        QVERIFY(!menu->isVisible());
+
+        const Account account = *f.app->account();
+        f.app->setWorkspaces({WorkspaceChoice {account.workspace.id, account.workspace.name, account.role}});
+        QTRY_VERIFY(footer.switcher()->isVisible());
+        QTest::mouseClick(target, Qt::LeftButton);
+        QTRY_VERIFY(menu->isVisible());
+        QCOMPARE(menu->actions().first()->text(), account.workspace.name);
+        menu->close();
     }
 };
 

@@ -5,6 +5,7 @@
 #include "Platform/BrowserSignIn.h"
 #include "Platform/LinuxWebSignIn.h"
 #include "SignIn/NewWorkspaceFields.h"
+#include "Common/Spinner.h"
 #include "SignIn/SignInView.h"
 #include "Common/Failure.h"
 #include "SignIn/WebsiteAddress.h"
@@ -31,6 +32,12 @@ SessionResult chooser()
         {WorkspaceChoice {test::uuid(1), QStringLiteral("Acme"), Role::owner},
             WorkspaceChoice {test::uuid(2), QStringLiteral("Globex"), Role::editor}},
         std::nullopt};
+}
+
+// Where a widget's top edge is in the view.
+int topIn(const QWidget &view, const QWidget *widget)
+{
+    return widget->mapTo(&view, QPoint()).y();
 }
 
 } // namespace
@@ -299,6 +306,84 @@ private Q_SLOTS:
         QTest::mouseClick(sheet->connectButton(), Qt::LeftButton);
         QTRY_VERIFY(!f.app->isConnectingToServer());
         QCOMPARE(f.app->serverURL(), QUrl(QStringLiteral("https://other.example")));
+    }
+
+    // From connecting through the providers and a failure to the workspace
+    // list, the header stays where it is; while connecting, the spinner
+    // stands right above its text.
+    void theHeaderStaysAndTheSpinnerKeepsToItsText()
+    {
+        test::AppFixture f(std::nullopt);
+        bool answers = false;
+        f.sessions.providers = [&]() -> QList<SignInProvider> {
+            if (!answers)
+                throw WenloError::unreachable(QStringLiteral("down"));
+            return {{QStringLiteral("google"), QStringLiteral("Google")}, {QStringLiteral("microsoft"), QStringLiteral("Microsoft")}};
+        };
+        f.sessions.session = [](std::optional<QUuid>) { return chooser(); };
+        SignInView view(*f.app, QStringLiteral("en"), SignInView::Options {5ms});
+        view.resize(1180, 760);
+        view.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&view));
+        test::settleEvents();
+        QCOMPARE(view.phase(), SignInView::Phase::connecting);
+        auto *title = test::child<QLabel>(view, "signInTitle");
+        const int header = topIn(view, title);
+
+        QWidget *spinner = nullptr;
+        for (Spinner *candidate : view.findChildren<Spinner *>())
+            if (candidate->isVisible())
+                spinner = candidate;
+        QVERIFY(spinner);
+        auto *text = test::child<QLabel>(view, "signInConnecting");
+        // The text's first line, as the label centres its lines in its height.
+        const int textTop = topIn(view, text) + (text->height() - text->heightForWidth(text->width())) / 2;
+        const int spinnerBottom = topIn(view, spinner) + spinner->height();
+        QVERIFY2(textTop - spinnerBottom <= 16, qPrintable(QStringLiteral("%1 px apart").arg(textTop - spinnerBottom)));
+        test::screenshot(view, QStringLiteral("signin-states-connecting"));
+
+        answers = true;
+        QTRY_COMPARE(view.phase(), SignInView::Phase::providers);
+        test::settleEvents();
+        QCOMPARE(topIn(view, title), header);
+        test::screenshot(view, QStringLiteral("signin-states-providers"));
+
+        f.sheet.answer = []() -> SignInGrant { throw IdentityError::rejected(QStringLiteral("The provider said no.")); };
+        QTest::mouseClick(test::child<QPushButton>(view, "provider-google"), Qt::LeftButton);
+        QTRY_VERIFY(view.error());
+        test::settleEvents();
+        QCOMPARE(topIn(view, title), header);
+        test::screenshot(view, QStringLiteral("signin-states-error"));
+
+        f.sheet.answer = [] { return SignInGrant {QStringLiteral("code"), QStringLiteral("v")}; };
+        QTest::mouseClick(test::child<QPushButton>(view, "provider-google"), Qt::LeftButton);
+        QTRY_COMPARE(view.phase(), SignInView::Phase::chooseWorkspace);
+        test::settleEvents();
+        QCOMPARE(topIn(view, title), header);
+        test::screenshot(view, QStringLiteral("signin-states-workspaces"));
+    }
+
+    // A provider's failure belongs to the server it came from: a change of
+    // server clears it.
+    void aFailureGoesWithTheServer()
+    {
+        test::AppFixture f(std::nullopt);
+        f.sessions.providers = [] { return QList<SignInProvider> {{QStringLiteral("google"), QStringLiteral("Google")}}; };
+        f.sheet.answer = []() -> SignInGrant { throw IdentityError::rejected(QStringLiteral("The provider said no.")); };
+        SignInView view(*f.app, QStringLiteral("en"), SignInView::Options {5ms});
+        view.resize(1180, 760);
+        view.show();
+        QTRY_COMPARE(view.phase(), SignInView::Phase::providers);
+        QTest::mouseClick(test::child<QPushButton>(view, "provider-google"), Qt::LeftButton);
+        QTRY_COMPARE(view.error(), std::optional(QStringLiteral("The provider said no.")));
+        auto *error = test::child<QLabel>(view, "signInError");
+        QVERIFY(error->isVisible());
+
+        f.app->changeServer(QStringLiteral("https://other.example"));
+        QVERIFY(!view.error());
+        QVERIFY(!error->isVisible());
+        QTRY_COMPARE(view.phase(), SignInView::Phase::providers);
+        QVERIFY(!view.error());
     }
 };
 

@@ -60,7 +60,7 @@ private Q_SLOTS:
                                                        << str("Can't reach the server. %2 and %1");
         QTest::newRow("invalid server URL") << WenloError::invalidServerURL()
                                             << str("Enter an https:// server address. Plain http:// is only allowed for "
-                                                   "a server on this Mac, such as http://127.0.0.1:8080.");
+                                                   "a server on this computer, such as http://127.0.0.1:8080.");
         QTest::newRow("unauthenticated") << WenloError::unauthenticated()
                                          << str("This API key isn't valid. Check that you copied the whole key and that "
                                                 "it hasn't been revoked.");

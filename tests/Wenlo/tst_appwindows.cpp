@@ -1,0 +1,181 @@
+#include "FakeDesktop.h"
+#include "WidgetTesting.h"
+
+#include "Library/HelpView.h"
+#include "Platform/DesktopEntry.h"
+#include "Platform/LinkOpener.h"
+#include "Common/Environment.h"
+#include "Shell/WenloApp.h"
+#include "WenloKit/ClaudeCode/ClaudeCodeMonitor.h"
+
+#include <QMessageBox>
+#include <QPointer>
+#include <QScreen>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace wenlo;
+
+namespace {
+
+// The sample application in a folder of its own, over a desktop the test
+// holds.
+struct SampleApp {
+    SampleApp()
+    {
+        WenloApp::Options options;
+        options.sample = true;
+        options.settingsFile = folder.filePath(QStringLiteral("settings.ini"));
+        options.dataFolder = folder.path();
+        options.desktop = &desktop;
+        wenlo = std::make_unique<WenloApp>(options);
+    }
+
+    QWidget *topLevel(const QString &name) const
+    {
+        for (QWidget *widget : QApplication::topLevelWidgets())
+            if (widget->objectName() == name && widget->isVisible())
+                return widget;
+        return nullptr;
+    }
+
+    QTemporaryDir folder;
+    test::FakeDesktop desktop;
+    std::unique_ptr<WenloApp> wenlo;
+};
+
+bool insideTheScreen(const QWidget &window)
+{
+    return window.screen()->availableGeometry().contains(window.frameGeometry());
+}
+
+} // namespace
+
+class TestAppWindows : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void cleanup() { test::settleEvents(); }
+
+    // The About window is a small dialog: inside the screen, no minimise or
+    // maximise, and the keys that close a dialog close it.
+    void aboutWindowBehavesAsADialog_data()
+    {
+        QTest::addColumn<QKeySequence>("keys");
+        QTest::newRow("Escape") << QKeySequence(Qt::Key_Escape);
+        QTest::newRow("Ctrl+W") << QKeySequence(Qt::CTRL | Qt::Key_W);
+    }
+
+    void aboutWindowBehavesAsADialog()
+    {
+        QFETCH(QKeySequence, keys);
+        SampleApp f;
+        f.wenlo->showAbout();
+        QPointer<QWidget> about = f.topLevel(QStringLiteral("aboutWindow"));
+        QVERIFY(about);
+        QVERIFY(QTest::qWaitForWindowExposed(about));
+        // The window manager draws the buttons the hints name only when the
+        // hints are customised; otherwise it draws them all.
+        const Qt::WindowFlags flags = about->windowFlags();
+        QCOMPARE(about->windowType(), Qt::Dialog);
+        QVERIFY(flags.testFlag(Qt::CustomizeWindowHint));
+        QVERIFY(!flags.testFlag(Qt::WindowMinimizeButtonHint));
+        QVERIFY(!flags.testFlag(Qt::WindowMaximizeButtonHint));
+        QVERIFY(flags.testFlag(Qt::WindowCloseButtonHint));
+        QVERIFY2(insideTheScreen(*about), qPrintable(QStringLiteral("at %1,%2").arg(about->x()).arg(about->y())));
+        // Centred on the screen, with no main window.
+        const QPoint centre = about->screen()->availableGeometry().center();
+        QVERIFY((about->frameGeometry().center() - centre).manhattanLength() <= 60);
+        test::screenshot(*about, QStringLiteral("about-window"));
+
+        about->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(about));
+        QTest::keySequence(about, keys);
+        QTRY_VERIFY(!about || !about->isVisible());
+    }
+
+    // The help window is taller than the test's screen: it is made to fit,
+    // and Ctrl+W closes it.
+    void helpWindowFitsTheScreen()
+    {
+        SampleApp f;
+        f.wenlo->showHelp();
+        QPointer<QWidget> help = f.topLevel(QStringLiteral("helpWindow"));
+        QVERIFY(help);
+        QVERIFY(QTest::qWaitForWindowExposed(help));
+        QVERIFY2(insideTheScreen(*help), qPrintable(QStringLiteral("%1 by %2 at %3,%4 on %5 by %6")
+                                                        .arg(help->width())
+                                                        .arg(help->height())
+                                                        .arg(help->x())
+                                                        .arg(help->y())
+                                                        .arg(help->screen()->availableGeometry().width())
+                                                        .arg(help->screen()->availableGeometry().height())));
+        help->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(help));
+        QTest::keySequence(help, QKeySequence(Qt::CTRL | Qt::Key_W));
+        QTRY_VERIFY(!help || !help->isVisible());
+    }
+
+    // No browser on this computer: the link the user clicked says so over
+    // the window they clicked it in, and a terminal that can't start does
+    // too.
+    void whatCannotBeOpenedIsSaid()
+    {
+        SampleApp f;
+        f.desktop.opens = false;
+        f.wenlo->showAbout();
+        QWidget *about = f.topLevel(QStringLiteral("aboutWindow"));
+        QVERIFY(about);
+        about->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(about));
+        QTest::mouseClick(about->findChild<QWidget *>(QStringLiteral("aboutWebsite")), Qt::LeftButton);
+        QCOMPARE(f.desktop.urls, QList<QUrl> {QUrl(QStringLiteral("https://wenlo.no"))});
+        QTRY_VERIFY(f.wenlo->openFailure() && f.wenlo->openFailure()->isVisible());
+        QMessageBox *box = f.wenlo->openFailure();
+        QCOMPARE(box->parentWidget(), about);
+        QVERIFY(box->text().contains(QStringLiteral("https://wenlo.no")));
+        test::screenshot(*box, QStringLiteral("about-link-failure"));
+        box->accept();
+        QTRY_VERIFY(!f.wenlo->openFailure());
+
+        // A terminal that isn't there.
+        Environment env = f.wenlo->environment();
+        env.claudeHelp.terminal = [&] {
+            ClaudeCodeMonitor::Terminal terminal;
+            terminal.opener = &f.desktop;
+            terminal.searchPath = {f.folder.path()};
+            return terminal;
+        };
+        HelpView view(env);
+        view.openTerminal();
+        QTRY_VERIFY(f.wenlo->openFailure());
+        QVERIFY(f.wenlo->openFailure()->text().contains(QStringLiteral("terminal")));
+    }
+
+    // The sample's open-at-login entry starts the sample, as it runs now.
+    void loginEntryStartsWenloAsItRuns()
+    {
+        QTemporaryDir config;
+        const QByteArray before = qgetenv("XDG_CONFIG_HOME");
+        qputenv("XDG_CONFIG_HOME", config.path().toLocal8Bit());
+        QByteArray entry;
+        {
+            SampleApp f;
+            QVERIFY(f.wenlo->environment().setOpensAtLogin(true));
+            QFile file(config.filePath(QStringLiteral("autostart/") + desktopFileName()));
+            QVERIFY(file.open(QIODevice::ReadOnly));
+            entry = file.readAll();
+            QVERIFY(!f.wenlo->environment().setOpensAtLogin(false));
+        }
+        if (before.isNull())
+            qunsetenv("XDG_CONFIG_HOME");
+        else
+            qputenv("XDG_CONFIG_HOME", before);
+        const QByteArray program = QCoreApplication::applicationFilePath().toUtf8();
+        QVERIFY2(entry.contains("\nExec=\"" + program + "\" \"--sample\"\n"), entry.constData());
+    }
+};
+
+WENLO_WIDGET_TEST_MAIN(TestAppWindows)
+#include "tst_appwindows.moc"
