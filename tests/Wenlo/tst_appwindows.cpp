@@ -31,6 +31,10 @@ struct SampleApp {
         wenlo = std::make_unique<WenloApp>(options);
     }
 
+    // The Claude Code check starts with the application; its login shell is
+    // let finish, so that no suspended check outlives the test.
+    ~SampleApp() { QTest::qWaitFor([this] { return !wenlo->claude().status().isChecking(); }, 60000); }
+
     QWidget *topLevel(const QString &name) const
     {
         for (QWidget *widget : QApplication::topLevelWidgets())
