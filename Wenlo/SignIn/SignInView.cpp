@@ -392,7 +392,9 @@ void SignInView::addPage(QWidget *page)
     policy.setRetainSizeWhenHidden(true);
     page->setSizePolicy(policy);
     page->hide();
-    static_cast<QGridLayout *>(m_pages->layout())->addWidget(page, 0, 0, Qt::AlignTop | Qt::AlignHCenter);
+    // As wide as the widest page: a wrapped text on a narrow page wraps at
+    // that width, not at its own guess of one.
+    static_cast<QGridLayout *>(m_pages->layout())->addWidget(page, 0, 0, Qt::AlignTop);
 }
 
 void SignInView::showPage(QWidget *shown)
