@@ -9,6 +9,7 @@
 
 #include <QLabel>
 #include <QRegularExpression>
+#include <QSignalSpy>
 #include <QTest>
 #include <QVBoxLayout>
 
@@ -62,8 +63,12 @@ struct Screens : test::AppFixture {
     {
         switch (screen) {
         case Screen::setupNothingDone:
+            freshChecklist();
+            return library(SidebarItem::health());
         case Screen::setupClaudeAppPrompt:
             freshChecklist();
+            // Until the page loads the tools anew.
+            app->setConnectedTools({claudeApp()});
             return library(SidebarItem::health());
         case Screen::setupClaudeCodeReady:
             freshChecklist();
@@ -90,6 +95,13 @@ struct Screens : test::AppFixture {
         }
         }
         return {};
+    }
+
+    static APIKey claudeApp()
+    {
+        APIKey tool;
+        tool.kind = APIKey::Kind::aiTool;
+        return tool;
     }
 
     // A window of its own around `view`, as the application opens it.
@@ -126,7 +138,25 @@ const char *shownLabel(Screen screen)
     return "";
 }
 
-// Every wrapped label on screen that is shorter than its text at its width.
+// The height of `label` that its parents leave in view; a scroll area's
+// content counts whole, since scrolling shows the rest.
+int shownHeight(const QLabel &label)
+{
+    QRect shown = label.rect();
+    QPoint offset;
+    const QWidget *child = &label;
+    for (const QWidget *parent = label.parentWidget(); parent && !child->isWindow();
+         child = parent, parent = parent->parentWidget()) {
+        if (parent->objectName() == u"qt_scrollarea_viewport")
+            break;
+        offset += child->pos();
+        shown &= parent->rect().translated(-offset);
+    }
+    return shown.height();
+}
+
+// Every wrapped label on screen that shows less than its text's height at
+// its width.
 QStringList cutLabels(const QWidget &window)
 {
     QStringList cut;
@@ -134,10 +164,11 @@ QStringList cutLabels(const QWidget &window)
         if (!label->wordWrap() || !label->isVisible() || label->text().isEmpty())
             continue;
         const int needed = label->heightForWidth(label->width());
-        if (label->height() < needed)
-            cut.append(QStringLiteral("%1 \"%2…\": %3 high, needs %4 at %5")
+        const int shown = shownHeight(*label);
+        if (shown < needed)
+            cut.append(QStringLiteral("%1 \"%2…\": %3 shown, needs %4 at %5")
                            .arg(label->objectName(), label->text().left(30))
-                           .arg(label->height())
+                           .arg(shown)
                            .arg(needed)
                            .arg(label->width()));
     }
@@ -190,24 +221,21 @@ private Q_SLOTS:
         const test::LocaleScope locale {QLocale(language)};
         Screens f;
         std::unique_ptr<QWidget> window = f.build(screen);
+        QSignalSpy loaded(f.app.get(), &AppModel::connectedToolsChanged);
         window->resize(size);
         window->show();
         QVERIFY(QTest::qWaitForWindowExposed(window.get()));
         if (screen == Screen::setupClaudeAppPrompt) {
             // Once the page has loaded the connected tools: the Claude app's.
-            QTRY_VERIFY(window->findChild<SetupPath *>() && window->findChild<SetupPath *>()->isShowing());
-            test::settleEvents();
-            APIKey tool;
-            tool.kind = APIKey::Kind::aiTool;
-            f.app->setConnectedTools({tool});
+            QTRY_VERIFY(!loaded.isEmpty());
+            f.app->setConnectedTools({Screens::claudeApp()});
             window->findChild<SetupPath *>()->open(Setup::Step::knowledge);
         }
         const QString tag = QString::fromLatin1(QTest::currentDataTag()).replace(QRegularExpression(QStringLiteral("\\W+")), QStringLiteral("-"));
-        QTRY_VERIFY_WITH_TIMEOUT(window->findChild<QLabel *>(QString::fromLatin1(shownLabel(screen))), 2000);
-        test::settleEvents();
-        const QStringList cut = cutLabels(*window);
+        QTRY_VERIFY(window->findChild<QLabel *>(QString::fromLatin1(shownLabel(screen))));
+        // Layouts settle from the labels up, one level per turn of the loop.
+        QTRY_VERIFY2(cutLabels(*window).isEmpty(), qPrintable(cutLabels(*window).join(u'\n')));
         test::screenshot(*window, QStringLiteral("wrapped-") + tag);
-        QVERIFY2(cut.isEmpty(), qPrintable(cut.join(u'\n')));
     }
 };
 
