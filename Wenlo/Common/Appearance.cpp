@@ -4,7 +4,13 @@
 #include "Common/AppText.h"
 
 #include <QApplication>
-#include <QStyle>
+#include <QLabel>
+#include <QPainter>
+#include <QPainterPath>
+#include <QProxyStyle>
+#include <QStyleFactory>
+#include <QStyleOption>
+#include <QWidget>
 
 namespace wenlo {
 
@@ -89,17 +95,237 @@ QPalette brandPalette(bool dark)
     return palette;
 }
 
-QPalette systemPalette()
+bool systemIsDark()
 {
-    QPalette palette = QApplication::style()->standardPalette();
-    fillBrandRoles(palette);
-    return palette;
+    // Read once, before the first palette of ours replaces the platform's.
+    static const bool dark = isDark(QGuiApplication::palette());
+    return dark;
 }
+
+namespace {
+
+// Fusion, with buttons drawn as the brand draws them: a default button is
+// prominent (the accent), a flat one is plain (only a tint under the pointer),
+// the rest bordered; a borderless tool button is never drawn pressed for
+// being checked, since its own symbol shows that (a section header, a
+// disclosure row). A button's title takes the widget's foreground role, so
+// a secondary or accent button reads as one.
+//
+// It also keeps every word-wrapped label as tall as its lines at the width
+// it really has. A layout asks a label for its height at the layout's own
+// width, but a label of a maximum or fixed width, or one aligned within its
+// cell, gets a narrower one and wraps into more lines than it was given room
+// for; the label's minimum height, kept at its height for its width, makes
+// the layout give that room.
+class BrandStyle final : public QProxyStyle
+{
+public:
+    BrandStyle() : QProxyStyle(QStyleFactory::create(QStringLiteral("Fusion"))) { }
+
+    void polish(QWidget *widget) override
+    {
+        QProxyStyle::polish(widget);
+        if (qobject_cast<QLabel *>(widget))
+            widget->installEventFilter(this);
+    }
+
+    void unpolish(QWidget *widget) override
+    {
+        if (qobject_cast<QLabel *>(widget))
+            widget->removeEventFilter(this);
+        QProxyStyle::unpolish(widget);
+    }
+
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        auto *label = qobject_cast<QLabel *>(watched);
+        if (!label || (event->type() != QEvent::Resize && event->type() != QEvent::Paint))
+            return QProxyStyle::eventFilter(watched, event);
+        if (event->type() == QEvent::Resize) {
+            fitWrapped(label);
+        } else if (label->wordWrap() && !isFitted(label)) {
+            // The text or font changed at the same width: fitted once this
+            // paint is over, never while it runs.
+            QMetaObject::invokeMethod(label, [label] { fitWrapped(label); }, Qt::QueuedConnection);
+        }
+        return QProxyStyle::eventFilter(watched, event);
+    }
+
+    void drawPrimitive(PrimitiveElement element, const QStyleOption *option, QPainter *painter,
+        const QWidget *widget) const override
+    {
+        if (element == PE_PanelButtonTool) {
+            if (option->state & State_AutoRaise)
+                paintTint(*painter, option->rect, *option);
+            else
+                paintBordered(*painter, option->rect, *option, option->state & State_On);
+            return;
+        }
+        QProxyStyle::drawPrimitive(element, option, painter, widget);
+    }
+
+    void drawControl(ControlElement element, const QStyleOption *option, QPainter *painter,
+        const QWidget *widget) const override
+    {
+        const auto *button = qstyleoption_cast<const QStyleOptionButton *>(option);
+        if (element == CE_PushButtonBevel && button) {
+            if (button->features & QStyleOptionButton::DefaultButton)
+                paintProminent(*painter, option->rect, *option);
+            else if (button->features & QStyleOptionButton::Flat)
+                paintTint(*painter, option->rect, *option);
+            else
+                paintBordered(*painter, option->rect, *option, false);
+            if (button->features & QStyleOptionButton::HasMenu) {
+                QStyleOptionButton arrow = *button;
+                const int size = pixelMetric(PM_MenuButtonIndicator, button, widget);
+                arrow.rect = QRect(option->rect.right() - size - 6, option->rect.top(), size, option->rect.height());
+                proxy()->drawPrimitive(PE_IndicatorArrowDown, &arrow, painter, widget);
+            }
+            return;
+        }
+        if (element == CE_PushButtonLabel && button) {
+            QStyleOptionButton label = *button;
+            if (button->features & QStyleOptionButton::DefaultButton)
+                label.palette.setColor(QPalette::ButtonText, brandColor(BrandColor::markLight, option->palette));
+            else
+                followForeground(label.palette, widget);
+            QProxyStyle::drawControl(element, &label, painter, widget);
+            return;
+        }
+        if (element == CE_ToolButtonLabel) {
+            if (const auto *tool = qstyleoption_cast<const QStyleOptionToolButton *>(option)) {
+                QStyleOptionToolButton label = *tool;
+                followForeground(label.palette, widget);
+                QProxyStyle::drawControl(element, &label, painter, widget);
+                return;
+            }
+        }
+        QProxyStyle::drawControl(element, option, painter, widget);
+    }
+
+    QSize sizeFromContents(ContentsType type, const QStyleOption *option, const QSize &size,
+        const QWidget *widget) const override
+    {
+        const auto *button = qstyleoption_cast<const QStyleOptionButton *>(option);
+        if (type == CT_PushButton && button) {
+            // Room either side of the title, so it never meets the edge.
+            const int padding = button->features & QStyleOptionButton::Flat ? 8 : 14;
+            int width = size.width() + 2 * padding;
+            if (!button->text.isEmpty())
+                width = qMax(width, 64);
+            return {width, qMax(size.height() + 12, 28)};
+        }
+        return QProxyStyle::sizeFromContents(type, option, size, widget);
+    }
+
+private:
+    static constexpr qreal radius = 6;
+
+    // A label held to a height of its own is left as it is.
+    static bool isFree(const QLabel *label)
+    {
+        return label->wordWrap() && label->isVisible() && label->maximumHeight() == QWIDGETSIZE_MAX;
+    }
+
+    static bool isFitted(const QLabel *label)
+    {
+        return !isFree(label) || label->minimumHeight() == label->heightForWidth(label->width());
+    }
+
+    static void fitWrapped(QLabel *label)
+    {
+        if (!isFree(label))
+            return;
+        const int height = label->heightForWidth(label->width());
+        if (height >= 0 && height != label->minimumHeight())
+            label->setMinimumHeight(height);
+    }
+
+    static QPainterPath outline(const QRect &rect)
+    {
+        QPainterPath path;
+        path.addRoundedRect(QRectF(rect).adjusted(0.5, 0.5, -0.5, -0.5), radius, radius);
+        return path;
+    }
+
+    static void followForeground(QPalette &palette, const QWidget *widget)
+    {
+        if (widget && widget->foregroundRole() != QPalette::ButtonText)
+            palette.setColor(QPalette::ButtonText, palette.color(widget->foregroundRole()));
+    }
+
+    static void paintFocus(QPainter &painter, const QRect &rect, const QStyleOption &option)
+    {
+        if (!(option.state & State_HasFocus) || !(option.state & State_Enabled))
+            return;
+        painter.setPen(QPen(withAlpha(brandColor(BrandColor::accent, option.palette), 0.7), 2));
+        painter.setBrush(Qt::NoBrush);
+        painter.drawRoundedRect(QRectF(rect).adjusted(1, 1, -1, -1), radius - 1, radius - 1);
+    }
+
+    static void paintProminent(QPainter &painter, const QRect &rect, const QStyleOption &option)
+    {
+        painter.save();
+        painter.setRenderHint(QPainter::Antialiasing);
+        QColor fill = brandColor(BrandColor::accent, option.palette);
+        if (!(option.state & State_Enabled))
+            fill.setAlphaF(0.4);
+        else if (option.state & (State_Sunken | State_On))
+            fill = fill.darker(120);
+        painter.fillPath(outline(rect), fill);
+        if (option.state & State_HasFocus) {
+            painter.setPen(QPen(fill.lighter(150), 1.5));
+            painter.drawPath(outline(rect));
+        }
+        painter.restore();
+    }
+
+    static void paintBordered(QPainter &painter, const QRect &rect, const QStyleOption &option, bool selected)
+    {
+        painter.save();
+        painter.setRenderHint(QPainter::Antialiasing);
+        const QColor text = option.palette.color(QPalette::Active, QPalette::WindowText);
+        const bool enabled = option.state & State_Enabled;
+        QColor fill = option.palette.color(QPalette::Active, QPalette::Button);
+        if (!enabled)
+            fill.setAlphaF(0.5);
+        painter.fillPath(outline(rect), fill);
+        if (enabled && (option.state & State_Sunken))
+            painter.fillPath(outline(rect), withAlpha(text, 0.10));
+        else if (enabled && (option.state & State_MouseOver))
+            painter.fillPath(outline(rect), withAlpha(text, 0.04));
+        painter.setPen(QPen(withAlpha(text, selected ? 0.30 : 0.16), 1));
+        painter.setBrush(Qt::NoBrush);
+        painter.drawPath(outline(rect));
+        paintFocus(painter, rect, option);
+        painter.restore();
+    }
+
+    static void paintTint(QPainter &painter, const QRect &rect, const QStyleOption &option)
+    {
+        if (!(option.state & State_Enabled))
+            return;
+        painter.save();
+        painter.setRenderHint(QPainter::Antialiasing);
+        const QColor text = option.palette.color(QPalette::Active, QPalette::WindowText);
+        if (option.state & State_Sunken)
+            painter.fillPath(outline(rect), withAlpha(text, 0.10));
+        else if (option.state & State_MouseOver)
+            painter.fillPath(outline(rect), withAlpha(text, 0.05));
+        painter.restore();
+    }
+};
+
+} // namespace
 
 void applyAppearance(Appearance appearance)
 {
+    const bool systemDark = systemIsDark();
+    // The style first: setting one may reset the palette to its own.
+    if (!dynamic_cast<BrandStyle *>(QApplication::style()))
+        QApplication::setStyle(new BrandStyle);
     switch (appearance) {
-    case Appearance::system: QApplication::setPalette(systemPalette()); break;
+    case Appearance::system: QApplication::setPalette(brandPalette(systemDark)); break;
     case Appearance::light: QApplication::setPalette(brandPalette(false)); break;
     case Appearance::dark: QApplication::setPalette(brandPalette(true)); break;
     }

@@ -32,9 +32,12 @@ Appearance storedAppearance(const QSettings &defaults);
 // The brand palette of one appearance, its hierarchical and accent roles
 // filled in (see Brand.h).
 QPalette brandPalette(bool dark);
-// The system's palette with the same roles filled in.
-QPalette systemPalette();
-// Sets the application's palette for the choice; every window follows.
+// Whether the system's own appearance is dark, as the platform gave it
+// before the application set a palette of its own.
+bool systemIsDark();
+// Sets the application's palette for the choice, the brand's resolved for
+// light or dark (`system` follows systemIsDark()), and the style that draws
+// the controls the brand's way; every window follows.
 void applyAppearance(Appearance appearance);
 
 } // namespace wenlo

@@ -61,7 +61,6 @@ StarterGallery::StarterGallery(AppModel &app, ConversationModel &conversation, s
     scroll->viewport()->setAutoFillBackground(false);
     outer->addWidget(scroll);
     auto *content = new QWidget;
-    content->setAutoFillBackground(false);
     QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Preferred);
     policy.setHeightForWidth(true);
     content->setSizePolicy(policy);
@@ -101,6 +100,8 @@ StarterGallery::StarterGallery(AppModel &app, ConversationModel &conversation, s
     column->addLayout(choices);
     column->addStretch(1);
     scroll->setWidget(content);
+    // Taking a widget turns its background on; the gallery lies on its pane's.
+    content->setAutoFillBackground(false);
 
     connect(m_other, &QPushButton::clicked, this, &StarterGallery::drawAgain);
     for (auto signal : {&AppModel::connectionsChanged, &AppModel::businessTypesChanged, &AppModel::coverageChanged,

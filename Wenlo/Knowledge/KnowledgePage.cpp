@@ -21,7 +21,6 @@ KnowledgePage::KnowledgePage(Environment environment, QWidget *parent) : QWidget
     scroll->setFrameShape(QFrame::NoFrame);
     outer->addWidget(scroll);
     auto *content = new QWidget;
-    content->setAutoFillBackground(false);
     auto *stack = new QVBoxLayout(content);
     stack->setContentsMargins(28, 24, 28, 24);
     stack->setSpacing(24);
@@ -38,6 +37,9 @@ KnowledgePage::KnowledgePage(Environment environment, QWidget *parent) : QWidget
     stack->addWidget(title);
     stack->addStretch(1);
     scroll->setWidget(content);
+    // The page lies on the detail card: the scroll area lets it show through
+    // (taking a widget turns its background on).
+    content->setAutoFillBackground(false);
     scroll->viewport()->setAutoFillBackground(false);
 }
 

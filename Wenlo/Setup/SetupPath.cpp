@@ -332,6 +332,10 @@ void SetupStepRow::addKnowledgeControls(QLayout *line)
     box->setTextInteractionFlags(Qt::TextSelectableByMouse);
     box->setFont(brandFont(TextStyle::callout));
     box->setMaximumWidth(460);
+    // As wide as it may be, not as narrow as the copy button leaves it.
+    QSizePolicy wide(QSizePolicy::Expanding, QSizePolicy::Preferred);
+    wide.setHeightForWidth(true);
+    box->setSizePolicy(wide);
     box->setContentsMargins(10, 10, 10, 10);
     box->installEventFilter(this);
     line->addWidget(box);

@@ -1,0 +1,185 @@
+#include "AppFixture.h"
+#include "TaskTesting.h"
+#include "WidgetTesting.h"
+
+#include "Library/LibraryView.h"
+#include "Library/SidebarView.h"
+#include "Shell/Appearance.h"
+#include "Shell/Brand.h"
+
+#include <QHBoxLayout>
+#include <QPushButton>
+#include <QTest>
+#include <QToolButton>
+
+using namespace wenlo;
+
+namespace {
+
+QRgb rgb(const QColor &color)
+{
+    return color.rgb() & 0xFFFFFF;
+}
+
+QRgb pixel(const QImage &image, QPoint point)
+{
+    return image.pixel(point) & 0xFFFFFF;
+}
+
+// Puts the light or dark appearance back to light when it ends.
+struct AppearanceScope {
+    explicit AppearanceScope(Appearance appearance) { applyAppearance(appearance); }
+    ~AppearanceScope() { applyAppearance(Appearance::light); }
+};
+
+// A button alone on a window of the palette's window colour, shown and
+// grabbed with the window's device pixel ratio of one.
+QImage grabbed(QAbstractButton &button)
+{
+    QWidget window;
+    auto *layout = new QHBoxLayout(&window);
+    layout->setContentsMargins(10, 10, 10, 10);
+    button.setParent(&window);
+    layout->addWidget(&button);
+    window.show();
+    QCoreApplication::processEvents();
+    QImage image = button.grab().toImage();
+    button.setParent(nullptr);
+    return image;
+}
+
+} // namespace
+
+class TestAppearance : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void cleanup()
+    {
+        applyAppearance(Appearance::light);
+        test::settleEvents();
+    }
+
+    void paletteIsTheBrandsInEveryAppearance_data()
+    {
+        QTest::addColumn<Appearance>("appearance");
+        QTest::addColumn<bool>("dark");
+        QTest::newRow("light") << Appearance::light << false;
+        QTest::newRow("dark") << Appearance::dark << true;
+        // The platform the tests run on is light.
+        QTest::newRow("system") << Appearance::system << false;
+        QTemporaryDir folder;
+        const QSettings nothing(folder.filePath(QStringLiteral("defaults.ini")), QSettings::IniFormat);
+        QTest::newRow("nothing stored") << storedAppearance(nothing) << false;
+    }
+
+    void paletteIsTheBrandsInEveryAppearance()
+    {
+        QFETCH(Appearance, appearance);
+        QFETCH(bool, dark);
+        AppearanceScope scope(appearance);
+        QWidget window;
+        const QPalette palette = window.palette();
+        QCOMPARE(rgb(palette.color(QPalette::Window)), dark ? 0x141412u : 0xF3F2EEu);
+        QCOMPARE(rgb(palette.color(QPalette::Base)), dark ? 0x1C1C19u : 0xFBFAF8u);
+        QCOMPARE(rgb(palette.color(QPalette::Highlight)), dark ? 0xC04A5Du : 0x7A1F2Bu);
+        QCOMPARE(isDark(palette), dark);
+    }
+
+    void buttonsTakeTheBrandsLook_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<bool>("dark");
+        for (const char *kind : {"prominent", "bordered", "plain", "checked disclosure"})
+            for (bool dark : {false, true})
+                QTest::addRow("%s, %s", kind, dark ? "dark" : "light") << QString::fromLatin1(kind) << dark;
+    }
+
+    // Sampled inside the button, left of its title: a prominent button is the
+    // accent, a bordered one the button colour, a plain one and a checked
+    // borderless tool button (a section header, a disclosure row) nothing.
+    void buttonsTakeTheBrandsLook()
+    {
+        QFETCH(QString, kind);
+        QFETCH(bool, dark);
+        AppearanceScope scope(dark ? Appearance::dark : Appearance::light);
+        const QPalette palette = QApplication::palette();
+        std::unique_ptr<QAbstractButton> button;
+        QRgb expected = rgb(palette.color(QPalette::Window));
+        if (kind == u"checked disclosure") {
+            auto *tool = new QToolButton;
+            tool->setText(QStringLiteral("Use a key instead"));
+            tool->setAutoRaise(true);
+            tool->setCheckable(true);
+            tool->setChecked(true);
+            button.reset(tool);
+        } else {
+            auto *push = new QPushButton(QStringLiteral("Copy again"));
+            push->setDefault(kind == u"prominent");
+            push->setFlat(kind == u"plain");
+            button.reset(push);
+            if (kind == u"prominent")
+                expected = rgb(brandColor(BrandColor::accent, palette));
+            else if (kind == u"bordered")
+                expected = rgb(palette.color(QPalette::Button));
+        }
+        const QImage image = grabbed(*button);
+        QCOMPARE(pixel(image, QPoint(4, image.height() / 2)), expected);
+    }
+
+    // The title keeps clear of the button's edges.
+    void buttonTitleHasRoom_data()
+    {
+        QTest::addColumn<QString>("title");
+        QTest::newRow("short") << QStringLiteral("Copy");
+        QTest::newRow("longer") << QStringLiteral("Copy again");
+        QTest::newRow("Norwegian") << QStringLiteral("Kopier igjen");
+    }
+
+    void buttonTitleHasRoom()
+    {
+        QFETCH(QString, title);
+        QPushButton button(title);
+        const int room = button.sizeHint().width() - button.fontMetrics().horizontalAdvance(title);
+        QVERIFY2(room >= 2 * 12, qPrintable(QString::number(room)));
+    }
+
+    // The knowledge page lies on the detail card, and the sidebar on the
+    // same canvas as the card's backdrop, in both appearances.
+    void knowledgePageLiesOnItsCard_data()
+    {
+        QTest::addColumn<bool>("dark");
+        QTest::newRow("light") << false;
+        QTest::newRow("dark") << true;
+    }
+
+    void knowledgePageLiesOnItsCard()
+    {
+        QFETCH(bool, dark);
+        test::AppFixture f;
+        test::awaited(f.app->launch());
+        QTRY_VERIFY(f.app->phase().isSignedIn());
+        f.app->setSelection(SidebarItem::health());
+        AppearanceScope scope(dark ? Appearance::dark : Appearance::light);
+        LibraryView library(f.environment());
+        library.resize(1180, 760);
+        library.show();
+        QTRY_VERIFY(library.page() && library.page()->objectName() == u"page-knowledge");
+        test::settleEvents();
+        const QImage image = library.grab().toImage();
+        const QPalette palette = library.palette();
+        const QRgb canvas = rgb(brandColor(BrandColor::canvas, palette));
+        const QRgb surface = rgb(brandColor(BrandColor::surface, palette));
+        // Near the card's bottom, below whatever the page shows.
+        const QPoint page = library.page()->mapTo(&library, QPoint(library.page()->width() / 2, library.page()->height() - 30));
+        QCOMPARE(pixel(image, page), surface);
+        // Either side of the sidebar's edge.
+        const int edge = library.sidebar()->geometry().right();
+        QCOMPARE(pixel(image, QPoint(edge - 4, 740)), canvas);
+        QCOMPARE(pixel(image, QPoint(edge + 4, 740)), canvas);
+    }
+};
+
+WENLO_WIDGET_TEST_MAIN(TestAppearance)
+#include "tst_appearance.moc"
