@@ -1,6 +1,7 @@
 #include "Appearance.h"
 
 #include "Brand.h"
+#include "Symbols.h"
 #include "Common/AppText.h"
 
 #include <QApplication>
@@ -121,6 +122,19 @@ class BrandStyle final : public QProxyStyle
 {
 public:
     BrandStyle() : QProxyStyle(QStyleFactory::create(QStringLiteral("Fusion"))) { }
+
+    // The extension arrows of menu bars and tool bars come from the symbols:
+    // the toolkit draws them from bitmaps, and reading the first bitmap loads
+    // every image format plugin, which the menu bar would do before the
+    // first frame.
+    QIcon standardIcon(StandardPixmap pixmap, const QStyleOption *option, const QWidget *widget) const override
+    {
+        switch (pixmap) {
+        case SP_ToolBarHorizontalExtensionButton: return symbolIcon(QStringLiteral("chevron.right"));
+        case SP_ToolBarVerticalExtensionButton: return symbolIcon(QStringLiteral("chevron.down"));
+        default: return QProxyStyle::standardIcon(pixmap, option, widget);
+        }
+    }
 
     void polish(QWidget *widget) override
     {
@@ -318,12 +332,17 @@ private:
 
 } // namespace
 
+void installBrandStyle()
+{
+    if (!dynamic_cast<BrandStyle *>(QApplication::style()))
+        QApplication::setStyle(new BrandStyle);
+}
+
 void applyAppearance(Appearance appearance)
 {
     const bool systemDark = systemIsDark();
     // The style first: setting one may reset the palette to its own.
-    if (!dynamic_cast<BrandStyle *>(QApplication::style()))
-        QApplication::setStyle(new BrandStyle);
+    installBrandStyle();
     switch (appearance) {
     case Appearance::system: QApplication::setPalette(brandPalette(systemDark)); break;
     case Appearance::light: QApplication::setPalette(brandPalette(false)); break;

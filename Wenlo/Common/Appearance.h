@@ -39,5 +39,8 @@ bool systemIsDark();
 // light or dark (`system` follows systemIsDark()), and the style that draws
 // the controls the brand's way; every window follows.
 void applyAppearance(Appearance appearance);
+// The application's style, which every widget is drawn with; set before the
+// first widget.
+void installBrandStyle();
 
 } // namespace wenlo

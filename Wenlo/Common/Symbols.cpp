@@ -137,16 +137,6 @@ QString symbolFile(const QString &name)
     return QStringLiteral(":/symbols/%1.svg").arg(*it);
 }
 
-SymbolStyle::SymbolStyle(const QString &baseStyle) : QProxyStyle(baseStyle) { }
-
-QIcon SymbolStyle::standardIcon(StandardPixmap pixmap, const QStyleOption *option, const QWidget *widget) const
-{
-    switch (pixmap) {
-    case SP_ToolBarHorizontalExtensionButton: return symbolIcon(QStringLiteral("chevron.right"));
-    case SP_ToolBarVerticalExtensionButton: return symbolIcon(QStringLiteral("chevron.down"));
-    default: return QProxyStyle::standardIcon(pixmap, option, widget);
-    }
-}
 
 QIcon symbolIcon(const QString &name, const QColor &color)
 {

@@ -5,7 +5,6 @@
 
 #include <QColor>
 #include <QIcon>
-#include <QProxyStyle>
 #include <QString>
 
 namespace wenlo {
@@ -19,17 +18,5 @@ QIcon symbolIcon(const QString &name, const QColor &color = {});
 // The fallback's file, for names without a mapping.
 QString fallbackSymbolFile();
 
-// The application's style with the extension arrows of menu bars and tool
-// bars drawn from the symbols. The toolkit draws them from bitmaps, and
-// reading the first bitmap loads every image format plugin: the menu bar
-// would do that at start, before the first frame.
-class SymbolStyle : public QProxyStyle
-{
-public:
-    // Over the style of that name, or the platform's when it is empty.
-    explicit SymbolStyle(const QString &baseStyle = {});
-
-    QIcon standardIcon(StandardPixmap pixmap, const QStyleOption *option, const QWidget *widget) const override;
-};
 
 } // namespace wenlo

@@ -15,6 +15,7 @@
 #include "Common/AppText.h"
 #include "Common/Brand.h"
 #include "Shell/RootView.h"
+#include "Common/Appearance.h"
 #include "Common/Symbols.h"
 #include "WenloKit/AppModel/AppModel.h"
 #include "WenloKit/ClaudeCode/ClaudeCodeEngine.h"
@@ -542,7 +543,7 @@ int runWenlo(int argc, char **argv)
         // first widget.
         registerBrandFonts();
         QApplication::setFont(brandFont(TextStyle::body));
-        QApplication::setStyle(new SymbolStyle(QApplication::style()->name()));
+        installBrandStyle();
         QObject::connect(&instance, &SingleInstance::argumentsReceived, &wenlo, &WenloApp::handleArguments);
         // Connected before the launch starts: over the sample it may end at once.
         if (parser.isSet(smokeTest)) {

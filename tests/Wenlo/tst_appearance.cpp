@@ -4,8 +4,8 @@
 
 #include "Library/LibraryView.h"
 #include "Library/SidebarView.h"
-#include "Shell/Appearance.h"
-#include "Shell/Brand.h"
+#include "Common/Appearance.h"
+#include "Common/Brand.h"
 
 #include <QHBoxLayout>
 #include <QPushButton>

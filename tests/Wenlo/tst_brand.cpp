@@ -12,6 +12,7 @@
 #include <QPainter>
 #include <QSettings>
 #include <QSignalSpy>
+#include <QStyle>
 #include <QStyleFactory>
 #include <QTemporaryDir>
 #include <QTest>
@@ -161,8 +162,8 @@ private Q_SLOTS:
     {
         QFETCH(QStyle::StandardPixmap, pixmap);
         QFETCH(QString, symbol);
-        const SymbolStyle style(QStringLiteral("Fusion"));
-        const QImage drawn = style.standardIcon(pixmap, nullptr, nullptr).pixmap(16, 16).toImage();
+        installBrandStyle();
+        const QImage drawn = QApplication::style()->standardIcon(pixmap, nullptr, nullptr).pixmap(16, 16).toImage();
         const std::unique_ptr<QStyle> base(QStyleFactory::create(QStringLiteral("Fusion")));
         const QImage expected = symbol.isEmpty() ? base->standardIcon(pixmap, nullptr, nullptr).pixmap(16, 16).toImage()
                                                  : symbolIcon(symbol).pixmap(16, 16).toImage();
