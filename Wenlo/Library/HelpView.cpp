@@ -14,6 +14,7 @@
 #include <QButtonGroup>
 #include <QClipboard>
 #include <QFontDatabase>
+#include <QFontInfo>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -113,10 +114,13 @@ QLabel *sentenceWithCode(QString text, const QStringList &words, QWidget *parent
 {
     const QString primary = parent->palette().color(QPalette::WindowText).name();
     const QString family = QFontDatabase::systemFont(QFontDatabase::FixedFont).family().toHtmlEscaped();
+    // A pixel under the sentence's size, as inline code in replies: at the
+    // same size the monospaced letters stand taller than the text around them.
+    const int codeSize = std::max(1, QFontInfo(parent->font()).pixelSize() - 1);
     QString html = text.toHtmlEscaped();
     for (qsizetype i = 0; i < words.size(); ++i)
-        html = html.arg(QStringLiteral("<span style=\"font-family:'%1'; color:%2\">%3</span>")
-                            .arg(family, primary, words[i].toHtmlEscaped()));
+        html = html.arg(QStringLiteral("<span style=\"font-family:'%1'; font-size:%2px; color:%3\">%4</span>")
+                            .arg(family, QString::number(codeSize), primary, words[i].toHtmlEscaped()));
     auto *label = new QLabel(html, parent);
     label->setObjectName(QString::fromLatin1(name));
     label->setTextFormat(Qt::RichText);
