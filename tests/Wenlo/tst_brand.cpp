@@ -5,6 +5,7 @@
 #include "Common/BrandViews.h"
 #include "Common/EmptyStates.h"
 #include "Common/Symbols.h"
+#include "WenloKit/Guidance/Starters.h"
 
 #include <QFontDatabase>
 #include <QFontInfo>
@@ -18,6 +19,7 @@
 #include <QTest>
 
 using namespace wenlo;
+using namespace Qt::StringLiterals;
 
 class TestBrand : public QObject
 {
@@ -169,6 +171,33 @@ private Q_SLOTS:
                                                  : symbolIcon(symbol).pixmap(16, 16).toImage();
         QVERIFY(!drawn.isNull());
         QCOMPARE(drawn, expected);
+    }
+
+    // A starter whose symbol has no file shows the dashed placeholder.
+    void everyStarterHasItsSymbol()
+    {
+        Starters::Context context;
+        context.sources = {u"gmail"_s, u"google_drive"_s};
+        for (const char *key : {"invoice", "order", "subscription"})
+            context.objects.insert(QString::fromLatin1(key), 5);
+        QStringList missing;
+        for (const bool edit : {false, true}) {
+            for (const bool filled : {false, true}) {
+                context.canEdit = edit;
+                context.openQuestions = filled ? 3 : 0;
+                context.entries.clear();
+                if (filled) {
+                    for (const char *key : {"competitor", "icp", "initiative", "metric", "persona", "playbook", "policy",
+                             "positioning", "pricing", "product", "tone_of_voice"})
+                        context.entries.insert(QString::fromLatin1(key), 4);
+                }
+                for (const Starters::Starter &starter : Starters::available(context)) {
+                    if (symbolFile(starter.symbol).isEmpty() && !missing.contains(starter.symbol))
+                        missing.append(starter.symbol);
+                }
+            }
+        }
+        QVERIFY2(missing.isEmpty(), qPrintable(missing.join(u", ")));
     }
 
     void markDrawsOnItsGrid()
