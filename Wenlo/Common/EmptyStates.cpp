@@ -5,6 +5,7 @@
 #include <QFile>
 #include <QHBoxLayout>
 #include <QPainter>
+#include <QtMath>
 #include <QSvgRenderer>
 #include <QTextLayout>
 #include <QVBoxLayout>
@@ -73,6 +74,17 @@ void ClampedLabel::setFullText(const QString &text)
 {
     m_full = text;
     clamp();
+}
+
+QSize ClampedLabel::sizeHint() const
+{
+    const QMargins margins = contentsMargins();
+    // Rounded up, and a pixel over: the label wraps a line that is wider than
+    // its width by any fraction.
+    const int text = qCeil(QFontMetricsF(font()).horizontalAdvance(m_full)) + 1;
+    const int line = text + margins.left() + margins.right() + 2 * margin();
+    const int width = qMin(line, maximumWidth());
+    return {width, heightForWidth(width)};
 }
 
 void ClampedLabel::resizeEvent(QResizeEvent *event)

@@ -78,6 +78,10 @@ public:
     ClampedLabel(const QString &text, int maxLines, QWidget *parent = nullptr);
     void setFullText(const QString &text);
     const QString &fullText() const { return m_full; }
+    // As wide as its text on one line, up to its maximum width: a layout that
+    // centres it gives it this width, where a wrapped label's own guess would
+    // break a short text over several lines.
+    QSize sizeHint() const override;
 
 protected:
     void resizeEvent(QResizeEvent *) override;

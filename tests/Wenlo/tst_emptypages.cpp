@@ -4,6 +4,7 @@
 
 #include "Library/SingleDocumentView.h"
 #include "Common/Appearance.h"
+#include "Common/EmptyStates.h"
 #include "Common/TopicInvitation.h"
 #include "WenloKit/Guidance/Onboarding.h"
 
@@ -70,6 +71,30 @@ class TestEmptyPages : public QObject
     Q_OBJECT
 
 private Q_SLOTS:
+    // A short message under a centred title stays on one line; a long one
+    // wraps at the state's width for messages, not at a guess of its own.
+    void aMessageWrapsOnlyAtItsWidth_data()
+    {
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<int>("lines");
+        QTest::newRow("short") << QStringLiteral("A significant decision.") << 1;
+        QTest::newRow("long") << QStringLiteral("Emails and other things Wenlo prepares for you appear here, and nothing "
+                                               "goes out until you say yes.") << 2;
+    }
+
+    void aMessageWrapsOnlyAtItsWidth()
+    {
+        QFETCH(QString, message);
+        QFETCH(int, lines);
+        SpotState state(Spot::questions, QStringLiteral("Decisions"), message);
+        state.resize(940, 740);
+        state.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&state));
+        auto *label = state.findChild<QLabel *>(QStringLiteral("spotMessage"));
+        QVERIFY(label);
+        QTRY_COMPARE(label->height() / label->fontMetrics().lineSpacing(), lines);
+    }
+
     void cleanup() { test::settleEvents(); }
 
     void documentIsTheFirstActiveEntry_data()
