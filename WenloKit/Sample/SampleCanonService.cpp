@@ -68,6 +68,19 @@ QList<Entity> SampleCanonService::storedEntities() const
     return withState([](sample::State &s) { return s.entities; });
 }
 
+void SampleCanonService::insertEntity(Entity entity, QList<Version> versions)
+{
+    withState([&](sample::State &s) {
+        s.versions.insert(entity.id, std::move(versions));
+        s.entities.prepend(std::move(entity));
+    });
+}
+
+void SampleCanonService::pageEntitiesBy(qsizetype size)
+{
+    withState([&](sample::State &s) { s.entityPageSize = size; });
+}
+
 void SampleCanonService::insertDraft(Draft draft)
 {
     withState([&](sample::State &s) { s.drafts.prepend(std::move(draft)); });

@@ -44,6 +44,11 @@ public:
     // Seeding and inspection, outside the canon service: no key check, no
     // role test, stored as given, never failing.
     QList<Entity> storedEntities() const;
+    // A new entry, listed first, with its versions (newest first).
+    void insertEntity(Entity entity, QList<Version> versions = {});
+    // From now on the entry list answers in pages of that many entries,
+    // with the next offset as its cursor; 0, the start, answers in one page.
+    void pageEntitiesBy(qsizetype size);
     void insertDraft(Draft draft);
     void queueRun(ClaimedRoutineRun run);
     void addObject(BusinessObject object);

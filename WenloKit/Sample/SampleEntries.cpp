@@ -58,12 +58,12 @@ QCoro::Task<QList<EntityType>> SampleCanonService::entityTypes()
     co_return QList<EntityType>(sampleTypes);
 }
 
-QCoro::Task<EntityPage> SampleCanonService::entities(EntityQuery query, std::optional<QString>)
+QCoro::Task<EntityPage> SampleCanonService::entities(EntityQuery query, std::optional<QString> cursor)
 {
     checkKey();
     const QString search = query.search.toLower();
-    const QList<Entity> all = withState([](sample::State &s) { return s.entities; });
-    EntityPage page;
+    const auto [all, pageSize] = withState([](sample::State &s) { return std::pair(s.entities, s.entityPageSize); });
+    QList<Entity> matching;
     for (const Entity &entity : all) {
         if (query.typeKey && entity.typeKey != *query.typeKey)
             continue;
@@ -71,8 +71,20 @@ QCoro::Task<EntityPage> SampleCanonService::entities(EntityQuery query, std::opt
             continue;
         if (!search.isEmpty() && !entity.title.toLower().contains(search))
             continue;
-        page.items.append(entity);
+        matching.append(entity);
     }
+    EntityPage page;
+    if (pageSize <= 0) {
+        page.items = std::move(matching);
+        co_return page;
+    }
+    bool ok = false;
+    const qsizetype start = cursor ? cursor->toLongLong(&ok) : 0;
+    if (cursor && (!ok || start < 0))
+        throw WenloError::invalid({});
+    page.items = matching.mid(start, pageSize);
+    if (start + pageSize < matching.size())
+        page.nextCursor = QString::number(start + pageSize);
     co_return page;
 }
 
