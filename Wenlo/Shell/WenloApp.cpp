@@ -155,7 +155,8 @@ WenloApp::WenloApp(Options options, QObject *parent) : QObject(parent), m_option
 
     AppModel::ServiceFactory factory;
     if (m_options.sample) {
-        auto sample = std::make_shared<SampleCanonService>(sampleKey());
+        auto sample = m_options.sampleService ? m_options.sampleService
+                                              : std::make_shared<SampleCanonService>(sampleKey());
         m_secrets = std::make_unique<InMemorySecretStore>(sampleKey());
         factory = [sample](const QUrl &, const QString &key) -> AppModel::ServicePointer {
             return std::make_shared<SampleCanonService>(sample->withKey(key));

@@ -33,6 +33,7 @@ class ConversationModel;
 class LoginItem;
 class LinkOpener;
 class RoutineRunner;
+class SampleCanonService;
 
 class SecretStore;
 class SessionAPI;
@@ -48,6 +49,9 @@ public:
     struct Options {
         // The in-memory sample workspace, signed in, without a server.
         bool sample = false;
+        // The sample workspace to open instead of a fresh one (its key must
+        // be sampleKey()); tests seed it.
+        std::shared_ptr<SampleCanonService> sampleService;
         // Where the user defaults live; the user's own settings when empty.
         QString settingsFile;
         // The application data folder (the lock, Conversations); the user's
