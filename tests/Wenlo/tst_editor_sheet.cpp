@@ -14,6 +14,8 @@
 #include "WenloKit/Business/BusinessObject.h"
 
 #include <QComboBox>
+#include <QPainter>
+#include <QPixmap>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -622,19 +624,38 @@ private Q_SLOTS:
         test::screenshot(alone, QStringLiteral("editor-sheet-new-account") + suffix);
         alone.close();
 
-        // Over the main window: the form scrolls, its footer stays in view.
-        EditorSheet *editor = f.editing(EditorRequest::new_(account));
-        QTRY_VERIFY(editor->isVisible());
-        QVERIFY(editor->height() <= f.window.height());
-        const auto *form = editor->findChild<QScrollArea *>(QStringLiteral("editorForm"));
-        QTRY_VERIFY(form->verticalScrollBar()->maximum() > 0);
-        editor->save(false);
-        QTRY_VERIFY(!footerMessage(*editor).isEmpty());
-        test::screenshot(f.window, QStringLiteral("editor-sheet-window") + suffix);
-        test::screenshot(*editor, QStringLiteral("editor-sheet-issue") + suffix);
-        const_cast<QScrollArea *>(form)->verticalScrollBar()->setValue(form->verticalScrollBar()->maximum());
-        test::screenshot(*editor, QStringLiteral("editor-sheet-scrolled") + suffix);
-        editor->reject();
+        // Over the library at the main window's size, and over a window
+        // shorter than the sheet: the form scrolls, its footer stays in view.
+        LibraryView library(f.environment());
+        for (const int height : {760, 520}) {
+            library.resize(1180, height);
+            library.show();
+            f.app->setEditorRequest(EditorRequest::new_(account));
+            QTRY_VERIFY(library.editorSheet() && library.editorSheet()->isVisible());
+            EditorSheet *editor = library.editorSheet();
+            QTRY_COMPARE(editor->state(), EditorSheet::State::editing);
+            QVERIFY(editor->height() <= height);
+            const auto *form = editor->findChild<QScrollArea *>(QStringLiteral("editorForm"));
+            QTRY_VERIFY(form->verticalScrollBar()->maximum() > 0);
+            if (height == 760) {
+                editor->save(false);
+                QTRY_VERIFY(!footerMessage(*editor).isEmpty());
+            }
+            // The sheet is a window of its own: drawn where it covers the library.
+            test::screenshot(library, QStringLiteral("editor-sheet-window"));
+            QPixmap shot = library.grab();
+            QPainter painter(&shot);
+            const QPixmap sheet = editor->grab();
+            painter.fillRect(shot.rect(), QColor(0, 0, 0, 60));
+            painter.drawPixmap((shot.width() - sheet.width()) / 2, (shot.height() - sheet.height()) / 2, sheet);
+            painter.end();
+            QVERIFY(shot.save(QStringLiteral(WENLO_SCREENSHOTS_DIR "/editor-sheet-over-%1x%2%3.png")
+                                  .arg(library.width())
+                                  .arg(library.height())
+                                  .arg(suffix)));
+            pressKey(*editor, Qt::Key_Escape);
+            QTRY_VERIFY(!library.editorSheet());
+        }
         applyAppearance(Appearance::light);
     }
 };
