@@ -45,7 +45,8 @@ constexpr int keyRole = Qt::UserRole + 1;
 class FormSection : public QWidget
 {
 public:
-    explicit FormSection(QWidget *parent) : QWidget(parent)
+    explicit FormSection(QWidget *parent)
+        : QWidget(parent)
     {
         m_layout = new QVBoxLayout(this);
         m_layout->setContentsMargins(14, 12, 14, 14);
@@ -136,7 +137,9 @@ QLineEdit *lineField(const QString &name, const QString &prompt, QWidget *parent
 } // namespace
 
 EditorSheet::EditorSheet(Environment environment, EditorRequest request, QWidget *parent)
-    : QDialog(parent), m_env(std::move(environment)), m_request(std::move(request))
+    : QDialog(parent)
+    , m_env(std::move(environment))
+    , m_request(std::move(request))
 {
     setObjectName(QStringLiteral("editorSheet"));
     setWindowModality(Qt::WindowModal);
@@ -169,7 +172,7 @@ EditorSheet::EditorSheet(Environment environment, EditorRequest request, QWidget
     connect(cancelKey, &QShortcut::activated, this, [this] { closeButton()->animateClick(); });
 
     AppModel *app = m_env.app;
-    for (auto signal : {&AppModel::phaseChanged, &AppModel::typesChanged})
+    for (auto signal : { &AppModel::phaseChanged, &AppModel::typesChanged })
         connect(app, signal, this, [this] {
             rebuildForm();
             refresh();
@@ -228,9 +231,8 @@ QWidget *EditorSheet::buildEditing()
     m_typePicker->setMinimumHeight(30);
     typeGroup->addWidget(m_typePicker);
     basics->rows()->addWidget(m_typeRow);
-    connect(m_typePicker, &QComboBox::activated, this, [this](int index) {
-        changeType(m_typePicker->itemData(index, keyRole).toString());
-    });
+    connect(m_typePicker, &QComboBox::activated, this,
+        [this](int index) { changeType(m_typePicker->itemData(index, keyRole).toString()); });
 
     QVBoxLayout *titleGroup = controlGroup(basics->rows());
     titleGroup->addWidget(controlLabel(AppText::tr("Title"), basics));
@@ -279,7 +281,8 @@ QWidget *EditorSheet::buildEditing()
     m_changeNoteSection = note;
     QVBoxLayout *noteGroup = controlGroup(note->rows());
     noteGroup->addWidget(controlLabel(AppText::tr("Change note"), note));
-    m_changeNote = lineField(QStringLiteral("editorChangeNote"), AppText::tr("What changed, and why? (optional)"), note);
+    m_changeNote
+        = lineField(QStringLiteral("editorChangeNote"), AppText::tr("What changed, and why? (optional)"), note);
     m_changeNote->setAccessibleName(AppText::tr("Change note"));
     noteGroup->addWidget(m_changeNote);
     connect(m_changeNote, &QLineEdit::textEdited, this, [this](const QString &text) {
@@ -345,7 +348,7 @@ QWidget *EditorSheet::buildFooter()
     inside->addWidget(m_saving);
     connect(m_primary, &QPushButton::clicked, this, [this] { save(false); });
     row->addWidget(m_primary);
-    for (QWidget *button : {static_cast<QWidget *>(m_close), static_cast<QWidget *>(m_review)})
+    for (QWidget *button : { static_cast<QWidget *>(m_close), static_cast<QWidget *>(m_review) })
         button->setMinimumHeight(30);
     return footer;
 }
@@ -396,8 +399,8 @@ QList<EntityType> EditorSheet::creatableTypes() const
     QList<EntityType> types;
     const QList<TypeCoverage> &coverage = m_env.app->coverage();
     for (const EntityType &type : m_env.app->types()) {
-        const auto row = std::find_if(coverage.cbegin(), coverage.cend(),
-            [&type](const TypeCoverage &c) { return c.typeKey == type.key; });
+        const auto row = std::find_if(
+            coverage.cbegin(), coverage.cend(), [&type](const TypeCoverage &c) { return c.typeKey == type.key; });
         if (!type.isSingleton || (m_draft && m_draft->typeKey == type.key) || row == coverage.cend()
             || row->entries == 0)
             types.append(type);
@@ -709,9 +712,8 @@ void EditorSheet::refresh()
     // Reviewing a private entry: the accept cannot carry a change of the flag.
     const bool privateInReview = m_reviewing && m_draft->isPrivate;
     m_visibility->setEnabled(!visibilityNeedsAdmin && !privateInReview && !locked);
-    m_visibilityCaption->setText(visibilityNeedsAdmin
-            ? AppText::tr("Only admins can change who can see an entry.")
-            : entryVisibilityExplanation(m_draft->visibility()));
+    m_visibilityCaption->setText(visibilityNeedsAdmin ? AppText::tr("Only admins can change who can see an entry.")
+                                                      : entryVisibilityExplanation(m_draft->visibility()));
     for (FieldEditor *editor : m_editors)
         editor->setReadOnly(locked);
     // The accept carries no change note, so it is not asked for while reviewing.

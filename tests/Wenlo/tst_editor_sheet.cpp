@@ -14,10 +14,10 @@
 #include "WenloKit/Business/BusinessObject.h"
 
 #include <QComboBox>
-#include <QPainter>
-#include <QPixmap>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPainter>
+#include <QPixmap>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -33,7 +33,8 @@ const QString account = QStringLiteral("account");
 
 // The sample workspace with the seeded entries, behind a service that
 // records its calls and can hold or fail any of them, signed in with a role.
-struct Sheets : test::AppFixture {
+struct Sheets : test::AppFixture
+{
     explicit Sheets(Role role = Role::owner, bool requireApproval = true)
     {
         seed = test::seedEntries(*sample);
@@ -42,7 +43,8 @@ struct Sheets : test::AppFixture {
         conversation.reset();
         auto base = sample;
         auto calls = script;
-        app = std::make_unique<AppModel>(secrets, defaults,
+        app = std::make_unique<AppModel>(
+            secrets, defaults,
             [base, calls](const QUrl &, const QString &key) -> AppModel::ServicePointer {
                 return std::make_shared<test::RecordingCanonService>(base->withKey(key), calls);
             },
@@ -172,12 +174,21 @@ private Q_SLOTS:
         QTest::addColumn<bool>("typePicker");
         QTest::addColumn<bool>("changeNote");
         QTest::addColumn<QString>("primary");
-        QTest::newRow("new of a type") << "new" << "New Account" << "" << true << false << "Save";
-        QTest::newRow("edit") << "edit" << "Edit Account" << "Nordlys Shipping" << false << true << "Publish";
-        QTest::newRow("review of a change") << "draft" << "Review draft" << "Blank Ltd" << false << false << "Accept";
-        QTest::newRow("review of a new entry") << "newDraft" << "Review draft" << "Fjell Bakeri" << false << false
-                                               << "Accept";
-        QTest::newRow("about an object") << "about" << "New Account" << "Acme AS" << true << false << "Save";
+        QTest::newRow("new of a type") << "new"
+                                       << "New Account"
+                                       << "" << true << false << "Save";
+        QTest::newRow("edit") << "edit"
+                              << "Edit Account"
+                              << "Nordlys Shipping" << false << true << "Publish";
+        QTest::newRow("review of a change") << "draft"
+                                            << "Review draft"
+                                            << "Blank Ltd" << false << false << "Accept";
+        QTest::newRow("review of a new entry") << "newDraft"
+                                               << "Review draft"
+                                               << "Fjell Bakeri" << false << false << "Accept";
+        QTest::newRow("about an object") << "about"
+                                         << "New Account"
+                                         << "Acme AS" << true << false << "Save";
     }
     void eachRequestOpensItsWorkingCopy()
     {
@@ -188,7 +199,8 @@ private Q_SLOTS:
         QFETCH(bool, changeNote);
         QFETCH(QString, primary);
         Sheets f;
-        const FieldValues proposed {{QStringLiteral("summary"), FieldValue::text(QStringLiteral("From the fair."))}};
+        const FieldValues proposed { { QStringLiteral("summary"),
+            FieldValue::text(QStringLiteral("From the fair.")) } };
         std::optional<EditorRequest> request;
         if (kind == u"new")
             request = EditorRequest::new_(account);
@@ -197,8 +209,8 @@ private Q_SLOTS:
         else if (kind == u"about")
             request = EditorRequest::about(account, QStringLiteral("Acme AS"), QUuid::createUuid());
         else {
-            const Draft draft = reviewDraft(
-                kind == u"draft" ? std::optional(f.seed.empty) : std::nullopt, QStringLiteral("Fjell Bakeri"), proposed);
+            const Draft draft = reviewDraft(kind == u"draft" ? std::optional(f.seed.empty) : std::nullopt,
+                QStringLiteral("Fjell Bakeri"), proposed);
             f.sample->insertDraft(draft);
             request = EditorRequest::draft(draft.id);
         }
@@ -214,7 +226,8 @@ private Q_SLOTS:
         if (kind == u"edit")
             QCOMPARE(editor->fieldEditor(QStringLiteral("seats"))->value(), FieldValue::number(1250.5));
         if (kind.endsWith(u"raft"))
-            QCOMPARE(editor->fieldEditor(QStringLiteral("summary"))->value(), *proposed.constFind(QStringLiteral("summary")));
+            QCOMPARE(editor->fieldEditor(QStringLiteral("summary"))->value(),
+                *proposed.constFind(QStringLiteral("summary")));
         // The owner of the sample may publish or send a change for review.
         QCOMPARE(editor->reviewButton()->isVisible(), kind == u"edit");
     }
@@ -360,7 +373,7 @@ private Q_SLOTS:
         QStringList fields;
         for (const FieldIssue &issue : editor->issues())
             fields.append(issue.field);
-        QCOMPARE(fields, QStringList({QStringLiteral("website"), QStringLiteral("email")}));
+        QCOMPARE(fields, QStringList({ QStringLiteral("website"), QStringLiteral("email") }));
         QCOMPARE(labelText(*editor, "editorTitleIssue"), QString());
         // Changing a field takes its issue away at once; the footer stays until the next save.
         typeInto(fieldLine(*editor, QStringLiteral("website")), QStringLiteral("https://nordlys.example"));
@@ -417,8 +430,8 @@ private Q_SLOTS:
         typeInto(fieldLine(*editor, QStringLiteral("segment")), QStringLiteral("Small business"));
         pressKey(*editor, Qt::Key_S, Qt::ControlModifier);
         QTRY_VERIFY(!editor);
-        const Entity saved = isNew ? f.storedTitled(QStringLiteral("Fjell Bakeri")).value_or(Entity {})
-                                   : f.stored(f.seed.empty);
+        const Entity saved
+            = isNew ? f.storedTitled(QStringLiteral("Fjell Bakeri")).value_or(Entity {}) : f.stored(f.seed.empty);
         QVERIFY(!saved.id.isNull());
         const auto segment = saved.fields.constFind(QStringLiteral("segment"));
         QCOMPARE(segment != saved.fields.cend(), published);
@@ -450,7 +463,8 @@ private Q_SLOTS:
         QTest::addColumn<QString>("message");
         QTest::addColumn<bool>("partial");
         QTest::newRow("rename sent for review")
-            << "" << "A new title takes effect at once and can't wait for review. Publish the change, or keep the old title."
+            << ""
+            << "A new title takes effect at once and can't wait for review. Publish the change, or keep the old title."
             << false;
         QTest::newRow("partial save") << "updateEntity"
                                       << WenloError::partiallySaved(WenloError::forbidden().message()).message()
@@ -542,6 +556,7 @@ private Q_SLOTS:
         QVERIFY(!editor->primaryButton()->isEnabled());
         QVERIFY(editor->primaryButton()->text().isEmpty());
         QVERIFY(editor->findChild<QWidget *>(QStringLiteral("editorSaving"))->isVisible());
+        test::screenshot(*editor, QStringLiteral("editor-sheet-saving"));
         QVERIFY(titleField(*editor)->isReadOnly());
         QVERIFY(fieldLine(*editor, QStringLiteral("segment"))->isReadOnly());
         QVERIFY(editor->closeButton()->isEnabled());
@@ -573,7 +588,7 @@ private Q_SLOTS:
     {
         Sheets f;
         const Draft draft = reviewDraft(f.seed.empty, QString(),
-            {{QStringLiteral("summary"), FieldValue::text(QStringLiteral("Small shop."))}});
+            { { QStringLiteral("summary"), FieldValue::text(QStringLiteral("Small shop.")) } });
         f.sample->insertDraft(draft);
         QPointer<EditorSheet> editor = f.editing(EditorRequest::draft(draft.id));
         typeInto(fieldLine(*editor, QStringLiteral("segment")), QStringLiteral("  Small business  "));
@@ -583,7 +598,8 @@ private Q_SLOTS:
         QCOMPARE(f.script->count(QStringLiteral("acceptDraft")), 1);
         const Entity saved = f.stored(f.seed.empty);
         QCOMPARE(saved.version, std::optional<qint64>(2));
-        QCOMPARE(*saved.fields.constFind(QStringLiteral("segment")), FieldValue::text(QStringLiteral("Small business")));
+        QCOMPARE(
+            *saved.fields.constFind(QStringLiteral("segment")), FieldValue::text(QStringLiteral("Small business")));
         QCOMPARE(*saved.fields.constFind(QStringLiteral("summary")), FieldValue::text(QStringLiteral("Small shop.")));
         QTRY_COMPARE(f.script->count(QStringLiteral("draft")), 2);
     }
@@ -627,7 +643,7 @@ private Q_SLOTS:
         // Over the library at the main window's size, and over a window
         // shorter than the sheet: the form scrolls, its footer stays in view.
         LibraryView library(f.environment());
-        for (const int height : {760, 520}) {
+        for (const int height : { 760, 520 }) {
             library.resize(1180, height);
             library.show();
             f.app->setEditorRequest(EditorRequest::new_(account));
