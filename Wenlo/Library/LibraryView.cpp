@@ -400,19 +400,9 @@ void LibraryView::showEditor()
     }
     if (m_editor)
         return;
-    // The entry editor fills this sheet once it exists; however the sheet
-    // closes, the request is over.
-    auto *sheet = new QDialog(this);
-    sheet->setObjectName(QStringLiteral("editorSheet"));
+    // However the sheet closes, the request is over.
+    auto *sheet = new EditorSheet(m_env, *request, this);
     sheet->setAttribute(Qt::WA_DeleteOnClose);
-    sheet->setWindowModality(Qt::WindowModal);
-    sheet->resize(720, 560);
-    auto *layout = new QVBoxLayout(sheet);
-    auto *close = new QPushButton(AppText::tr("Close"), sheet);
-    close->setObjectName(QStringLiteral("editorSheetClose"));
-    connect(close, &QPushButton::clicked, sheet, &QDialog::reject);
-    layout->addStretch(1);
-    layout->addWidget(close, 0, Qt::AlignRight);
     AppModel *app = m_env.app;
     connect(sheet, &QDialog::finished, app, [app] { app->setEditorRequest(std::nullopt); });
     m_editor = sheet;

@@ -5,9 +5,9 @@
 // shows the alert for a failed action.
 
 #include "Common/Environment.h"
+#include "Entries/EditorSheet.h"
 #include "WenloKit/Guidance/SidebarItem.h"
 
-#include <QDialog>
 #include <QMessageBox>
 #include <QPointer>
 #include <QWidget>
@@ -50,7 +50,7 @@ public:
     SidebarView *sidebar() const { return m_sidebar; }
     QMessageBox *actionAlert() const { return m_alert; }
     // The sheet of the entry editor while an editor request stands.
-    QDialog *editorSheet() const { return m_editor; }
+    EditorSheet *editorSheet() const { return m_editor; }
 
     // The entry type that has nothing yet, for the invitation.
     std::optional<EntityType> topicToStart() const;
@@ -76,7 +76,7 @@ private:
     QSplitter *m_columns = nullptr;
     bool m_refreshPending = false;
     QPointer<QMessageBox> m_alert;
-    QPointer<QDialog> m_editor;
+    QPointer<EditorSheet> m_editor;
 };
 
 } // namespace wenlo
