@@ -34,6 +34,7 @@ QLabel *plainLabel(const QString &text, QWidget *parent)
     label->setTextFormat(Qt::PlainText);
     label->setWordWrap(true);
     label->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     label->setObjectName(QStringLiteral("fieldText"));
     return label;
 }
@@ -173,8 +174,8 @@ QWidget *examplesGrid(const QList<Example> &examples, QWidget *parent)
         QLabel *dontText = plainLabel(examples.at(i).dontText, grid);
         dontText->setObjectName(QStringLiteral("exampleDont"));
         setForeground(dontText, Foreground::secondary);
-        layout->addWidget(doText, row, 0, Qt::AlignTop | Qt::AlignLeft);
-        layout->addWidget(dontText, row, 1, Qt::AlignTop | Qt::AlignLeft);
+        layout->addWidget(doText, row, 0);
+        layout->addWidget(dontText, row, 1);
     }
     return grid;
 }
@@ -441,7 +442,13 @@ void FlowLayout::setGeometry(const QRect &rect)
             x = bounds.left() + (bounds.width() - row.width) / 2;
         for (QLayoutItem *item : row.items) {
             const QSize hint = item->sizeHint();
-            item->setGeometry(QRect(QPoint(x, y), hint));
+            // A widget is placed directly: its item would clip it to the
+            // layout's rectangle instead of letting it reach past an edge.
+            const QRect place(QPoint(x, y), hint);
+            if (QWidget *widget = item->widget())
+                widget->setGeometry(place);
+            else
+                item->setGeometry(place);
             x += hint.width() + m_gap;
         }
         y += row.height + m_gap;
