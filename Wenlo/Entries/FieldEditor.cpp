@@ -306,7 +306,11 @@ public:
         m_picker = new QDateEdit(this);
         m_picker->setObjectName(QStringLiteral("datePicker"));
         m_picker->setCalendarPopup(true);
-        m_picker->setDisplayFormat(QLocale().dateFormat(QLocale::ShortFormat));
+        // The locale's short form, with the year written out.
+        QString format = QLocale().dateFormat(QLocale::ShortFormat);
+        if (!format.contains(QStringLiteral("yyyy")))
+            format.replace(QStringLiteral("yy"), QStringLiteral("yyyy"));
+        m_picker->setDisplayFormat(format);
         m_remove = makeRemoveButton(this);
         m_add = new QPushButton(AppText::tr("Add date"), this);
         m_add->setObjectName(QStringLiteral("addDate"));
@@ -506,8 +510,6 @@ QWidget *FieldEditor::makeControl(bool showsLabel)
         auto *menuButton = new QToolButton(row);
         menuButton->setObjectName(QStringLiteral("suggestionMenu"));
         menuButton->setAutoRaise(true);
-        menuButton->setPopupMode(QToolButton::InstantPopup);
-        menuButton->setStyleSheet(QStringLiteral("QToolButton::menu-indicator { image: none; width: 0px; }"));
         setToneSymbol(menuButton, QStringLiteral("chevron.up.chevron.down"), Foreground::secondary);
         menuButton->setToolTip(AppText::tr("Choose a %1").arg(m_definition.label.toLower()));
         auto *menu = new QMenu(menuButton);
@@ -518,7 +520,9 @@ QWidget *FieldEditor::makeControl(bool showsLabel)
                 write(FieldValue::text(choice));
             });
         }
-        menuButton->setMenu(menu);
+        // Opened by hand: a button's own menu would draw its indicator.
+        connect(menuButton, &QToolButton::clicked, menu,
+            [menu, menuButton] { menu->popup(menuButton->mapToGlobal(QPoint(0, menuButton->height()))); });
         layout->addWidget(field, 1);
         layout->addWidget(menuButton);
         return row;
