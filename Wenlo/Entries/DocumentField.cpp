@@ -127,7 +127,7 @@ void DocumentField::endWriting()
 void DocumentField::setReadOnly(bool readOnly)
 {
     m_readOnly = readOnly;
-    if (auto *editor = qobject_cast<FieldEditor *>(m_content))
+    if (auto *editor = findChild<FieldEditor *>())
         editor->setReadOnly(readOnly);
     for (MarkdownTextEditor *prose : findChildren<MarkdownTextEditor *>())
         prose->setReadOnly(readOnly);
@@ -173,8 +173,10 @@ void DocumentField::rebuild()
     } else if (m_value) {
         m_content = new FieldValueView(m_env, *m_value, m_definition.kind, this);
     }
-    if (m_content)
+    if (m_content) {
         column->addWidget(m_content);
+        m_content->show();
+    }
     setReadOnly(m_readOnly);
 }
 
