@@ -91,6 +91,8 @@ const QHash<QString, QString> &symbolTable()
         {QStringLiteral("arrow.up.circle.fill"), QStringLiteral("circle-arrow-up")},
         {QStringLiteral("stop.circle.fill"), QStringLiteral("circle-stop")},
         {QStringLiteral("xmark"), QStringLiteral("x")},
+        {QStringLiteral("checkmark"), QStringLiteral("check")},
+        {QStringLiteral("minus.circle.fill"), QStringLiteral("circle-minus")},
         {QStringLiteral("xmark.circle.fill"), QStringLiteral("circle-x")},
         {QStringLiteral("photo"), QStringLiteral("image")},
         {QStringLiteral("doc"), QStringLiteral("file")},

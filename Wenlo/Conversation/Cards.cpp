@@ -1,6 +1,6 @@
 #include "Cards.h"
 
-#include "FlowLayout.h"
+#include "Entries/FieldValueView.h"
 #include "Common/AppText.h"
 #include "Common/Brand.h"
 #include "Common/BrandViews.h"

@@ -1,6 +1,6 @@
 #include "Messages.h"
 
-#include "FlowLayout.h"
+#include "Entries/FieldValueView.h"
 #include "Common/AppText.h"
 #include "Common/Brand.h"
 #include "Common/Spinner.h"

@@ -1,7 +1,7 @@
 #include "StarterGallery.h"
 
 #include "CenteredColumn.h"
-#include "FlowLayout.h"
+#include "Entries/FieldValueView.h"
 #include "Common/AppText.h"
 #include "Common/Brand.h"
 #include "Common/BrandViews.h"

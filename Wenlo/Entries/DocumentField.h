@@ -31,15 +31,25 @@ public:
     // While a save runs the editor takes no typing.
     void setReadOnly(bool readOnly);
 
+    // Whether writing uses the inline prose editor (chosen when writing
+    // begins, kept until it begins again).
+    bool writesProse() const { return m_writesProse; }
+
 Q_SIGNALS:
     // What the user wrote; none when the field was emptied.
     void valueChanged(const std::optional<FieldValue> &value);
 
 private:
+    void rebuild();
+
     Environment m_env;
     FieldDefinition m_definition;
     std::optional<FieldValue> m_value;
     bool m_writing = false;
+    bool m_writesProse = false;
+    bool m_readOnly = false;
+    std::optional<FieldValue> m_current;
+    QWidget *m_content = nullptr;
 };
 
 } // namespace wenlo

@@ -12,13 +12,31 @@
 
 #include <optional>
 
+class QLabel;
+class QLineEdit;
+class QPainter;
+
 namespace wenlo {
 
+// The look every multi-line text area shares: the content background in a
+// rounded rectangle of `radius`, a 1-pixel separator line inside its edge.
+void paintTextArea(QPainter &painter, const QRectF &rect, qreal radius, const QPalette &palette);
+
+// Plain multi-line text, 72 to 240 high as its text needs, scrolling beyond;
+// the brand body font unless the host sets another.
 class ProseEditor : public QPlainTextEdit
 {
     Q_OBJECT
 public:
     explicit ProseEditor(QWidget *parent = nullptr);
+
+    QSize sizeHint() const override;
+
+protected:
+    bool event(QEvent *event) override;
+
+private:
+    void fitHeight();
 };
 
 class FieldEditor : public QWidget
@@ -38,19 +56,33 @@ public:
     void setIssue(std::optional<QString> issue);
     // While a save runs nothing can be typed, so nothing typed is lost.
     void setReadOnly(bool readOnly);
+    bool isReadOnly() const { return m_readOnly; }
     // Text fields drawn with a rounded border (the document's look).
     void setRoundedFields(bool rounded);
 
 Q_SIGNALS:
-    // A change the user made (or the trigger editor's default), never one
-    // the host set.
+    // A change the user made, never one the host set, nor the default the
+    // trigger editor takes for an empty field: the host keeps no value for
+    // that until the user changes the trigger.
     void valueChanged(const std::optional<FieldValue> &value);
 
 private:
+    QWidget *makeControl(bool showsLabel);
+    QWidget *makeLabelRow();
+    QWidget *makeTextField(const QString &placeholder);
+    QWidget *makeNumberField();
+    void commitNumber(QLineEdit *field);
+    void write(std::optional<FieldValue> value);
+    void applyReadOnly();
+
     Environment m_env;
     FieldDefinition m_definition;
     std::optional<FieldValue> m_value;
     FieldKind m_kind;
+    bool m_readOnly = false;
+    bool m_rounded = false;
+    QLabel *m_issue = nullptr;
+    QLabel *m_numberProblem = nullptr;
 };
 
 } // namespace wenlo

@@ -163,9 +163,11 @@ inline EntrySeed seedEntries(SampleCanonService &service)
         {QStringLiteral("email"), FieldValue::text(QStringLiteral("ingrid.berg@nordlys-shipping.example"))},
         {QStringLiteral("phone"), FieldValue::text(QStringLiteral("+47 912 34 567"))},
         {QStringLiteral("usage"),
-            FieldValue::text(QStringLiteral("{\"measure\":\"count\",\"object_type\":\"report\",\"period\":\"month\"}"))},
+            FieldValue::text(QStringLiteral(
+                R"({"object_type":"report","measure":{"agg":"count"},"dimensions":["region"]})"))},
         {QStringLiteral("check_in"),
-            FieldValue::text(QStringLiteral("{\"schedule\":{\"frequency\":\"weekly\",\"weekday\":1,\"time\":\"08:00\"}}"))},
+            FieldValue::text(QStringLiteral(
+                R"({"schedule":{"at":"08:00","every":"week","time_zone":"Europe/Oslo","weekday":"monday"}})"))},
     };
 
     Entity empty = seedEntry(key, QStringLiteral("Blank Ltd"),
