@@ -454,6 +454,7 @@ QWidget *FieldEditor::makeNumberField()
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(6);
     auto *field = new QLineEdit(holder);
+    m_number = field;
     field->setObjectName(QStringLiteral("numberField"));
     field->setAccessibleName(m_definition.label);
     field->setPlaceholderText(QStringLiteral("0"));
@@ -580,6 +581,15 @@ QWidget *FieldEditor::makeControl(bool showsLabel)
     }
     }
     return new QWidget(this);
+}
+
+void FieldEditor::changeEvent(QEvent *event)
+{
+    // A stored number is shown again in the locale the user switched to.
+    if (event->type() == QEvent::LocaleChange && m_number && m_value && m_value->asNumber()
+        && m_numberProblem->isHidden())
+        m_number->setText(FieldValueView::numberText(*m_value->asNumber()));
+    QWidget::changeEvent(event);
 }
 
 void FieldEditor::write(std::optional<FieldValue> value)

@@ -66,6 +66,9 @@ Q_SIGNALS:
     // that until the user changes the trigger.
     void valueChanged(const std::optional<FieldValue> &value);
 
+protected:
+    void changeEvent(QEvent *event) override;
+
 private:
     QWidget *makeControl(bool showsLabel);
     QWidget *makeLabelRow();
@@ -83,6 +86,7 @@ private:
     bool m_rounded = false;
     QLabel *m_issue = nullptr;
     QLabel *m_numberProblem = nullptr;
+    QLineEdit *m_number = nullptr;
 };
 
 } // namespace wenlo

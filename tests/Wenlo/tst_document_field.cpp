@@ -4,8 +4,10 @@
 
 #include "AppFixture.h"
 #include "EntrySeed.h"
+#include "TaskTesting.h"
 #include "WidgetTesting.h"
 
+#include "Common/Appearance.h"
 #include "Entries/DocumentField.h"
 #include "Entries/FieldEditor.h"
 #include "Entries/FieldValueView.h"
@@ -14,6 +16,8 @@
 #include <QAbstractButton>
 #include <QLabel>
 #include <QLineEdit>
+#include <QScrollArea>
+#include <QVBoxLayout>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -179,7 +183,48 @@ private Q_SLOTS:
         for (QAbstractButton *button : list.editor()->findChildren<QAbstractButton *>())
             QVERIFY(!button->isEnabled());
     }
+
+    void everyKindReadingAndWriting();
 };
+
+void TestDocumentField::everyKindReadingAndWriting()
+{
+    AppFixture fixture;
+    const EntrySeed seed = seedEntries(*fixture.sample);
+    const Entity full = awaited(fixture.sample->entity(seed.full));
+    for (const bool writing : {false, true}) {
+        QWidget window;
+        auto *scroll = new QScrollArea(&window);
+        scroll->setWidgetResizable(true);
+        scroll->setFrameShape(QFrame::NoFrame);
+        auto *page = new QWidget;
+        auto *column = new QVBoxLayout(page);
+        column->setContentsMargins(40, 24, 40, 24);
+        column->setSpacing(22);
+        for (const FieldDefinition &definition : everyKindType().fields) {
+            const auto value = full.fields.constFind(definition.key);
+            auto *field = new DocumentField(fixture.environment(), definition, *value, page);
+            if (writing)
+                field->beginWriting(*value);
+            column->addWidget(field);
+        }
+        auto *empty = new DocumentField(fixture.environment(),
+            seedField(u"notes"_s, u"Notes"_s, FieldKind::longtext), std::nullopt, page);
+        if (writing)
+            empty->beginWriting(std::nullopt);
+        column->addWidget(empty);
+        column->addStretch();
+        scroll->setWidget(page);
+        (new QVBoxLayout(&window))->addWidget(scroll);
+        window.layout()->setContentsMargins(0, 0, 0, 0);
+        const QString name = writing ? u"document-fields-writing"_s : u"document-fields-reading"_s;
+        applyAppearance(Appearance::light);
+        screenshot(window, name + u"-light"_s, QSize(760, 1700));
+        applyAppearance(Appearance::dark);
+        screenshot(window, name + u"-dark"_s, QSize(760, 1700));
+        applyAppearance(Appearance::light);
+    }
+}
 
 WENLO_WIDGET_TEST_MAIN(TestDocumentField)
 #include "tst_document_field.moc"

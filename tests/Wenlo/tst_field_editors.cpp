@@ -10,6 +10,7 @@
 
 #include "Common/Appearance.h"
 #include "Entries/FieldEditor.h"
+#include "Entries/FieldValueView.h"
 #include "Markdown/MarkdownTextEditor.h"
 #include "Settings/TriggerEditor.h"
 #include "Common/Brand.h"
@@ -305,6 +306,15 @@ private Q_SLOTS:
         QTest::keyClick(number, Qt::Key_Return);
         QCOMPARE(editing.last(), FieldValue::number(1250.5));
         QCOMPARE(number->text(), shown);
+        // A switch of locale shows it in the new one.
+        const QLocale other = locale.language() == QLocale::English ? QLocale(QLocale::NorwegianBokmal, QLocale::Norway)
+                                                                    : QLocale(QLocale::English, QLocale::UnitedStates);
+        QLocale::setDefault(other);
+        QEvent switched(QEvent::LocaleChange);
+        QApplication::sendEvent(editing.editor.get(), &switched);
+        QCOMPARE(number->text(), FieldValueView::numberText(1250.5));
+        QVERIFY(number->text() != shown);
+        QLocale::setDefault(locale);
 
         // Emptied and committed, the field has no value.
         number->selectAll();
