@@ -22,6 +22,8 @@
 #include <QSignalBlocker>
 #include <QTimeZone>
 #include <QToolButton>
+
+#include <memory>
 #include <QVBoxLayout>
 
 namespace wenlo {
@@ -268,7 +270,8 @@ protected:
         titles->addWidget(makeExampleHeading(true, header), 1);
         titles->addWidget(makeExampleHeading(false, header), 1);
         // Over the remove buttons.
-        titles->addSpacing(makeRemoveButton(nullptr)->sizeHint().width());
+        const std::unique_ptr<QToolButton> measure(makeRemoveButton(nullptr));
+        titles->addSpacing(measure->sizeHint().width());
         m_column->addWidget(header);
         for (qsizetype i = 0; i < m_items.size(); ++i) {
             auto *holder = new QWidget(this);
