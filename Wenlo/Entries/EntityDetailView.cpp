@@ -840,9 +840,11 @@ private:
         [](QPointer<ChangeTypeSheet> self, AppModel *app, QUuid id, QString target,
             quint64 generation) -> QCoro::Task<> {
             std::optional<TypeChangePreview> preview;
-            const std::optional<QString> failed = co_await failureOf([app, id, target, &preview]() -> QCoro::Task<> {
+            // A named request: GCC 12 destroys a temporary inside a co_await twice.
+            std::function<QCoro::Task<>()> request = [app, id, target, &preview]() -> QCoro::Task<> {
                 preview = co_await app->previewTypeChange(id, target);
-            });
+            };
+            const std::optional<QString> failed = co_await failureOf(std::move(request));
             if (!self || self->m_generation != generation)
                 co_return;
             if (failed)
@@ -860,9 +862,10 @@ private:
         m_isChanging = true;
         updateView();
         [](QPointer<ChangeTypeSheet> self, AppModel *app, QUuid id, QString target) -> QCoro::Task<> {
-            const std::optional<QString> failed = co_await failureOf([app, id, target]() -> QCoro::Task<> {
+            std::function<QCoro::Task<>()> request = [app, id, target]() -> QCoro::Task<> {
                 co_await app->changeEntityType(id, target);
-            });
+            };
+            const std::optional<QString> failed = co_await failureOf(std::move(request));
             if (!self)
                 co_return;
             self->m_isChanging = false;
@@ -1099,9 +1102,10 @@ void EntityDetailView::load()
     // The page's id never changes: a new entry gets a new page. So the
     // load's key is the page itself.
     [](QPointer<EntityDetailView> self, AppModel *app, QUuid id) -> QCoro::Task<> {
-        const std::optional<QString> failed = co_await failureOf([app, id]() -> QCoro::Task<> {
+        std::function<QCoro::Task<>()> request = [app, id]() -> QCoro::Task<> {
             co_await app->loadEntity(id);
-        });
+        };
+        const std::optional<QString> failed = co_await failureOf(std::move(request));
         if (!self || !failed)
             co_return;
         self->m_loadError = failed;
@@ -1336,7 +1340,7 @@ void EntityDetailView::setVisibility(EntryVisibility visibility, bool confirmed)
             app->setActionError(failed);
         else
             app->refreshCoverage();
-    }(QPointer<AppModel>(m_env.app), m_id, patch, visibility == EntryVisibility::onlyMe);
+    }(QPointer<AppModel>(m_env.app), m_id, std::move(patch), visibility == EntryVisibility::onlyMe);
 }
 
 void EntityDetailView::confirmShare(EntryVisibility visibility)
@@ -1400,9 +1404,10 @@ void EntityDetailView::startWriting()
     const quint64 generation = ++m_writingGeneration;
     [](QPointer<EntityDetailView> self, AppModel *app, QUuid id, quint64 generation) -> QCoro::Task<> {
         std::optional<EntityDraft> draft;
-        std::optional<QString> failed = co_await failureOf([app, id, &draft]() -> QCoro::Task<> {
+        std::function<QCoro::Task<>()> request = [app, id, &draft]() -> QCoro::Task<> {
             draft = co_await app->loadEntryForEditing(id);
-        });
+        };
+        std::optional<QString> failed = co_await failureOf(std::move(request));
         if (failed) {
             // The page may be gone; the library still tells.
             app->setActionError(failed);
@@ -1429,8 +1434,7 @@ void EntityDetailView::cancelWriting()
 
 void EntityDetailView::storeFieldValue(const QString &key, const std::optional<FieldValue> &value)
 {
-    // Nothing typed may be lost: the fields take no typing while a save runs.
-    if (!m_writing || m_isSavingWriting)
+    if (!m_writing)
         return;
     if (value)
         m_writing->fields.insert(key, *value);
@@ -1441,7 +1445,7 @@ void EntityDetailView::storeFieldValue(const QString &key, const std::optional<F
 
 void EntityDetailView::storeTitle(const QString &title)
 {
-    if (!m_writing || m_isSavingWriting)
+    if (!m_writing)
         return;
     m_writing->title = title;
     refreshWritingBar();
@@ -1494,9 +1498,10 @@ void EntityDetailView::save(bool forReview)
     showSavingState();
     const quint64 generation = m_writingGeneration;
     [](QPointer<EntityDetailView> self, QPointer<AppModel> app, EntityDraft copy, quint64 generation) -> QCoro::Task<> {
-        const std::optional<QString> failed = co_await failureOf([app, copy]() -> QCoro::Task<> {
+        std::function<QCoro::Task<>()> request = [app, copy]() -> QCoro::Task<> {
             co_await app->saveDraft(copy);
-        });
+        };
+        const std::optional<QString> failed = co_await failureOf(std::move(request));
         if (!self) {
             // The page went while its save ran: the changes were sent once,
             // by this save; a failure must not vanish with the page.
@@ -1512,10 +1517,18 @@ void EntityDetailView::save(bool forReview)
             self->showSavingState();
             co_return;
         }
-        ++self->m_writingGeneration;
-        self->m_writing.reset();
         self->m_writingError.reset();
         self->m_document->setReadOnly(false);
+        // The editors take no typing while a save runs; should a change
+        // still have come in, writing goes on from what was saved.
+        const EntityDraft &now = *self->m_writing;
+        if (now.trimmedFields() != copy.trimmedFields() || now.trimmedTitle() != copy.trimmedTitle()) {
+            self->m_writingBase = copy;
+            self->refresh();
+            co_return;
+        }
+        ++self->m_writingGeneration;
+        self->m_writing.reset();
         self->refresh();
     }(QPointer<EntityDetailView>(this), QPointer<AppModel>(m_env.app), std::move(copy), generation);
 }
