@@ -1004,6 +1004,8 @@ EntityDetailView::EntityDetailView(Environment environment, QUuid id, bool shows
     m_moreMenu->setObjectName(QStringLiteral("moreActionsMenu"));
     m_moreMenu->setToolTipsVisible(true);
     m_more->setMenu(m_moreMenu);
+    m_visibilityMenu = new QMenu(AppText::tr("Visibility"), m_moreMenu);
+    m_visibilityMenu->setObjectName(QStringLiteral("visibilityMenu"));
     for (QToolButton *button : {m_review, m_edit, m_revise, m_history, m_more})
         bar->addWidget(button);
     column->addWidget(m_toolbar);
@@ -1184,9 +1186,12 @@ void EntityDetailView::refreshToolbar(const std::optional<Entity> &entity)
     });
 
     const std::optional<Account> account = app->account();
+    // The submenu outlives the clearing of the menu that holds it.
+    m_visibilityMenu->clear();
+    qDeleteAll(m_visibilityMenu->findChildren<QActionGroup *>());
     if (account && account->role != Role::viewer) {
-        QMenu *visibility = m_moreMenu->addMenu(AppText::tr("Visibility"));
-        visibility->setObjectName(QStringLiteral("visibilityMenu"));
+        QMenu *visibility = m_visibilityMenu;
+        m_moreMenu->addMenu(visibility);
         auto *group = new QActionGroup(visibility);
         const Sensitivity level = isAdminOrOwner(account->role) ? account->clearance : Sensitivity::internal;
         const std::optional<EntityType> type = app->entityType(entity->typeKey);

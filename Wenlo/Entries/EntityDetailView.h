@@ -121,6 +121,7 @@ private:
     QToolButton *m_history;
     QToolButton *m_more;
     QMenu *m_moreMenu;
+    QMenu *m_visibilityMenu;
     QWidget *m_toolbar;
     QSplitter *m_split;
     QStackedWidget *m_body;
