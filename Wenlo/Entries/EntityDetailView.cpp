@@ -411,6 +411,15 @@ protected:
     }
 };
 
+// The document's content. Its wrapped lines take the height they need at
+// the width they are given: a minimum measured at the narrowest width would
+// stretch every line of a wide document.
+class DocumentCanvas : public QWidget
+{
+public:
+    QSize minimumSizeHint() const override { return {0, 0}; }
+};
+
 bool isCompanyProfile(const Entity &entity)
 {
     return entity.typeKey == u"company_profile";
@@ -446,10 +455,11 @@ public:
         setFrameShape(QFrame::NoFrame);
         setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
         setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-        auto *canvas = new QWidget;
+        auto *canvas = new DocumentCanvas;
         canvas->setObjectName(QStringLiteral("entityDocumentCanvas"));
         canvas->setAutoFillBackground(false);
         auto *outer = new QHBoxLayout(canvas);
+        outer->setSizeConstraint(QLayout::SetNoConstraint);
         outer->setContentsMargins(48, 40, 48, 40);
         m_column = new QWidget(canvas);
         m_column->setMaximumWidth(680);
@@ -462,7 +472,6 @@ public:
         m_layout->setSpacing(32);
         setWidget(canvas);
         viewport()->setAutoFillBackground(false);
-        canvas->setAttribute(Qt::WA_TranslucentBackground);
 
         // Header: the title block, and the illustration for the company profile.
         auto *header = new QWidget(m_column);
@@ -531,6 +540,11 @@ public:
         m_fieldsLayout->setSpacing(32);
         m_layout->addWidget(m_fields);
         m_layout->addStretch(1);
+        // A layout's own minimum would hold its wrapped lines at the height
+        // they take at their narrowest; each part takes the height it needs
+        // at the width it has instead.
+        for (QLayout *layout : canvas->findChildren<QLayout *>())
+            layout->setSizeConstraint(QLayout::SetNoConstraint);
     }
 
     // The status line's parts joined by " · ".
@@ -610,6 +624,9 @@ protected:
     void resizeEvent(QResizeEvent *event) override
     {
         QScrollArea::resizeEvent(event);
+        // A narrow page gives its margins to the text.
+        const int side = viewport()->width() < 480 ? 20 : 48;
+        widget()->layout()->setContentsMargins(side, 40, side, 40);
         placeSpot();
     }
 
@@ -617,7 +634,7 @@ private:
     // The illustration only beside a title block that still fits.
     void placeSpot()
     {
-        const int room = viewport()->width() - 96;
+        const int room = m_column->width();
         m_spot->setVisible(m_company && room >= 200 + 20 + 240);
     }
 
@@ -730,12 +747,13 @@ public:
         : QDialog(parent), m_app(app), m_entity(std::move(entity))
     {
         setObjectName(QStringLiteral("changeTypeSheet"));
-        setFixedWidth(440);
         auto *column = new QVBoxLayout(this);
         column->setContentsMargins(24, 24, 24, 24);
         column->setSpacing(16);
+        // 440 wide, as tall as what it shows.
         column->setSizeConstraint(QLayout::SetFixedSize);
         auto *title = textLabel(QStringLiteral("changeTypeTitle"), brandFont(TextStyle::headline), this);
+        title->setMinimumWidth(440 - 2 * 24);
         title->setText(AppText::tr("Change “%1” to another type").arg(m_entity.title));
         setWindowTitle(title->text());
         column->addWidget(title);
@@ -999,11 +1017,12 @@ EntityDetailView::EntityDetailView(Environment environment, QUuid id, bool shows
     m_more = plainToolbarButton(QStringLiteral("moreActions"), AppText::tr("More"), QStringLiteral("ellipsis.circle"),
         m_toolbar);
     m_more->setToolTip(AppText::tr("More actions"));
-    m_more->setPopupMode(QToolButton::InstantPopup);
     m_moreMenu = new QMenu(m_more);
     m_moreMenu->setObjectName(QStringLiteral("moreActionsMenu"));
     m_moreMenu->setToolTipsVisible(true);
-    m_more->setMenu(m_moreMenu);
+    // Opened by hand: a button that holds its menu draws an arrow beside "More".
+    connect(m_more, &QToolButton::clicked, this,
+        [this] { m_moreMenu->popup(m_more->mapToGlobal(QPoint(0, m_more->height()))); });
     m_visibilityMenu = new QMenu(AppText::tr("Visibility"), m_moreMenu);
     m_visibilityMenu->setObjectName(QStringLiteral("visibilityMenu"));
     for (QToolButton *button : {m_review, m_edit, m_revise, m_history, m_more})
@@ -1032,6 +1051,8 @@ EntityDetailView::EntityDetailView(Environment environment, QUuid id, bool shows
     m_inspector->setMaximumWidth(historyMaximum);
     m_split->addWidget(m_body);
     m_split->addWidget(m_inspector);
+    // The document keeps room for its text beside an open history.
+    m_body->setMinimumWidth(280);
     m_split->setStretchFactor(0, 1);
     m_split->setStretchFactor(1, 0);
     m_inspector->hide();
