@@ -1227,6 +1227,9 @@ void EntityDetailView::refreshToolbar(const std::optional<Entity> &entity)
             connect(item, &QAction::triggered, this, [this, choice, current] {
                 if (choice != current)
                     setVisibility(choice, false);
+                // The choice shows once the model holds it: a refusal or a
+                // cancelled confirmation leaves the current one checked.
+                scheduleRefresh();
             });
         }
     }

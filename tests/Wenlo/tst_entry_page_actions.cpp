@@ -264,9 +264,12 @@ private Q_SLOTS:
         f.stored(f.seed.empty);
         ShownPage shown(f.environment(), f.seed.empty);
         f.script->failures.insert(QStringLiteral("updateEntity"), WenloError::forbidden());
-        shown.page.setVisibility(EntryVisibility(choice), false);
+        const QString name = QStringLiteral("visibility-") + wireString(EntryVisibility(choice));
+        shown.page.moreMenu()->findChild<QAction *>(name)->trigger();
         QTRY_COMPARE(f.app->actionError(), message);
-        QCOMPARE(visibilityChoices(shown.page).first(), QStringLiteral("visibility-company*"));
+        // The refused choice does not stay checked.
+        QTRY_COMPARE(visibilityChoices(shown.page).first(), QStringLiteral("visibility-company*"));
+        QVERIFY(!visibilityChoices(shown.page).contains(name + u'*'));
     }
 
     // MARK: Revising with the assistant
