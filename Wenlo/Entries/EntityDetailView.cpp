@@ -586,7 +586,6 @@ public:
         }
         m_title->setVisible(!editsTitle);
         m_title->setText(entity.title);
-        setWindowTitle(entity.title);
         m_status->setText(statusLine(entity, QDateTime::currentDateTimeUtc()));
         m_status->setToolTip(entryVisibilityExplanation(visibilityOf(entity)));
         placeSpot();
@@ -1162,6 +1161,7 @@ void EntityDetailView::refresh()
         inputs.canRename = canSaveDirectly();
         m_document->present(inputs);
         m_body->setCurrentWidget(m_document);
+        setWindowTitle(entity->title);
     }
     m_inspector->present(entity);
     m_inspector->setVisible(m_showsHistory && m_isShowingHistory);
@@ -1585,8 +1585,7 @@ bool EntityDetailView::event(QEvent *event)
     // shortcut of the window around the page.
     if (event->type() == QEvent::ShortcutOverride && m_writing) {
         auto *key = static_cast<QKeyEvent *>(event);
-        if (key->key() == Qt::Key_Escape || key->matches(QKeySequence::Save)
-            || (key->key() == Qt::Key_S && key->modifiers() == Qt::ControlModifier)) {
+        if (key->key() == Qt::Key_Escape || (key->key() == Qt::Key_S && key->modifiers() == Qt::ControlModifier)) {
             event->accept();
             return true;
         }
