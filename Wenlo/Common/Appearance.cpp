@@ -250,9 +250,13 @@ private:
     {
         if (!isFree(label))
             return;
+        // A label's height for a width is never below its minimum: measured
+        // with the minimum in place, a label laid out narrow once would keep
+        // its tall height when widened.
+        const int fitted = label->minimumHeight();
+        label->setMinimumHeight(0);
         const int height = label->heightForWidth(label->width());
-        if (height >= 0 && height != label->minimumHeight())
-            label->setMinimumHeight(height);
+        label->setMinimumHeight(height >= 0 ? height : fitted);
     }
 
     static QPainterPath outline(const QRect &rect)

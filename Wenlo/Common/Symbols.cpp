@@ -103,6 +103,16 @@ const QHash<QString, QString> &symbolTable()
         {QStringLiteral("tray.and.arrow.down"), QStringLiteral("download")},
         {QStringLiteral("arrow.up.forward.square"), QStringLiteral("square-arrow-out-up-right")},
         {QStringLiteral("ellipsis"), QStringLiteral("ellipsis")},
+        // The entry page's toolbar, menu and sheets.
+        {QStringLiteral("pencil"), QStringLiteral("pencil")},
+        {QStringLiteral("ellipsis.circle"), QStringLiteral("circle-ellipsis")},
+        {QStringLiteral("checkmark.seal"), QStringLiteral("badge-check")},
+        {QStringLiteral("arrow.left.arrow.right"), QStringLiteral("arrow-left-right")},
+        {QStringLiteral("arrow.uturn.backward"), QStringLiteral("undo-2")},
+        {QStringLiteral("archivebox"), QStringLiteral("archive")},
+        {QStringLiteral("note.text"), QStringLiteral("sticky-note")},
+        {QStringLiteral("circle.dashed"), QStringLiteral("circle-dashed")},
+        {QStringLiteral("exclamationmark.circle.fill"), QStringLiteral("circle-alert")},
     };
     return table;
 }

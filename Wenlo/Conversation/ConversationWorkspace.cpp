@@ -7,6 +7,7 @@
 #include "Common/Brand.h"
 #include "Common/BrandViews.h"
 #include "Common/Symbols.h"
+#include "Entries/EntityDetailView.h"
 #include "WenloKit/AppModel/AppModel.h"
 #include "WenloKit/Conversation/ConversationModel.h"
 
@@ -106,8 +107,14 @@ std::optional<ConversationInspectorItem> ConversationDetailView::panelItem() con
 
 QWidget *ConversationDetailView::makeContent(const ConversationInspectorItem &item)
 {
-    // The entry, object, question and draft pages belong to their own
-    // screens; until they stand here, the panel names what it shows.
+    // An entry shows as its page, without history.
+    if (const QUuid *entry = item.asEntry()) {
+        auto *page = new EntityDetailView(m_env, *entry, false, m_panel);
+        page->setObjectName(QStringLiteral("panel-entry"));
+        return page;
+    }
+    // The object, question and draft pages belong to their own screens;
+    // until they stand here, the panel names what it shows.
     auto *page = new QWidget(m_panel);
     auto *column = new QVBoxLayout(page);
     column->setContentsMargins(20, 16, 20, 16);
@@ -122,22 +129,10 @@ QWidget *ConversationDetailView::makeContent(const ConversationInspectorItem &it
     column->addWidget(kind);
     column->addWidget(title);
     column->addStretch(1);
-    const AppModel &app = *m_env.app;
     if (const OpenQuestion *question = item.asQuestion()) {
         page->setObjectName(QStringLiteral("panel-question"));
         kind->setText(AppText::tr("Open question"));
         title->setText(question->question);
-    } else if (const QUuid *entry = item.asEntry()) {
-        page->setObjectName(QStringLiteral("panel-entry"));
-        kind->setText(AppText::tr("Entry"));
-        const auto found = app.latest().constFind(*entry);
-        title->setText(found != app.latest().cend() ? found->title : AppText::tr("Loading…"));
-        const QUuid id = *entry;
-        connect(m_env.app, &AppModel::latestChanged, title, [title, app = m_env.app, id] {
-            const auto again = app->latest().constFind(id);
-            if (again != app->latest().cend())
-                title->setText(again->title);
-        });
     } else if (const QUuid *object = item.asObject()) {
         page->setObjectName(QStringLiteral("panel-object"));
         kind->setText(AppText::tr("Business object"));

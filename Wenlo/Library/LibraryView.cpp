@@ -1,6 +1,7 @@
 #include "LibraryView.h"
 
 #include "Conversation/ConversationWorkspace.h"
+#include "Entries/EntityDetailView.h"
 #include "Library/SidebarView.h"
 #include "Knowledge/KnowledgePage.h"
 #include "Library/SingleDocumentView.h"
@@ -293,7 +294,9 @@ QWidget *LibraryView::makeDetail(QString &key)
     }
     if (const auto &id = app.selectedEntityID()) {
         key = idKey("entry:", *id);
-        return placeholder(QStringLiteral("detail-entry"), {});
+        auto *page = new EntityDetailView(m_env, *id, true);
+        page->setObjectName(QStringLiteral("detail-entry"));
+        return page;
     }
     key = QStringLiteral("entry-prompt");
     return choicePrompt(QStringLiteral("detail-choose-entry"), AppText::tr("No selection"), QStringLiteral("doc.text"),

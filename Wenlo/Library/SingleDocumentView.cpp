@@ -5,6 +5,7 @@
 #include "Common/BrandViews.h"
 #include "Common/GuidedTalk.h"
 #include "Common/Spinner.h"
+#include "Entries/EntityDetailView.h"
 #include "WenloKit/AppModel/AppModel.h"
 #include "WenloKit/ClaudeCode/ClaudeCodeMonitor.h"
 #include "WenloKit/Conversation/ConversationModel.h"
@@ -33,13 +34,11 @@ std::optional<QUuid> SingleDocumentView::documentOf(const QList<Entity> &entries
 
 namespace {
 
-// Where the entry page goes once it exists; it names the entry it shows.
-QWidget *entryPage(const QUuid &id)
+// The document's entry page, with its history; it names the entry it shows.
+QWidget *entryPage(const Environment &environment, const QUuid &id)
 {
-    auto *page = new QWidget;
+    auto *page = new EntityDetailView(environment, id, true);
     page->setObjectName(QStringLiteral("detail-entry"));
-    page->setProperty("entryID", id);
-    page->setProperty("showsHistory", true);
     return page;
 }
 
@@ -125,7 +124,7 @@ void SingleDocumentView::showState()
     // A different entry builds a new entry page with fresh state.
     if (m_document && m_document->property("entryID").toUuid() == *m_entryID)
         return;
-    QWidget *page = entryPage(*m_entryID);
+    QWidget *page = entryPage(m_env, *m_entryID);
     m_stack->addWidget(page);
     m_stack->setCurrentWidget(page);
     if (m_document)

@@ -11,6 +11,7 @@
 #include "Platform/LoginItem.h"
 #include "Platform/SingleInstance.h"
 #include "Platform/SystemDesktop.h"
+#include "Entries/EntityDetailView.h"
 #include "Shell/AboutView.h"
 #include "Common/AppText.h"
 #include "Common/Brand.h"
@@ -395,6 +396,24 @@ void WenloApp::buildMenus()
         m_app->reloadEntities(false);
         m_app->refreshBusinessTypes();
         m_app->reloadObjects(false);
+    });
+    // The inspector of the front window: the history of the entry page it shows.
+    QAction *history = view->addAction(AppText::tr("Show history"));
+    history->setObjectName(QStringLiteral("historyItem"));
+    history->setShortcut(QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_I));
+    const auto shownPage = [this]() -> EntityDetailView * {
+        for (EntityDetailView *page : m_main->findChildren<EntityDetailView *>())
+            if (page->showsHistory() && page->isVisible())
+                return page;
+        return nullptr;
+    };
+    connect(history, &QAction::triggered, this, [shownPage] {
+        if (EntityDetailView *page = shownPage())
+            page->toggleHistory();
+    });
+    connect(view, &QMenu::aboutToShow, history, [history, shownPage] {
+        const EntityDetailView *page = shownPage();
+        history->setText(page && page->isShowingHistory() ? AppText::tr("Hide history") : AppText::tr("Show history"));
     });
 
     QMenu *entry = bar->addMenu(AppText::tr("Entry"));
