@@ -73,7 +73,7 @@
     </message>
     <message>
         <source>Submit for review</source>
-        <translation>Send til gjennomgang</translation>
+        <translation>Send inn til gjennomgang</translation>
     </message>
     <message>
         <source>Title</source>
