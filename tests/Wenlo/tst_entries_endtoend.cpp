@@ -1,0 +1,256 @@
+// The entry screens' main road on the real application window, over a seeded
+// sample workspace: a type chosen in the sidebar, its list scrolled to its
+// second page, an entry opened, written in place and published, moved to
+// another type, its history opened and two versions compared, and then every
+// kind of field edited in the editor sheet and sent for review.
+
+#include "EntrySeed.h"
+#include "FakeDesktop.h"
+#include "WidgetTesting.h"
+
+#include "Entries/DocumentField.h"
+#include "Entries/EditorSheet.h"
+#include "Entries/EntityDetailView.h"
+#include "Entries/EntityListView.h"
+#include "Entries/FieldEditor.h"
+#include "Entries/HistoryView.h"
+#include "Library/LibraryView.h"
+#include "Library/SidebarView.h"
+#include "Shell/WenloApp.h"
+#include "WenloKit/AppModel/AppModel.h"
+#include "WenloKit/ClaudeCode/ClaudeCodeMonitor.h"
+#include "WenloKit/Guidance/TypeGroup.h"
+
+#include <QAbstractButton>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QDialog>
+#include <QLineEdit>
+#include <QMainWindow>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPlainTextEdit>
+#include <QScrollBar>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTextEdit>
+
+using namespace wenlo;
+using namespace wenlo::test;
+using namespace Qt::StringLiterals;
+
+namespace {
+
+template<typename T = QWidget>
+T *named(QObject *root, const QString &name)
+{
+    return root->findChild<T *>(name);
+}
+
+QAction *menuAction(QMainWindow *window, const QString &name)
+{
+    for (QAction *action : window->menuBar()->findChildren<QAction *>())
+        if (action->objectName() == name)
+            return action;
+    return nullptr;
+}
+
+// The shown version of an entry, newest copy the model holds.
+Entity stored(SampleCanonService &service, const QUuid &id)
+{
+    for (const Entity &entity : service.storedEntities())
+        if (entity.id == id)
+            return entity;
+    return {};
+}
+
+} // namespace
+
+class TestEntriesEndToEnd : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase() { QStandardPaths::setTestModeEnabled(true); }
+
+    void theEntryScreensMainRoad()
+    {
+        QTemporaryDir folder;
+        FakeDesktop desktop;
+        auto service = std::make_shared<SampleCanonService>(WenloApp::sampleKey());
+        const EntrySeed seed = seedEntries(*service);
+
+        WenloApp::Options options;
+        options.sample = true;
+        options.sampleService = service;
+        options.settingsFile = folder.filePath(u"settings.ini"_s);
+        options.dataFolder = folder.path();
+        options.desktop = &desktop;
+        auto application = std::make_unique<WenloApp>(options);
+        application->showMainWindow();
+        QMainWindow *window = application->mainWindow();
+        window->resize(1180, 760);
+        QVERIFY(QTest::qWaitForWindowExposed(window));
+        AppModel &app = application->app();
+        QTRY_VERIFY_WITH_TIMEOUT(window->findChild<LibraryView *>(), 10000);
+        auto *library = window->findChild<LibraryView *>();
+
+        // Choose the type in the sidebar.
+        SidebarView *sidebar = library->sidebar();
+        const SidebarItem accounts = SidebarItem::type(QString::fromUtf16(EntrySeed::typeKey));
+        QTRY_VERIFY(sidebar->row(accounts));
+        sidebar->setExpanded(Sidebar::groupKey(TypeGroup::custom), true);
+        QTRY_VERIFY(sidebar->row(accounts) && sidebar->row(accounts)->isVisible());
+        QTest::mouseClick(sidebar->row(accounts), Qt::LeftButton);
+        QTRY_COMPARE(app.selection(), std::optional(accounts));
+
+        // The list shows the first page; scrolling to its end loads the second.
+        QTRY_VERIFY(library->contentColumn() && library->contentColumn()->findChild<EntityListView *>(u"entityListView"_s)
+                    || qobject_cast<EntityListView *>(library->contentColumn()));
+        auto *listView = qobject_cast<EntityListView *>(library->contentColumn());
+        if (!listView)
+            listView = library->contentColumn()->findChild<EntityListView *>();
+        QVERIFY(listView);
+        QTRY_COMPARE(app.entities().size(), EntrySeed::pageSize);
+        QTRY_VERIFY(app.nextCursor().has_value() && !app.isLoadingEntities());
+        QListView *list = listView->list();
+        for (int i = 0; i < 40 && app.entities().size() == EntrySeed::pageSize; ++i) {
+            list->verticalScrollBar()->setValue(list->verticalScrollBar()->maximum());
+            QTest::qWait(50);
+        }
+        QTRY_COMPARE(app.entities().size(), 2 * EntrySeed::pageSize);
+        screenshot(*window, u"entries-endtoend-list"_s);
+
+        // Open the entry with a value in every field.
+        list->scrollToTop();
+        const int row = listView->rows()->rowOf(seed.full);
+        QVERIFY(row >= 0);
+        const QModelIndex index = listView->rows()->index(row);
+        list->scrollTo(index);
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(index).center());
+        QTRY_COMPARE(app.selectedEntityID(), std::optional(seed.full));
+        QTRY_VERIFY(library->page() && library->page()->findChild<EntityDetailView *>());
+        auto *page = library->page()->findChild<EntityDetailView *>();
+        QTRY_VERIFY(named(page, u"entityDocument"_s) && named(page, u"documentField-summary"_s));
+
+        // Write in place: a new sentence in the summary, published with Ctrl+S.
+        auto *edit = named<QAbstractButton>(page, u"editEntry"_s);
+        QVERIFY(edit);
+        QTest::mouseClick(edit, Qt::LeftButton);
+        QTRY_VERIFY(named(page, u"writingBar"_s) && named(page, u"writingBar"_s)->isVisible());
+        auto *summary = named<DocumentField>(page, u"documentField-summary"_s);
+        QTRY_VERIFY(summary->isWriting());
+        QTextEdit *prose = summary->findChild<QTextEdit *>();
+        QVERIFY(prose);
+        prose->setFocus();
+        prose->moveCursor(QTextCursor::End);
+        QTest::keyClicks(prose, u" They renewed for three years."_s);
+        screenshot(*window, u"entries-endtoend-writing"_s);
+        auto *save = named<QAbstractButton>(page, u"writingSave"_s);
+        QTRY_VERIFY(save->isEnabled());
+        QTest::keyClick(prose, Qt::Key_S, Qt::ControlModifier);
+        QTRY_VERIFY(!named(page, u"writingBar"_s) || !named(page, u"writingBar"_s)->isVisible());
+        QTRY_VERIFY(stored(*service, seed.full).fields.value(u"summary"_s, FieldValue::text({})).asText()->endsWith(
+            u"They renewed for three years."_s));
+        QCOMPARE(stored(*service, seed.full).version, std::optional<qint64>(3));
+
+        // The history: open the pane, open the newest version, see what it changed.
+        auto *historyButton = named<QAbstractButton>(page, u"historyToggle"_s);
+        QTest::mouseClick(historyButton, Qt::LeftButton);
+        QTRY_VERIFY(page->isShowingHistory());
+        QTRY_VERIFY(page->findChild<HistoryView *>() && page->findChild<HistoryView *>()->isVisible());
+        auto *history = page->findChild<HistoryView *>();
+        QTRY_VERIFY(history->findChild<QAbstractButton *>(u"versionRow-3"_s));
+        QTest::mouseClick(history->findChild<QAbstractButton *>(u"versionRow-3"_s), Qt::LeftButton);
+        QTRY_VERIFY(history->findChild<QWidget *>(u"fieldChange-summary"_s));
+        QTRY_VERIFY(history->findChild<QWidget *>(u"fieldChange-summary"_s)->isVisible());
+        screenshot(*window, u"entries-endtoend-history"_s);
+
+        // Every field kind in the editor sheet, sent for review.
+        QAction *editInSheet = menuAction(window, u"editEntryItem"_s);
+        QVERIFY(editInSheet);
+        editInSheet->trigger();
+        QTRY_VERIFY(library->editorSheet() && library->editorSheet()->isVisible());
+        EditorSheet *sheet = library->editorSheet();
+        QTRY_VERIFY(named(sheet, u"fieldEditor-phone"_s));
+        auto typeInto = [&](const QString &key, const QString &text) {
+            auto *line = named(sheet, u"fieldEditor-"_s + key)->findChild<QLineEdit *>();
+            QVERIFY2(line, qPrintable(key));
+            line->setFocus();
+            line->selectAll();
+            QTest::keyClicks(line, text);
+            QTest::keyClick(line, Qt::Key_Tab);
+        };
+        typeInto(u"segment"_s, u"Public sector"_s);
+        typeInto(u"website"_s, u"https://nordlys.example/about"_s);
+        typeInto(u"seats"_s, QLocale().toString(1400));
+        typeInto(u"email"_s, u"post@nordlys.example"_s);
+        typeInto(u"phone"_s, u"+47 22 00 00 00"_s);
+        // A list item and an example pair.
+        QTest::mouseClick(named<QAbstractButton>(named(sheet, u"fieldEditor-contacts"_s), u"addItem"_s), Qt::LeftButton);
+        QTRY_COMPARE(named(sheet, u"fieldEditor-contacts"_s)->findChildren<QLineEdit *>().size(), 3);
+        QTest::keyClicks(named(sheet, u"fieldEditor-contacts"_s)->findChildren<QLineEdit *>().last(), u"Kari Lie"_s);
+        QTest::mouseClick(named<QAbstractButton>(named(sheet, u"fieldEditor-phrasing"_s), u"addExample"_s), Qt::LeftButton);
+        QTRY_COMPARE(named(sheet, u"fieldEditor-phrasing"_s)->findChildren<QLineEdit *>().size(), 6);
+        QTest::keyClicks(named(sheet, u"fieldEditor-phrasing"_s)->findChildren<QLineEdit *>().at(4), u"Thanks"_s);
+        QTest::keyClicks(named(sheet, u"fieldEditor-phrasing"_s)->findChildren<QLineEdit *>().at(5), u"Cheers mate"_s);
+        // The date a month on, the long text and the two definitions.
+        auto *renewal = named(sheet, u"fieldEditor-renewal"_s)->findChild<QDateEdit *>();
+        QVERIFY(renewal);
+        renewal->setFocus();
+        renewal->setDate(QDate(2027, 4, 1));
+        QTest::keyClick(renewal, Qt::Key_Tab);
+        auto *sheetSummary = named(sheet, u"fieldEditor-summary"_s)->findChild<QTextEdit *>();
+        QVERIFY(sheetSummary);
+        sheetSummary->setFocus();
+        sheetSummary->moveCursor(QTextCursor::End);
+        QTest::keyClicks(sheetSummary, u" Call before March."_s);
+        auto *usage = named(sheet, u"fieldEditor-usage"_s)->findChild<QPlainTextEdit *>();
+        QVERIFY(usage);
+        usage->setFocus();
+        usage->moveCursor(QTextCursor::End);
+        QTest::keyClicks(usage, u" "_s);
+        screenshot(*sheet, u"entries-endtoend-sheet"_s);
+        auto *send = named<QAbstractButton>(sheet, u"editorSendForReview"_s);
+        QVERIFY(send && send->isVisible());
+        QTest::mouseClick(send, Qt::LeftButton);
+        QTRY_VERIFY_WITH_TIMEOUT(!library->editorSheet(), 10000);
+        QVERIFY(!app.editorRequest());
+        // Waiting for review: the entry keeps its published values and shows the banner.
+        QTRY_VERIFY(stored(*service, seed.full).hasPendingChanges);
+        QTRY_VERIFY(named(page, u"waitingBanner"_s) && named(page, u"waitingBanner"_s)->isVisible());
+
+        // Move it to another type through the change type sheet.
+        auto *more = named<QAbstractButton>(page, u"moreActions"_s);
+        QTest::mouseClick(more, Qt::LeftButton);
+        QMenu *menu = named<QMenu>(page, u"moreActionsMenu"_s);
+        QTRY_VERIFY(menu && menu->isVisible());
+        QAction *changeType = nullptr;
+        for (QAction *action : menu->actions())
+            if (action->objectName() == u"changeTypeItem"_s)
+                changeType = action;
+        QVERIFY(changeType);
+        menu->hide();
+        changeType->trigger();
+        QTRY_VERIFY(named<QDialog>(window, u"changeTypeSheet"_s) && named<QDialog>(window, u"changeTypeSheet"_s)->isVisible());
+        QDialog *changeSheet = named<QDialog>(window, u"changeTypeSheet"_s);
+        auto *picker = named<QComboBox>(changeSheet, u"typePicker"_s);
+        const int product = picker->findData(u"product"_s);
+        QVERIFY(product >= 0);
+        picker->setCurrentIndex(product);
+        QTRY_VERIFY(named(changeSheet, u"typePreview"_s) && named(changeSheet, u"typePreview"_s)->isVisible());
+        auto *confirm = named<QAbstractButton>(changeSheet, u"changeTypeConfirm"_s);
+        QTRY_VERIFY(confirm->isEnabled());
+        screenshot(*changeSheet, u"entries-endtoend-change-type"_s);
+        QTest::mouseClick(confirm, Qt::LeftButton);
+        QTRY_COMPARE(stored(*service, seed.full).typeKey, u"product"_s);
+        QTRY_COMPARE(app.selection(), std::optional(SidebarItem::type(u"product"_s)));
+
+        window->close();
+        QTest::qWaitFor([&] { return !application->claude().status().isChecking(); }, 60000);
+    }
+};
+
+QTEST_MAIN(TestEntriesEndToEnd)
+#include "tst_entries_endtoend.moc"
