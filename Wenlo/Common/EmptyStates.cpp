@@ -100,7 +100,10 @@ void ClampedLabel::clamp()
         setText(m_full);
         return;
     }
-    QTextLayout layout(m_full, font());
+    // A text layout breaks only at line separators; the label also at line feeds.
+    QString laidOut = m_full;
+    laidOut.replace(u'\n', QChar::LineSeparator);
+    QTextLayout layout(laidOut, font());
     layout.beginLayout();
     QString shown;
     int lines = 0;
@@ -110,7 +113,10 @@ void ClampedLabel::clamp()
             break;
         line.setLineWidth(width);
         if (++lines == m_maxLines) {
-            const QString rest = m_full.mid(line.textStart());
+            QString rest = m_full.mid(line.textStart());
+            // Lines after the last one shown end it with an ellipsis.
+            if (const qsizetype end = rest.indexOf(u'\n'); end >= 0 && !rest.mid(end).trimmed().isEmpty())
+                rest = rest.left(end) + QChar(0x2026);
             const QString cut = QFontMetrics(font()).elidedText(rest, Qt::ElideRight, width);
             shown = m_full.left(line.textStart()) + cut;
             break;
