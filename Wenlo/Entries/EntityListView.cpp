@@ -333,11 +333,55 @@ struct EntityRowDelegate::Layout {
 };
 
 EntityRowDelegate::EntityRowDelegate(AppModel &app, QListView *view)
-    : QStyledItemDelegate(view), m_app(app), m_view(view)
+    : QStyledItemDelegate(view)
+    , m_app(app)
+    , m_view(view)
+    , m_titleMetrics(titleFont())
+    , m_previewMetrics(previewFont())
+    , m_detailMetrics(detailFont())
 {
 }
 
-EntityRowDelegate::Layout EntityRowDelegate::layout(const QRect &rect, const QModelIndex &index) const
+QStringList EntityRowDelegate::previewLinesOf(const QString &preview, int width) const
+{
+    if (width != m_previewWidth) {
+        m_previewLines.clear();
+        m_previewWidth = width;
+    }
+    auto found = m_previewLines.constFind(preview);
+    if (found == m_previewLines.cend())
+        found = m_previewLines.insert(preview, wrappedLines(preview, previewFont(), width, previewLines));
+    return *found;
+}
+
+QPixmap EntityRowDelegate::symbol(const QString &name, const QColor &color, int size, qreal ratio) const
+{
+    const QString key = QStringLiteral("%1 %2 %3 %4").arg(name).arg(color.rgba()).arg(size).arg(ratio);
+    auto found = m_symbols.constFind(key);
+    if (found == m_symbols.cend()) {
+        QPixmap pixmap = symbolIcon(name, color).pixmap(QSize(size, size), ratio);
+        found = m_symbols.insert(key, pixmap);
+    }
+    return *found;
+}
+
+QString EntityRowDelegate::relativeDate(const QDateTime &date) const
+{
+    const Clock &clock = *m_app.options().clock;
+    const QDateTime now = clock.now();
+    // Dates read the same for a while; a minute old, they are worded anew.
+    if (!m_datesAt.isValid() || now < m_datesAt || m_datesAt.secsTo(now) >= 60) {
+        m_dates.clear();
+        m_datesAt = now;
+    }
+    const qint64 key = date.toMSecsSinceEpoch();
+    auto found = m_dates.constFind(key);
+    if (found == m_dates.cend())
+        found = m_dates.insert(key, format::relativeDate(date, now, clock.timeZone(), QLocale()));
+    return *found;
+}
+
+EntityRowDelegate::Layout EntityRowDelegate::layout(const QRect &rect, const QModelIndex &index, bool forPaint) const
 {
     Layout l;
     l.panel = rect.adjusted(sideInset, 1, -sideInset, -1);
@@ -345,7 +389,7 @@ EntityRowDelegate::Layout EntityRowDelegate::layout(const QRect &rect, const QMo
     const int width = l.panel.width() - 2 * textInset;
     int y = rect.top() + rowPadding;
 
-    const QFontMetrics titleMetrics(titleFont());
+    const QFontMetrics &titleMetrics = m_titleMetrics;
     const bool pending = index.data(EntityListModel::PendingRole).toBool();
     const int titleWidth = width - (pending ? dotSize + 4 + partGap : 0);
     l.title = QRect(left, y, titleWidth, titleMetrics.height());
@@ -355,14 +399,22 @@ EntityRowDelegate::Layout EntityRowDelegate::layout(const QRect &rect, const QMo
 
     const QString preview = index.data(EntityListModel::PreviewRole).toString();
     if (!preview.isEmpty()) {
-        l.preview = wrappedLines(preview, previewFont(), width, previewLines);
-        const int height = QFontMetrics(previewFont()).lineSpacing() * int(l.preview.size());
+        int lines = 0;
+        if (forPaint) {
+            l.preview = previewLinesOf(preview, width);
+            lines = int(l.preview.size());
+        } else {
+            // Measuring thousands of rows: a text wider than the row wraps,
+            // and the second line is the last.
+            lines = m_previewMetrics.horizontalAdvance(preview) <= width ? 1 : previewLines;
+        }
+        const int height = m_previewMetrics.lineSpacing() * lines;
         y += lineGap;
         l.previewRect = QRect(left, y, width, height);
         y += height;
     }
 
-    const QFontMetrics detailMetrics(detailFont());
+    const QFontMetrics &detailMetrics = m_detailMetrics;
     y += lineGap;
     l.detail = QRect(left, y, width, detailMetrics.height());
     const int symbol = detailMetrics.height() - 1;
@@ -397,7 +449,7 @@ QSize EntityRowDelegate::sizeHint(const QStyleOptionViewItem &option, const QMod
     case EntityListModel::RowKind::entry: break;
     }
     Q_UNUSED(option);
-    const Layout l = layout(QRect(0, 0, width, 1000), index);
+    const Layout l = layout(QRect(0, 0, width, 1000), index, false);
     return {width, l.detail.bottom() + 1 + rowPadding};
 }
 
@@ -427,7 +479,7 @@ void EntityRowDelegate::paint(QPainter *painter, const QStyleOptionViewItem &opt
         return;
     }
 
-    const Layout l = layout(option.rect, index);
+    const Layout l = layout(option.rect, index, true);
     const bool selected = option.state & QStyle::State_Selected;
     const bool active = option.state & QStyle::State_Active;
     QColor primary = palette.color(QPalette::Text);
@@ -461,7 +513,7 @@ void EntityRowDelegate::paint(QPainter *painter, const QStyleOptionViewItem &opt
     if (!l.preview.isEmpty()) {
         painter->setFont(previewFont());
         painter->setPen(secondary);
-        const int spacing = QFontMetrics(previewFont()).lineSpacing();
+        const int spacing = m_previewMetrics.lineSpacing();
         for (int i = 0; i < l.preview.size(); ++i)
             painter->drawText(QRect(l.previewRect.left(), l.previewRect.top() + i * spacing, l.previewRect.width(), spacing),
                 Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, l.preview.at(i));
@@ -469,18 +521,19 @@ void EntityRowDelegate::paint(QPainter *painter, const QStyleOptionViewItem &opt
 
     painter->setFont(detailFont());
     painter->setPen(tertiary);
-    const QFontMetrics detailMetrics(detailFont());
+    const QFontMetrics &detailMetrics = m_detailMetrics;
+    const qreal ratio = painter->device()->devicePixelRatioF();
     if (!l.typeName.isNull()) {
-        symbolIcon(index.data(EntityListModel::TypeSymbolRole).toString(), tertiary).paint(painter, l.typeSymbol);
+        painter->drawPixmap(l.typeSymbol,
+            symbol(index.data(EntityListModel::TypeSymbolRole).toString(), tertiary, l.typeSymbol.width(), ratio));
         painter->drawText(l.typeName, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
             detailMetrics.elidedText(index.data(EntityListModel::TypeNameRole).toString(), Qt::ElideRight,
                 l.typeName.width()));
     }
     if (!l.mark.isNull())
-        symbolIcon(markSymbol(index.data(EntityListModel::VisibilityMarkRole).toString()), tertiary).paint(painter, l.mark);
-    const Clock &clock = *m_app.options().clock;
-    const QString date = format::relativeDate(index.data(EntityListModel::UpdatedRole).toDateTime(), clock.now(),
-        clock.timeZone(), QLocale());
+        painter->drawPixmap(l.mark,
+            symbol(markSymbol(index.data(EntityListModel::VisibilityMarkRole).toString()), tertiary, l.mark.width(), ratio));
+    const QString date = relativeDate(index.data(EntityListModel::UpdatedRole).toDateTime());
     painter->drawText(l.date, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
         detailMetrics.elidedText(date, Qt::ElideRight, l.date.width()));
     painter->restore();
@@ -492,7 +545,7 @@ bool EntityRowDelegate::helpEvent(QHelpEvent *event, QAbstractItemView *view, co
     if (event->type() != QEvent::ToolTip
         || EntityListModel::RowKind(index.data(EntityListModel::RowKindRole).toInt()) != EntityListModel::RowKind::entry)
         return QStyledItemDelegate::helpEvent(event, view, option, index);
-    const Layout l = layout(option.rect, index);
+    const Layout l = layout(option.rect, index, true);
     QString help;
     if (l.dot.adjusted(-3, -3, 3, 3).contains(event->pos()))
         help = AppText::tr("Changes waiting for review");

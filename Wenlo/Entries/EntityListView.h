@@ -9,6 +9,9 @@
 #include "WenloKit/Domain/Entity.h"
 
 #include <QAbstractListModel>
+#include <QFontMetrics>
+#include <QHash>
+#include <QPixmap>
 #include <QListView>
 #include <QStyledItemDelegate>
 #include <QWidget>
@@ -83,9 +86,23 @@ public:
 
 private:
     struct Layout;
-    Layout layout(const QRect &rect, const QModelIndex &index) const;
+    // For painting with the preview's lines; else only measured.
+    Layout layout(const QRect &rect, const QModelIndex &index, bool forPaint) const;
+    QStringList previewLinesOf(const QString &preview, int width) const;
+    QPixmap symbol(const QString &name, const QColor &color, int size, qreal ratio) const;
+    QString relativeDate(const QDateTime &date) const;
+
     AppModel &m_app;
     QListView *m_view;
+    QFontMetrics m_titleMetrics;
+    QFontMetrics m_previewMetrics;
+    QFontMetrics m_detailMetrics;
+    // What painting the rows again and again would work out anew.
+    mutable QHash<QString, QStringList> m_previewLines;
+    mutable int m_previewWidth = -1;
+    mutable QHash<QString, QPixmap> m_symbols;
+    mutable QHash<qint64, QString> m_dates;
+    mutable QDateTime m_datesAt;
 };
 
 class EntityListView : public QWidget
