@@ -16,6 +16,7 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QPushButton>
+#include <QtMath>
 #include <QScrollBar>
 #include <QSet>
 #include <QStackedWidget>
@@ -428,7 +429,8 @@ EntityRowDelegate::Layout EntityRowDelegate::layout(const QRect &rect, const QMo
     if (!typeName.isEmpty()) {
         l.typeSymbol = symbolAt();
         x += 3;
-        const int nameWidth = qMin(detailMetrics.horizontalAdvance(typeName), width / 2);
+        // Rounded up: a width rounded down elides the name's last letter.
+        const int nameWidth = qMin(qCeil(QFontMetricsF(detailFont()).horizontalAdvance(typeName)) + 1, width / 2);
         l.typeName = QRect(x, y, nameWidth, detailMetrics.height());
         x += nameWidth + partGap;
     }
