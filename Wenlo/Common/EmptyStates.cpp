@@ -100,7 +100,10 @@ void ClampedLabel::clamp()
         setText(m_full);
         return;
     }
-    QTextLayout layout(m_full, font());
+    // A text layout breaks only at line separators; the label also at line feeds.
+    QString laidOut = m_full;
+    laidOut.replace(u'\n', QChar::LineSeparator);
+    QTextLayout layout(laidOut, font());
     layout.beginLayout();
     QString shown;
     int lines = 0;
@@ -110,7 +113,10 @@ void ClampedLabel::clamp()
             break;
         line.setLineWidth(width);
         if (++lines == m_maxLines) {
-            const QString rest = m_full.mid(line.textStart());
+            QString rest = m_full.mid(line.textStart());
+            // Lines after the last one shown end it with an ellipsis.
+            if (const qsizetype end = rest.indexOf(u'\n'); end >= 0 && !rest.mid(end).trimmed().isEmpty())
+                rest = rest.left(end) + QChar(0x2026);
             const QString cut = QFontMetrics(font()).elidedText(rest, Qt::ElideRight, width);
             shown = m_full.left(line.textStart()) + cut;
             break;
@@ -170,6 +176,48 @@ void SpotState::addAction(QWidget *action)
 {
     m_actionsLayout->addWidget(action);
     m_actions->setVisible(true);
+}
+
+// MARK: UnavailableState
+
+UnavailableState::UnavailableState(const QString &symbol, const QString &title, const QString &description,
+    QWidget *parent)
+    : QWidget(parent), m_title(new QLabel(title)), m_message(new QLabel(description)), m_actions(new QHBoxLayout)
+{
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(16, 16, 16, 16);
+    layout->setSpacing(8);
+    layout->addStretch(1);
+    auto *icon = new QLabel(this);
+    icon->setObjectName(QStringLiteral("unavailableSymbol"));
+    setToneSymbol(icon, symbol, 36);
+    icon->setAlignment(Qt::AlignCenter);
+    layout->addWidget(icon);
+    m_title->setObjectName(QStringLiteral("unavailableTitle"));
+    m_title->setTextFormat(Qt::PlainText);
+    m_title->setAlignment(Qt::AlignCenter);
+    m_title->setWordWrap(true);
+    m_title->setFont(brandFont(TextStyle::title3, QFont::DemiBold));
+    layout->addWidget(m_title);
+    m_message->setObjectName(QStringLiteral("unavailableMessage"));
+    m_message->setTextFormat(Qt::PlainText);
+    m_message->setAlignment(Qt::AlignCenter);
+    m_message->setWordWrap(true);
+    m_message->setVisible(!description.isEmpty());
+    m_message->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    setForeground(m_message, Foreground::secondary);
+    layout->addWidget(m_message);
+    m_actions->setContentsMargins(0, 8, 0, 0);
+    m_actions->setSpacing(12);
+    m_actions->addStretch(1);
+    m_actions->addStretch(1);
+    layout->addLayout(m_actions);
+    layout->addStretch(1);
+}
+
+void UnavailableState::addAction(QWidget *action)
+{
+    m_actions->insertWidget(m_actions->count() - 1, action);
 }
 
 // MARK: QuietEmptyList

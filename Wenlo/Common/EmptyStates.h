@@ -92,6 +92,24 @@ private:
     int m_maxLines;
 };
 
+// The platform's "content unavailable" state: a symbol over a heading and a
+// description, centred, with optional actions under them.
+class UnavailableState : public QWidget
+{
+    Q_OBJECT
+public:
+    UnavailableState(const QString &symbol, const QString &title, const QString &description,
+        QWidget *parent = nullptr);
+    void addAction(QWidget *action);
+    QLabel *titleLabel() const { return m_title; }
+    QLabel *messageLabel() const { return m_message; }
+
+private:
+    QLabel *m_title;
+    QLabel *m_message;
+    QHBoxLayout *m_actions;
+};
+
 class QuietEmptyList : public QLabel
 {
     Q_OBJECT

@@ -2,6 +2,7 @@
 
 #include "Conversation/ConversationWorkspace.h"
 #include "Entries/EntityDetailView.h"
+#include "Entries/EntityListView.h"
 #include "Library/SidebarView.h"
 #include "Knowledge/KnowledgePage.h"
 #include "Library/SingleDocumentView.h"
@@ -45,27 +46,9 @@ QWidget *placeholder(const QString &name, const QString &title)
 // The platform's "content unavailable" prompt: symbol, title, description.
 QWidget *choicePrompt(const QString &name, const QString &title, const QString &symbol, const QString &description)
 {
-    auto *page = new QWidget;
+    auto *page = new UnavailableState(symbol, title, description);
     page->setObjectName(name);
-    auto *layout = new QVBoxLayout(page);
-    layout->addStretch(1);
-    auto *icon = new QLabel(page);
-    setToneSymbol(icon, symbol, 36);
-    icon->setAlignment(Qt::AlignCenter);
-    layout->addWidget(icon);
-    auto *heading = new QLabel(title, page);
-    heading->setObjectName(QStringLiteral("promptTitle"));
-    heading->setTextFormat(Qt::PlainText);
-    heading->setAlignment(Qt::AlignCenter);
-    heading->setFont(brandFont(TextStyle::title3, QFont::DemiBold));
-    layout->addWidget(heading);
-    auto *text = new QLabel(description, page);
-    text->setTextFormat(Qt::PlainText);
-    text->setAlignment(Qt::AlignCenter);
-    text->setWordWrap(true);
-    setForeground(text, Foreground::secondary);
-    layout->addWidget(text);
-    layout->addStretch(1);
+    page->titleLabel()->setObjectName(QStringLiteral("promptTitle"));
     return page;
 }
 
@@ -209,6 +192,14 @@ QWidget *LibraryView::makePage(QString &key)
 QWidget *LibraryView::makeContent(QString &key)
 {
     const auto &selection = m_env.app->selection();
+    if (selection == SidebarItem::review(ReviewTab::changes)) {
+        key = QStringLiteral("review:changes");
+        if (key == m_contentKey && m_content)
+            return nullptr;
+        auto *list = new EntityListView(m_env);
+        list->setObjectName(QStringLiteral("content-entries"));
+        return list;
+    }
     if (selection && selection->reviewTab()) {
         key = QStringLiteral("review:") + wireString(*selection->reviewTab());
         return placeholder(QStringLiteral("content-review"), AppText::tr("Review"));
@@ -218,7 +209,12 @@ QWidget *LibraryView::makeContent(QString &key)
         return placeholder(QStringLiteral("content-objects"), *selection->key());
     }
     key = QStringLiteral("entries");
-    return placeholder(QStringLiteral("content-entries"), AppText::tr("All entries"));
+    // The list follows the model by itself: kept while the key stays.
+    if (key == m_contentKey && m_content)
+        return nullptr;
+    auto *list = new EntityListView(m_env);
+    list->setObjectName(QStringLiteral("content-entries"));
+    return list;
 }
 
 QWidget *LibraryView::makeDetail(QString &key)

@@ -133,6 +133,15 @@ QList<EntityGroup> EntityType::groupEntries(const QList<Entity> &entities) const
     return result;
 }
 
+EntryVisibility entryVisibility(bool isPrivate, Sensitivity sensitivity)
+{
+    if (isPrivate)
+        return EntryVisibility::onlyMe;
+    if (sensitivity == Sensitivity::restricted)
+        return EntryVisibility::admins;
+    return EntryVisibility::company;
+}
+
 QString entryVisibilityTitle(EntryVisibility visibility)
 {
     switch (visibility) {

@@ -169,6 +169,10 @@ constexpr auto enumTable(EntryVisibility)
                        EnumName {EntryVisibility::onlyMe, QStringView(u"onlyMe")}};
 }
 
+// Who sees an entry with these settings: its owner alone when private, else
+// admins and owners for restricted sensitivity, else the whole company.
+EntryVisibility entryVisibility(bool isPrivate, Sensitivity sensitivity);
+
 // Localised texts and the symbol shown for a visibility.
 QString entryVisibilityTitle(EntryVisibility visibility);
 QString entryVisibilityCaption(EntryVisibility visibility);

@@ -118,11 +118,7 @@ QList<FieldDefinition> EntityDraft::missingEssentialFields(const EntityType &typ
 
 EntryVisibility EntityDraft::visibility() const
 {
-    if (isPrivate)
-        return EntryVisibility::onlyMe;
-    if (sensitivity == Sensitivity::restricted)
-        return EntryVisibility::admins;
-    return EntryVisibility::company;
+    return entryVisibility(isPrivate, sensitivity);
 }
 
 void EntityDraft::setVisibility(EntryVisibility visibility)

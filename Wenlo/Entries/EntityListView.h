@@ -1,0 +1,149 @@
+#pragma once
+
+// The entries the application model loaded for the sidebar's selection: one
+// type's entries (grouped when the type says so), all entries, or those
+// waiting for approval. The list keeps no state of its own: rows, search,
+// selection and paging all live in the application model.
+
+#include "Common/Environment.h"
+#include "WenloKit/Domain/Entity.h"
+
+#include <QAbstractListModel>
+#include <QFontMetrics>
+#include <QHash>
+#include <QPixmap>
+#include <QListView>
+#include <QStyledItemDelegate>
+#include <QWidget>
+
+class QAction;
+class QLabel;
+class QLineEdit;
+class QStackedWidget;
+class QToolButton;
+
+namespace wenlo {
+
+// The application model's entry list as rows: group headers, entries and,
+// while a further page exists, a progress row at the end.
+class EntityListModel : public QAbstractListModel
+{
+    Q_OBJECT
+public:
+    enum class RowKind { header, entry, progress };
+    enum Role {
+        RowKindRole = Qt::UserRole + 1,
+        EntityIDRole,
+        PreviewRole,
+        TypeNameRole,
+        TypeSymbolRole,
+        PendingRole,
+        // "onlyMe", "admins", or empty for an entry the company sees.
+        VisibilityMarkRole,
+        UpdatedRole,
+    };
+
+    explicit EntityListModel(AppModel &app, QObject *parent = nullptr);
+
+    int rowCount(const QModelIndex &parent = {}) const override;
+    QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
+    Qt::ItemFlags flags(const QModelIndex &index) const override;
+
+    // The row of an entry, or -1.
+    int rowOf(const QUuid &id) const;
+    int progressRow() const;
+    // Reads the model's list again; rows that stay keep their place.
+    void refresh();
+
+private:
+    struct Row {
+        RowKind kind = RowKind::entry;
+        QString key;
+        QString title;
+        Entity entity;
+        QString preview;
+        // Into m_types; null without a known type or when the row names none.
+        const EntityType *type = nullptr;
+    };
+    QList<Row> buildRows() const;
+
+    AppModel &m_app;
+    QList<EntityType> m_types;
+    QList<Row> m_rows;
+};
+
+// Paints the rows: a group's title, an entry's title with its waiting mark,
+// preview and details, and the progress row's spinner.
+class EntityRowDelegate : public QStyledItemDelegate
+{
+    Q_OBJECT
+public:
+    EntityRowDelegate(AppModel &app, QListView *view);
+    void paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const override;
+    QSize sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const override;
+    bool helpEvent(QHelpEvent *event, QAbstractItemView *view, const QStyleOptionViewItem &option,
+        const QModelIndex &index) override;
+
+private:
+    struct Layout;
+    // For painting with the preview's lines; else only measured.
+    Layout layout(const QRect &rect, const QModelIndex &index, bool forPaint) const;
+    QStringList previewLinesOf(const QString &preview, int width) const;
+    QPixmap symbol(const QString &name, const QColor &color, int size, qreal ratio) const;
+    QString relativeDate(const QDateTime &date) const;
+
+    AppModel &m_app;
+    QListView *m_view;
+    QFontMetrics m_titleMetrics;
+    QFontMetrics m_previewMetrics;
+    QFontMetrics m_detailMetrics;
+    // What painting the rows again and again would work out anew.
+    mutable QHash<QString, QStringList> m_previewLines;
+    mutable int m_previewWidth = -1;
+    mutable QHash<QString, QPixmap> m_symbols;
+    mutable QHash<qint64, QString> m_dates;
+    mutable QDateTime m_datesAt;
+};
+
+class EntityListView : public QWidget
+{
+    Q_OBJECT
+public:
+    explicit EntityListView(Environment environment, QWidget *parent = nullptr);
+
+    QListView *list() const { return m_list; }
+    EntityListModel *rows() const { return m_model; }
+    // The navigation title for the model's selection.
+    static QString title(const AppModel &app);
+
+protected:
+    void changeEvent(QEvent *event) override;
+
+private:
+    void paintSearchIcon();
+    void scheduleRefresh();
+    void refresh();
+    void refreshState();
+    void selectModelEntry();
+    void takeSelection();
+    void loadMoreWhenShown();
+    std::optional<EntityType> selectedType() const;
+    QWidget *makeState(QString &key) const;
+
+    Environment m_env;
+    AppModel &m_app;
+    QLabel *m_title;
+    QLineEdit *m_search;
+    QAction *m_searchIcon;
+    QToolButton *m_new;
+    QToolButton *m_refresh;
+    QStackedWidget *m_stack;
+    QListView *m_list;
+    EntityListModel *m_model;
+    QWidget *m_state = nullptr;
+    QString m_stateKey;
+    bool m_refreshPending = false;
+    bool m_syncing = false;
+};
+
+} // namespace wenlo
