@@ -951,9 +951,14 @@ public:
             return;
         if (!entity && !m_view)
             return;
-        delete m_view;
         m_entity = entity;
         m_type = type;
+        // A new copy of the same entry keeps the history and its open rows.
+        if (m_view && entity && m_view->entity().id == entity->id) {
+            m_view->setEntity(*entity, type);
+            return;
+        }
+        delete m_view;
         if (entity) {
             m_view = new HistoryView(m_env, *entity, type, this);
             m_layout->addWidget(m_view);

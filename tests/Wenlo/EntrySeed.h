@@ -29,6 +29,8 @@ struct EntrySeed {
     QUuid archived;
     QUuid privateEntry;
     QUuid metric;
+    // A value in every field and two published versions, nothing waiting.
+    QUuid settled;
     QUuid routine;
 };
 
@@ -121,6 +123,14 @@ inline EntrySeed seedEntries(SampleCanonService &service)
     EntrySeed seed;
     const QString key = QString::fromUtf16(EntrySeed::typeKey);
     service.sampleTypes.append(everyKindType());
+    // The same fields under another name: a type an account can move to
+    // and keep everything.
+    EntityType partner = everyKindType();
+    partner.key = QStringLiteral("partner");
+    partner.name = QStringLiteral("Partner");
+    partner.pluralName = QStringLiteral("Partners");
+    partner.symbol = QStringLiteral("person.2");
+    service.sampleTypes.append(partner);
     service.sampleTypes.append(seedType(QStringLiteral("metric"), QStringLiteral("Metric"), QStringLiteral("Metrics"),
         QStringLiteral("chart.bar"), {seedField(QStringLiteral("definition"), QStringLiteral("Definition"),
                                         FieldKind::metricDefinition, true)}));
@@ -215,6 +225,16 @@ inline EntrySeed seedEntries(SampleCanonService &service)
         {seedVersion(changed, 3, VersionState::pending, proposed, QStringLiteral("More seats from March"), 0),
             seedVersion(changed, 2, VersionState::approved, every, QStringLiteral("Added contacts and phrasing"), 5),
             seedVersion(changed, 1, VersionState::approved, older, {}, 40)});
+
+    FieldValues settledValues = every;
+    settledValues.insert(QStringLiteral("summary"), FieldValue::text(QStringLiteral("A bakery chain in the mountains.")));
+    Entity settled = seedEntry(key, QStringLiteral("Fjellheim Bakeri"), settledValues, 30, 2);
+    seed.settled = settled.id;
+    FieldValues settledFirst = settledValues;
+    settledFirst.remove(QStringLiteral("contacts"));
+    service.insertEntity(settled,
+        {seedVersion(settled, 2, VersionState::approved, settledValues, QStringLiteral("Added the contacts"), 3),
+            seedVersion(settled, 1, VersionState::approved, settledFirst, {}, 20)});
 
     Entity metric = seedEntry(QStringLiteral("metric"), QStringLiteral("Reports sent"),
         {{QStringLiteral("definition"), *every.constFind(QStringLiteral("usage"))}}, 5);
