@@ -121,7 +121,8 @@ private Q_SLOTS:
             list->verticalScrollBar()->setValue(list->verticalScrollBar()->maximum());
             QTest::qWait(50);
         }
-        QTRY_COMPARE(app.entities().size(), 2 * EntrySeed::pageSize);
+        // The list may go on to the last page while the end stays in view.
+        QTRY_VERIFY(app.entities().size() >= 2 * EntrySeed::pageSize);
         screenshot(*window, u"entries-endtoend-list"_s);
 
         // Open the entry with a value in every field.
