@@ -8,6 +8,7 @@
 #include "FakeDesktop.h"
 #include "WidgetTesting.h"
 
+#include "Common/Appearance.h"
 #include "Entries/DocumentField.h"
 #include "Entries/EditorSheet.h"
 #include "Entries/EntityDetailView.h"
@@ -73,7 +74,13 @@ class TestEntriesEndToEnd : public QObject
     Q_OBJECT
 
 private Q_SLOTS:
-    void initTestCase() { QStandardPaths::setTestModeEnabled(true); }
+    void initTestCase()
+    {
+        QStandardPaths::setTestModeEnabled(true);
+        // As the application's start sets them up.
+        prepareWidgets();
+        installBrandStyle();
+    }
 
     void theEntryScreensMainRoad()
     {
