@@ -175,6 +175,17 @@ public:
                 paintBordered(*painter, option->rect, *option, option->state & State_On);
             return;
         }
+        // A field marked "rounded" (the entry document's fields) takes the
+        // text-area look; a frameless one (inside a spin box) has no panel.
+        const auto *frame = qstyleoption_cast<const QStyleOptionFrame *>(option);
+        if (element == PE_PanelLineEdit && frame && frame->lineWidth > 0 && widget
+            && widget->property("rounded").toBool()) {
+            painter->save();
+            paintTextArea(*painter, option->rect, radius, option->palette);
+            paintFocus(*painter, option->rect, *option);
+            painter->restore();
+            return;
+        }
         QProxyStyle::drawPrimitive(element, option, painter, widget);
     }
 

@@ -157,6 +157,15 @@ QColor foreground(Foreground level, const QPalette &palette)
     return c;
 }
 
+void paintTextArea(QPainter &painter, const QRectF &rect, qreal radius, const QPalette &palette)
+{
+    painter.setRenderHint(QPainter::Antialiasing);
+    const QRectF inside = rect.adjusted(0.5, 0.5, -0.5, -0.5);
+    painter.setPen(QPen(foreground(Foreground::quaternary, palette), 1));
+    painter.setBrush(palette.color(QPalette::Base));
+    painter.drawRoundedRect(inside, radius, radius);
+}
+
 void paintCard(QPainter &painter, const QRectF &rect, qreal radius, const QPalette &palette)
 {
     painter.save();

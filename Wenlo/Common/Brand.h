@@ -78,6 +78,10 @@ void setAccentSymbol(QLabel *label, const QString &symbol, int size);
 
 // A card: the card fill behind, a 1-pixel border inside the edge.
 void paintCard(QPainter &painter, const QRectF &rect, qreal radius, const QPalette &palette);
+// The look every text area and rounded text field shares: the content
+// background in a rounded rectangle of `radius`, a 1-pixel separator line
+// inside its edge.
+void paintTextArea(QPainter &painter, const QRectF &rect, qreal radius, const QPalette &palette);
 
 // The brand palettes (Appearance) carry the hierarchical levels and the
 // accent in palette roles: secondary text is PlaceholderText, tertiary is

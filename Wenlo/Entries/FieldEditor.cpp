@@ -9,6 +9,10 @@
 #include "WenloKit/Domain/Entity.h"
 
 #include <QAbstractTextDocumentLayout>
+#include <QApplication>
+#include <QScrollBar>
+#include <QStyleOptionFrame>
+#include <QTextBlock>
 #include <QDateEdit>
 #include <QEvent>
 #include <QFontDatabase>
@@ -27,15 +31,6 @@
 #include <QVBoxLayout>
 
 namespace wenlo {
-
-void paintTextArea(QPainter &painter, const QRectF &rect, qreal radius, const QPalette &palette)
-{
-    painter.setRenderHint(QPainter::Antialiasing);
-    const QRectF inside = rect.adjusted(0.5, 0.5, -0.5, -0.5);
-    painter.setPen(QPen(foreground(Foreground::quaternary, palette), 1));
-    painter.setBrush(palette.color(QPalette::Base));
-    painter.drawRoundedRect(inside, radius, radius);
-}
 
 // ---- ProseEditor ----------------------------------------------------------
 
@@ -112,6 +107,79 @@ protected:
     }
 };
 
+// One line of text like a line edit, wrapping onto further lines as the text
+// grows, and as tall as its lines: a line edit's height for one line, a line
+// more for each line more. The panel is the line edit's own, so the style
+// draws both alike.
+class WrappingField final : public QPlainTextEdit
+{
+public:
+    WrappingField(const QString &text, QWidget *parent) : QPlainTextEdit(parent)
+    {
+        setObjectName(QStringLiteral("textField"));
+        setFont(QApplication::font("QLineEdit"));
+        setFrameShape(QFrame::NoFrame);
+        setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        setTabChangesFocus(true);
+        setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+        viewport()->setAutoFillBackground(false);
+        document()->setDocumentMargin(0);
+        setPlainText(text);
+        connect(document()->documentLayout(), &QAbstractTextDocumentLayout::documentSizeChanged, this,
+            &WrappingField::fitHeight);
+        fitHeight();
+    }
+
+    QSize sizeHint() const override { return {QPlainTextEdit::sizeHint().width(), height()}; }
+    QSize minimumSizeHint() const override { return {QPlainTextEdit::minimumSizeHint().width(), height()}; }
+
+protected:
+    bool event(QEvent *event) override
+    {
+        if (event->type() == QEvent::Paint) {
+            QPainter painter(this);
+            QStyleOptionFrame panel;
+            panel.initFrom(this);
+            panel.lineWidth = style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &panel, this);
+            panel.state |= QStyle::State_Sunken;
+            if (isReadOnly())
+                panel.state |= QStyle::State_ReadOnly;
+            style()->drawPrimitive(QStyle::PE_PanelLineEdit, &panel, &painter, this);
+            return true;
+        }
+        const bool handled = QPlainTextEdit::event(event);
+        if (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange
+            || event->type() == QEvent::Resize)
+            fitHeight();
+        return handled;
+    }
+
+private:
+    void fitHeight()
+    {
+        // A line edit's height and text inset for this font and style.
+        QLineEdit probe;
+        probe.setFont(font());
+        const int single = probe.sizeHint().height();
+        QStyleOptionFrame panel;
+        panel.initFrom(this);
+        const int frame = style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &panel, this);
+        const int line = QFontMetrics(font()).height();
+        const int top = frame + (single - 2 * frame - line + 1) / 2;
+        // The line edit keeps 2 pixels between its frame and its text.
+        setViewportMargins(frame + 2, top, frame + 2, std::max(0, single - top - line));
+        qreal lines = 0;
+        for (QTextBlock block = document()->begin(); block.isValid(); block = block.next())
+            lines += blockBoundingRect(block).height();
+        const QTextLayout *first = document()->firstBlock().layout();
+        const qreal oneLine = first && first->lineCount() > 0 ? first->lineAt(0).height() : line;
+        setFixedHeight(single + std::max(0, int(std::ceil(lines - oneLine))));
+        // Every line is in view, so nothing is left scrolled.
+        verticalScrollBar()->setValue(0);
+    }
+};
+
 QToolButton *makeRemoveButton(QWidget *parent)
 {
     auto *button = new QToolButton(parent);
@@ -173,8 +241,11 @@ protected:
         }
         addRows();
         m_column->addWidget(m_add, 0, Qt::AlignLeft);
-        if (auto *editor = parentWidget() ? qobject_cast<FieldEditor *>(parentWidget()) : nullptr)
+        // New rows take the editor's state and look.
+        if (auto *editor = parentWidget() ? qobject_cast<FieldEditor *>(parentWidget()) : nullptr) {
             editor->setReadOnly(editor->isReadOnly());
+            editor->setRoundedFields(editor->roundsFields());
+        }
     }
     // Writes at a position that still exists; a gone one ignores it.
     void edit(qsizetype at, const std::function<void(Item &)> &change)
@@ -501,8 +572,12 @@ QWidget *FieldEditor::makeControl(bool showsLabel)
     Q_UNUSED(showsLabel);
     switch (m_kind) {
     case FieldKind::text: {
-        if (m_definition.suggestions.isEmpty())
-            return makeTextField({});
+        if (m_definition.suggestions.isEmpty()) {
+            auto *field = new WrappingField(textOf(m_value), this);
+            field->setAccessibleName(m_definition.label);
+            writeThrough(field);
+            return field;
+        }
         const QStringList &choices = m_definition.suggestions;
         const QString placeholder = QStringList(choices.mid(0, 2)).join(QStringLiteral(", ")) + QChar(0x2026);
         auto *row = new QWidget(this);
@@ -568,10 +643,7 @@ QWidget *FieldEditor::makeControl(bool showsLabel)
         mono.setPixelSize(textStyleSize(TextStyle::body));
         prose->setFont(mono);
         prose->setPlainText(textOf(m_value));
-        connect(prose, &QPlainTextEdit::textChanged, this, [this, prose] {
-            if (prose->toPlainText() != textOf(m_value))
-                write(FieldValue::text(prose->toPlainText()));
-        });
+        writeThrough(prose);
         return prose;
     }
     case FieldKind::triggerDefinition: {
@@ -584,6 +656,16 @@ QWidget *FieldEditor::makeControl(bool showsLabel)
     }
     }
     return new QWidget(this);
+}
+
+void FieldEditor::writeThrough(QPlainTextEdit *text)
+{
+    // The text changes only by typing once it is shown; a layout pass that
+    // reports a change of nothing writes nothing.
+    connect(text, &QPlainTextEdit::textChanged, this, [this, text] {
+        if (text->toPlainText() != textOf(m_value))
+            write(FieldValue::text(text->toPlainText()));
+    });
 }
 
 void FieldEditor::changeEvent(QEvent *event)
@@ -630,8 +712,16 @@ void FieldEditor::applyReadOnly()
 void FieldEditor::setRoundedFields(bool rounded)
 {
     m_rounded = rounded;
+    // The style draws a field so marked with the text-area look.
+    QList<QWidget *> fields;
     for (QLineEdit *field : findChildren<QLineEdit *>())
+        fields.append(field);
+    for (QPlainTextEdit *field : findChildren<QPlainTextEdit *>())
+        fields.append(field);
+    for (QWidget *field : fields) {
         field->setProperty("rounded", rounded);
+        field->update();
+    }
 }
 
 } // namespace wenlo

@@ -4,6 +4,7 @@
 // every change the user makes; it never checks or trims. ProseEditor, the
 // plain multi-line editor with the shared look, is usable anywhere.
 
+#include "Common/Brand.h"
 #include "Common/Environment.h"
 #include "WenloKit/Domain/EntityType.h"
 
@@ -17,10 +18,6 @@ class QLineEdit;
 class QPainter;
 
 namespace wenlo {
-
-// The look every multi-line text area shares: the content background in a
-// rounded rectangle of `radius`, a 1-pixel separator line inside its edge.
-void paintTextArea(QPainter &painter, const QRectF &rect, qreal radius, const QPalette &palette);
 
 // Plain multi-line text, 72 to 240 high as its text needs, scrolling beyond;
 // the brand body font unless the host sets another.
@@ -59,6 +56,7 @@ public:
     bool isReadOnly() const { return m_readOnly; }
     // Text fields drawn with a rounded border (the document's look).
     void setRoundedFields(bool rounded);
+    bool roundsFields() const { return m_rounded; }
 
 Q_SIGNALS:
     // A change the user made, never one the host set, nor the default the
@@ -75,6 +73,8 @@ private:
     QWidget *makeTextField(const QString &placeholder);
     QWidget *makeNumberField();
     void commitNumber(QLineEdit *field);
+    // Every change of the text is written through the text adapter.
+    void writeThrough(QPlainTextEdit *text);
     void write(std::optional<FieldValue> value);
     void applyReadOnly();
 
