@@ -9,6 +9,7 @@
 #include <QGridLayout>
 #include <QLabel>
 #include <QPainter>
+#include <QPointer>
 #include <QVBoxLayout>
 
 namespace wenlo {
@@ -20,16 +21,44 @@ bool showsAsProse(const std::optional<FieldValue> &value, FieldKind kind)
     return (value ? value->showsAsLongText(kind) : kind) == FieldKind::longtext;
 }
 
+// The faint rounded ground of the inline prose editor. It reaches past the
+// text column on both sides, beyond the document field's own rect, so it
+// lives in the nearest ancestor with room for it, beneath everything there.
+class ProseGround final : public QWidget
+{
+public:
+    explicit ProseGround(QWidget *parent) : QWidget(parent)
+    {
+        setObjectName(QStringLiteral("proseGround"));
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+    }
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        QColor ground = palette().color(QPalette::WindowText);
+        ground.setAlphaF(0.03);
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(ground);
+        painter.drawRoundedRect(QRectF(rect()), 8, 8);
+    }
+};
+
 // Markdown written in the flow of the document: the placeholder beneath the
-// editor while the text is empty, on a faint rounded ground.
+// editor while the text is empty, the text in line with the label above.
 class InlineProseEditor final : public QWidget
 {
 public:
+    // How far the ground reaches past the text on either side.
+    static constexpr int overhang = 12;
+
     InlineProseEditor(const QString &text, const QString &placeholder, QWidget *parent) : QWidget(parent)
     {
         setObjectName(QStringLiteral("inlineProseEditor"));
         auto *layers = new QGridLayout(this);
-        layers->setContentsMargins(12, 10, 12, 10);
+        layers->setContentsMargins(0, 10, 0, 10);
         QFont font(textFamily());
         font.setPixelSize(16);
         m_placeholder = new QLabel(placeholder, this);
@@ -51,23 +80,69 @@ public:
         m_placeholder->setVisible(text.isEmpty());
         connect(editor, &MarkdownTextEditor::textEdited, this,
             [this](const QString &typed) { m_placeholder->setVisible(typed.isEmpty()); });
+        m_ground = new ProseGround(this);
     }
+    ~InlineProseEditor() override { delete m_ground; }
+
     MarkdownTextEditor *editor;
+    // The rect the ground covers, in this editor's coordinates.
+    QRect groundRect() const { return rect().adjusted(-overhang, 0, overhang, 0); }
 
 protected:
-    void paintEvent(QPaintEvent *) override
+    bool event(QEvent *event) override
     {
-        QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
-        QColor ground = palette().color(QPalette::WindowText);
-        ground.setAlphaF(0.03);
-        painter.setPen(Qt::NoPen);
-        painter.setBrush(ground);
-        painter.drawRoundedRect(QRectF(rect()), 8, 8);
+        switch (event->type()) {
+        case QEvent::Show:
+        case QEvent::Move:
+        case QEvent::Resize:
+        case QEvent::ParentChange:
+            QMetaObject::invokeMethod(this, [this] { placeGround(); }, Qt::QueuedConnection);
+            break;
+        case QEvent::Hide:
+            if (m_ground)
+                m_ground->hide();
+            break;
+        default:
+            break;
+        }
+        return QWidget::event(event);
+    }
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        // An ancestor moved or was resized: the ground follows the editor.
+        if (event->type() == QEvent::Move || event->type() == QEvent::Resize)
+            placeGround();
+        return QWidget::eventFilter(watched, event);
     }
 
 private:
+    void placeGround()
+    {
+        if (!m_ground)
+            return;
+        for (QWidget *above = parentWidget(); above; above = above->parentWidget())
+            above->installEventFilter(this);
+        // The nearest ancestor with room; none gives the room there is here.
+        const QRect wanted = groundRect();
+        QWidget *host = this;
+        for (QWidget *above = parentWidget(); above; above = above->parentWidget()) {
+            if (above->rect().contains(QRect(mapTo(above, wanted.topLeft()), wanted.size()))) {
+                host = above;
+                break;
+            }
+            // A filled ancestor would cover a ground placed further up.
+            if (above->autoFillBackground() || above->isWindow())
+                break;
+        }
+        if (m_ground->parentWidget() != host)
+            m_ground->setParent(host);
+        m_ground->setGeometry(host == this ? rect() : QRect(mapTo(host, wanted.topLeft()), wanted.size()));
+        m_ground->lower();
+        m_ground->setVisible(isVisible());
+    }
+
     QLabel *m_placeholder;
+    QPointer<ProseGround> m_ground;
 };
 
 } // namespace

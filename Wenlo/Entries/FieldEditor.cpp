@@ -126,6 +126,8 @@ public:
         viewport()->setAutoFillBackground(false);
         document()->setDocumentMargin(0);
         setPlainText(text);
+        // As a line edit given its text: the cursor after it.
+        moveCursor(QTextCursor::End);
         connect(document()->documentLayout(), &QAbstractTextDocumentLayout::documentSizeChanged, this,
             &WrappingField::fitHeight);
         fitHeight();
@@ -165,16 +167,17 @@ private:
         QStyleOptionFrame panel;
         panel.initFrom(this);
         const int frame = style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &panel, this);
-        const int line = QFontMetrics(font()).height();
+        const QTextLayout *first = document()->firstBlock().layout();
+        const int line = first && first->lineCount() > 0 ? int(std::ceil(first->lineAt(0).height()))
+                                                         : QFontMetrics(font()).height();
         const int top = frame + (single - 2 * frame - line + 1) / 2;
+        const int bottom = std::max(0, single - top - line);
         // The line edit keeps 2 pixels between its frame and its text.
-        setViewportMargins(frame + 2, top, frame + 2, std::max(0, single - top - line));
+        setViewportMargins(frame + 2, top, frame + 2, bottom);
         qreal lines = 0;
         for (QTextBlock block = document()->begin(); block.isValid(); block = block.next())
             lines += blockBoundingRect(block).height();
-        const QTextLayout *first = document()->firstBlock().layout();
-        const qreal oneLine = first && first->lineCount() > 0 ? first->lineAt(0).height() : line;
-        setFixedHeight(single + std::max(0, int(std::ceil(lines - oneLine))));
+        setFixedHeight(top + std::max(line, int(std::ceil(lines))) + bottom);
         // Every line is in view, so nothing is left scrolled.
         verticalScrollBar()->setValue(0);
     }

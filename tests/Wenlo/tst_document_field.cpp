@@ -16,6 +16,7 @@
 #include <QAbstractButton>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QScrollArea>
 #include <QVBoxLayout>
 #include <QSignalSpy>
@@ -140,7 +141,7 @@ private Q_SLOTS:
     {
         Section section(definition(FieldKind::text), FieldValue::text(u"short"_s));
         section.field->beginWriting(FieldValue::text(u"short"_s));
-        auto *line = section.editor()->findChild<QLineEdit *>(u"textField"_s);
+        auto *line = section.editor()->findChild<QPlainTextEdit *>(u"textField"_s);
         QTest::keyClicks(line, QString(600, u'x'));
         QCOMPARE(section.written.last(), FieldValue::text(u"short"_s + QString(600, u'x')));
         QVERIFY(!section.prose());
@@ -184,6 +185,41 @@ private Q_SLOTS:
             QVERIFY(!button->isEnabled());
     }
 
+    void proseTextLinesUpWithTheLabel()
+    {
+        // The ground reaches past the text on both sides; the text stays in
+        // line with the label, as do the field editor's rounded fields.
+        AppFixture fixture;
+        QWidget page;
+        auto *column = new QVBoxLayout(&page);
+        column->setContentsMargins(40, 24, 40, 24);
+        auto *prose = new DocumentField(fixture.environment(), definition(FieldKind::longtext), std::nullopt, &page);
+        auto *plain = new DocumentField(fixture.environment(), definition(FieldKind::url), std::nullopt, &page);
+        column->addWidget(prose);
+        column->addWidget(plain);
+        column->addStretch();
+        prose->beginWriting(FieldValue::text(u"Some prose"_s));
+        plain->beginWriting(std::nullopt);
+        page.resize(600, 500);
+        page.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&page));
+        const auto left = [&](QWidget *widget) { return widget->mapTo(&page, QPoint()).x(); };
+        auto *label = prose->findChild<QLabel *>(u"documentFieldLabel"_s);
+        auto *editor = prose->findChild<QWidget *>(u"inlineProseEditor"_s);
+        QCOMPARE(left(editor), left(label));
+        auto *ground = page.findChild<QWidget *>(u"proseGround"_s);
+        QVERIFY(ground);
+        QTRY_COMPARE(ground->geometry(),
+            QRect(editor->mapTo(&page, QPoint()), editor->size()).adjusted(-12, 0, 12, 0));
+        QVERIFY(ground->isVisible());
+        auto *field = plain->findChild<QLineEdit *>(u"textField"_s);
+        QVERIFY(field->property("rounded").toBool());
+        QCOMPARE(left(field), left(plain->findChild<QLabel *>(u"documentFieldLabel"_s)));
+        // It goes with the editor when writing ends.
+        prose->endWriting();
+        QTRY_VERIFY(!page.findChild<QWidget *>(u"proseGround"_s));
+    }
+
     void everyKindReadingAndWriting();
 };
 
@@ -208,6 +244,13 @@ void TestDocumentField::everyKindReadingAndWriting()
                 field->beginWriting(*value);
             column->addWidget(field);
         }
+        const FieldDefinition note = seedField(u"note"_s, u"Note"_s, FieldKind::text);
+        const FieldValue noted = FieldValue::text(u"Buys in bulk every spring, pays on time, and asks for the same "
+                                                  "driver each delivery; call before noon, never on Fridays."_s);
+        auto *plain = new DocumentField(fixture.environment(), note, noted, page);
+        if (writing)
+            plain->beginWriting(noted);
+        column->addWidget(plain);
         auto *empty = new DocumentField(fixture.environment(),
             seedField(u"notes"_s, u"Notes"_s, FieldKind::longtext), std::nullopt, page);
         if (writing)

@@ -20,6 +20,7 @@
 #include <QDateEdit>
 #include <QLabel>
 #include <QLineEdit>
+#include <QScrollBar>
 #include <QMenu>
 #include <QPushButton>
 #include <QScrollArea>
@@ -120,8 +121,8 @@ private Q_SLOTS:
     {
         // A list in a text field shows empty; the first key makes it a text.
         Editing editing(field(FieldKind::text), FieldValue::list({u"a"_s}));
-        auto *line = editing.find<QLineEdit>(u"textField"_s);
-        QCOMPARE(line->text(), QString());
+        auto *line = editing.find<QPlainTextEdit>(u"textField"_s);
+        QCOMPARE(line->toPlainText(), QString());
         QTest::keyClicks(line, u" x"_s);
         QCOMPARE(editing.reported.size(), 2);
         QCOMPARE(editing.last(), FieldValue::text(u" x"_s));
@@ -129,6 +130,87 @@ private Q_SLOTS:
         QTest::keyClick(line, Qt::Key_Backspace);
         QCOMPARE(editing.last(), FieldValue::text(QString()));
         QCOMPARE(editing.editor->kind(), FieldKind::text);
+    }
+
+    void aPlainTextFieldWrapsAndGrows()
+    {
+        // Beside a link field it has a line edit's height for one line.
+        Editing editing(field(FieldKind::text), FieldValue::text(u"short"_s));
+        Editing url(field(FieldKind::url), std::nullopt);
+        auto *text = editing.find<QPlainTextEdit>(u"textField"_s);
+        QVERIFY(text);
+        auto *line = url.find<QLineEdit>(u"textField"_s);
+        QCOMPARE(text->font(), line->font());
+        QTRY_COMPARE(text->height(), line->height());
+        const int oneLine = text->height();
+
+        // A long text wraps onto further lines, all in view, and is written
+        // whole at every key.
+        const QString words = u"a customer who buys in bulk every spring "_s.repeated(4);
+        text->setFocus();
+        text->moveCursor(QTextCursor::End);
+        QTest::keyClicks(text, words);
+        QTRY_VERIFY(text->height() >= oneLine + 2 * text->fontMetrics().height());
+        QCOMPARE(text->verticalScrollBar()->value(), 0);
+        QCOMPARE(editing.last(), FieldValue::text(u"short"_s + words));
+        QCOMPARE(editing.reported.size(), words.size());
+
+        // A typed line break is kept as typed; the control stays.
+        QTest::keyClick(text, Qt::Key_Return);
+        QCOMPARE(editing.last(), FieldValue::text(u"short"_s + words + u"\n"_s));
+        QCOMPARE(editing.editor->kind(), FieldKind::text);
+
+        // Emptied, it holds an empty text and shrinks to one line.
+        text->selectAll();
+        QTest::keyClick(text, Qt::Key_Delete);
+        QCOMPARE(editing.last(), FieldValue::text(QString()));
+        QTRY_COMPARE(text->height(), oneLine);
+
+        const qsizetype written = editing.reported.size();
+        editing.editor->setReadOnly(true);
+        QTest::keyClicks(text, u"x"_s);
+        QCOMPARE(editing.reported.size(), written);
+    }
+
+    void roundedFieldsTakeTheRoundedLook_data()
+    {
+        QTest::addColumn<FieldKind>("kind");
+        QTest::addColumn<QStringList>("suggestions");
+        QTest::newRow("text") << FieldKind::text << QStringList();
+        QTest::newRow("suggestions") << FieldKind::text << QStringList {u"A"_s};
+        QTest::newRow("url") << FieldKind::url << QStringList();
+        QTest::newRow("number") << FieldKind::number << QStringList();
+        QTest::newRow("list") << FieldKind::list << QStringList();
+    }
+    void roundedFieldsTakeTheRoundedLook()
+    {
+        QFETCH(FieldKind, kind);
+        QFETCH(QStringList, suggestions);
+        applyAppearance(Appearance::light);
+        const std::optional<FieldValue> value = kind == FieldKind::list
+            ? std::optional(FieldValue::list({u"one"_s})) : std::nullopt;
+        Editing editing(field(kind, suggestions), value, false);
+        // Rows the list adds later are drawn alike.
+        editing.editor->setRoundedFields(true);
+        if (auto *add = editing.find<QToolButton>(u"addItem"_s))
+            QTest::mouseClick(add, Qt::LeftButton);
+        const auto fields = [&] {
+            QList<QWidget *> found;
+            for (QLineEdit *line : editing.editor->findChildren<QLineEdit *>())
+                found.append(line);
+            for (QPlainTextEdit *text : editing.editor->findChildren<QPlainTextEdit *>())
+                found.append(text);
+            return found;
+        };
+        QTRY_COMPARE(fields().size(), kind == FieldKind::list ? 2 : 1);
+        for (QWidget *shown : fields()) {
+            QTRY_VERIFY(shown->isVisible());
+            const QImage rounded = shown->grab().toImage();
+            shown->setProperty("rounded", false);
+            const QImage plain = shown->grab().toImage();
+            shown->setProperty("rounded", true);
+            QVERIFY2(rounded != plain, qPrintable(shown->objectName()));
+        }
     }
 
     void suggestionsOfferAMenuAndAPlaceholder_data()
@@ -449,6 +531,11 @@ private Q_SLOTS:
             column->addWidget(new FieldEditor(fixture.environment(), definition,
                 value == full.fields.cend() ? std::nullopt : std::optional(*value), issue, true, page));
         }
+        // A plain text field holding more than a line wraps.
+        column->addWidget(new FieldEditor(fixture.environment(), seedField(u"note"_s, u"Note"_s, FieldKind::text),
+            FieldValue::text(u"Buys in bulk every spring, pays on time, and asks for the same driver "
+                             "each delivery; call before noon, never on Fridays, and mind the narrow gate."_s),
+            std::nullopt, true, page));
         // An empty trigger, with the default it shows.
         column->addWidget(new FieldEditor(fixture.environment(),
             seedField(u"empty_trigger"_s, u"New trigger"_s, FieldKind::triggerDefinition), std::nullopt,
