@@ -151,10 +151,16 @@ protected:
             return true;
         }
         const bool handled = QPlainTextEdit::event(event);
-        if (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange
-            || event->type() == QEvent::Resize)
+        if (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange)
             fitHeight();
         return handled;
+    }
+    // The viewport's new width is laid out here, after the field's own
+    // resize, so the lines are counted again once it is.
+    void resizeEvent(QResizeEvent *event) override
+    {
+        QPlainTextEdit::resizeEvent(event);
+        fitHeight();
     }
 
 private:

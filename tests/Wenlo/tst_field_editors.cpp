@@ -143,6 +143,11 @@ private Q_SLOTS:
         QCOMPARE(text->font(), line->font());
         QTRY_COMPARE(text->height(), line->height());
         const int oneLine = text->height();
+        // A stored text longer than a line shows wrapped from the start.
+        Editing stored(field(FieldKind::text), FieldValue::text(u"pays on time and asks for the same driver "_s.repeated(4)));
+        auto *wrapped = stored.find<QPlainTextEdit>(u"textField"_s);
+        QTRY_VERIFY2(wrapped->height() >= oneLine + 2 * wrapped->fontMetrics().height(),
+            qPrintable(QString::number(wrapped->height())));
 
         // A long text wraps onto further lines, all in view, and is written
         // whole at every key.
