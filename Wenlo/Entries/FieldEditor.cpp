@@ -130,6 +130,14 @@ public:
         moveCursor(QTextCursor::End);
         connect(document()->documentLayout(), &QAbstractTextDocumentLayout::documentSizeChanged, this,
             &WrappingField::fitHeight);
+        // Every line is in view and wraps within it: nothing ever scrolls,
+        // though the layout may remember a line as wide as it was before the
+        // field had its width.
+        for (QScrollBar *bar : {horizontalScrollBar(), verticalScrollBar()})
+            connect(bar, &QScrollBar::valueChanged, this, [bar](int value) {
+                if (value != 0)
+                    bar->setValue(0);
+            });
         fitHeight();
     }
 
@@ -184,8 +192,6 @@ private:
         for (QTextBlock block = document()->begin(); block.isValid(); block = block.next())
             lines += blockBoundingRect(block).height();
         setFixedHeight(top + std::max(line, int(std::ceil(lines))) + bottom);
-        // Every line is in view, so nothing is left scrolled.
-        verticalScrollBar()->setValue(0);
     }
 };
 

@@ -148,6 +148,8 @@ private Q_SLOTS:
         auto *wrapped = stored.find<QPlainTextEdit>(u"textField"_s);
         QTRY_VERIFY2(wrapped->height() >= oneLine + 2 * wrapped->fontMetrics().height(),
             qPrintable(QString::number(wrapped->height())));
+        // Its cursor after the text, it shows the lines from their start.
+        QCOMPARE(wrapped->horizontalScrollBar()->value(), 0);
 
         // A long text wraps onto further lines, all in view, and is written
         // whole at every key.
@@ -157,6 +159,7 @@ private Q_SLOTS:
         QTest::keyClicks(text, words);
         QTRY_VERIFY(text->height() >= oneLine + 2 * text->fontMetrics().height());
         QCOMPARE(text->verticalScrollBar()->value(), 0);
+        QCOMPARE(text->horizontalScrollBar()->value(), 0);
         QCOMPARE(editing.last(), FieldValue::text(u"short"_s + words));
         QCOMPARE(editing.reported.size(), words.size());
 
