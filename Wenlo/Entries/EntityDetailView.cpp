@@ -55,11 +55,7 @@ namespace {
 
 EntryVisibility visibilityOf(const Entity &entity)
 {
-    if (entity.isPrivate)
-        return EntryVisibility::onlyMe;
-    if (entity.sensitivity == Sensitivity::restricted)
-        return EntryVisibility::admins;
-    return EntryVisibility::company;
+    return entryVisibility(entity.isPrivate, entity.sensitivity);
 }
 
 QToolButton *plainToolbarButton(const QString &name, const QString &title, const QString &symbol, QWidget *parent)
