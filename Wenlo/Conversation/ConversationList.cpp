@@ -3,6 +3,7 @@
 #include "Common/AppText.h"
 #include "Common/Brand.h"
 #include "Common/BrandViews.h"
+#include "Common/SelectableList.h"
 #include "Common/Symbols.h"
 #include "WenloKit/AppModel/AppModel.h"
 #include "WenloKit/Conversation/ConversationModel.h"
@@ -131,7 +132,9 @@ ConversationListView::ConversationListView(AppModel &app, ConversationModel &con
     , m_empty(new QWidget(this))
 {
     setObjectName(QStringLiteral("conversationList"));
-    setFocusPolicy(Qt::StrongFocus);
+    m_keys = new SelectableList<QUuid>(
+        this, [this] { return m_conversation.conversationID(); }, [this](const std::optional<QUuid> &id) { open(id); },
+        false);
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(8, 8, 8, 8);
     column->setSpacing(4);
@@ -206,7 +209,7 @@ void ConversationListView::rebuild()
         row->deleteLater();
     }
     m_rowList.clear();
-    m_ids.clear();
+    QList<QUuid> ids;
     const QList<SavedConversation> conversations = ordered(m_app.savedConversations());
     for (const SavedConversation &saved : conversations) {
         auto *row = new RecentConversationRow(saved, m_rowsHolder);
@@ -215,8 +218,9 @@ void ConversationListView::rebuild()
         connect(row, &RecentConversationRow::deleteRequested, this, [this, id] { remove(id); });
         m_rows->insertWidget(m_rows->count() - 1, row);
         m_rowList.append(row);
-        m_ids.append(id);
+        ids.append(id);
     }
+    m_keys->setIds(std::move(ids));
     m_empty->setVisible(conversations.isEmpty());
     markSelection();
 }
@@ -251,20 +255,6 @@ void ConversationListView::remove(const QUuid &id)
         m_panel->startNew(false);
     AppModel *app = &m_app;
     m_app.perform([app, id]() -> QCoro::Task<> { co_await app->deleteConversation(id); });
-}
-
-void ConversationListView::keyPressEvent(QKeyEvent *event)
-{
-    if ((event->key() != Qt::Key_Down && event->key() != Qt::Key_Up) || m_ids.isEmpty()) {
-        QWidget::keyPressEvent(event);
-        return;
-    }
-    const qsizetype at = m_conversation.conversationID() ? m_ids.indexOf(*m_conversation.conversationID()) : -1;
-    qsizetype next = 0;
-    if (at >= 0)
-        next = event->key() == Qt::Key_Down ? qMin(at + 1, m_ids.size() - 1) : qMax<qsizetype>(at - 1, 0);
-    open(m_ids[next]);
-    event->accept();
 }
 
 void ConversationListView::showEvent(QShowEvent *)

@@ -4,6 +4,7 @@
 // in the main conversation, Up and Down move through them, and a row's menu
 // deletes it.
 
+#include "Common/SelectableList.h"
 #include "WenloKit/Domain/SavedConversation.h"
 
 #include <QAbstractButton>
@@ -70,7 +71,6 @@ public:
     void remove(const QUuid &id);
 
 protected:
-    void keyPressEvent(QKeyEvent *event) override;
     void showEvent(QShowEvent *) override;
 
 private:
@@ -84,7 +84,8 @@ private:
     QVBoxLayout *m_rows;
     QWidget *m_empty;
     QList<RecentConversationRow *> m_rowList;
-    QList<QUuid> m_ids;
+    // Up and Down walk the rows.
+    SelectableList<QUuid> *m_keys;
     // The list had the focus when it opened a conversation.
     bool m_keepFocus = false;
 };

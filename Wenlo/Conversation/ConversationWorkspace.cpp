@@ -8,6 +8,8 @@
 #include "Common/BrandViews.h"
 #include "Common/Symbols.h"
 #include "Entries/EntityDetailView.h"
+#include "Review/DraftReviewView.h"
+#include "Review/QuestionsView.h"
 #include "WenloKit/AppModel/AppModel.h"
 #include "WenloKit/Conversation/ConversationModel.h"
 
@@ -113,8 +115,22 @@ QWidget *ConversationDetailView::makeContent(const ConversationInspectorItem &it
         page->setObjectName(QStringLiteral("panel-entry"));
         return page;
     }
-    // The object, question and draft pages belong to their own screens;
-    // until they stand here, the panel names what it shows.
+    // The question and the draft talk in the panel's own conversation.
+    Environment panel = m_env;
+    if (m_env.panelConversation)
+        panel.conversation = m_env.panelConversation;
+    if (const OpenQuestion *question = item.asQuestion()) {
+        auto *page = new QuestionDetailView(panel, *question, m_panel);
+        page->setObjectName(QStringLiteral("panel-question"));
+        return page;
+    }
+    if (const QUuid *draft = item.asDraft()) {
+        auto *page = new DraftReviewView(panel, *draft, m_panel);
+        page->setObjectName(QStringLiteral("panel-draft"));
+        return page;
+    }
+    // The object page belongs to its own screen; until it stands here, the
+    // panel names what it shows.
     auto *page = new QWidget(m_panel);
     auto *column = new QVBoxLayout(page);
     column->setContentsMargins(20, 16, 20, 16);
@@ -129,20 +145,10 @@ QWidget *ConversationDetailView::makeContent(const ConversationInspectorItem &it
     column->addWidget(kind);
     column->addWidget(title);
     column->addStretch(1);
-    if (const OpenQuestion *question = item.asQuestion()) {
-        page->setObjectName(QStringLiteral("panel-question"));
-        kind->setText(AppText::tr("Open question"));
-        title->setText(question->question);
-    } else if (const QUuid *object = item.asObject()) {
+    if (const QUuid *object = item.asObject()) {
         page->setObjectName(QStringLiteral("panel-object"));
         kind->setText(AppText::tr("Business object"));
         title->setText(object->toString(QUuid::WithoutBraces));
-    } else if (const QUuid *draft = item.asDraft()) {
-        page->setObjectName(QStringLiteral("panel-draft"));
-        kind->setText(AppText::tr("Draft"));
-        ConversationModel *talk = m_env.panelConversation ? m_env.panelConversation : m_env.conversation;
-        const QHash<QUuid, Draft> drafts = talk->drafts().isEmpty() ? m_env.conversation->drafts() : talk->drafts();
-        title->setText(drafts.contains(*draft) ? drafts.value(*draft).title : AppText::tr("Draft"));
     }
     return page;
 }
@@ -150,6 +156,13 @@ QWidget *ConversationDetailView::makeContent(const ConversationInspectorItem &it
 void ConversationDetailView::refresh()
 {
     const std::optional<ConversationInspectorItem> item = panelItem();
+    auto *questionPage = qobject_cast<QuestionDetailView *>(m_content);
+    if (item && item->asQuestion() && m_shown && m_shown->asQuestion() && questionPage
+        && item->asQuestion()->id == m_shown->asQuestion()->id) {
+        // The same question's newer copy: its page keeps its talk.
+        questionPage->setQuestion(*item->asQuestion());
+        m_shown = item;
+    }
     if (item != m_shown) {
         m_shown = item;
         delete m_content;

@@ -6,6 +6,10 @@
 #include "Library/SidebarView.h"
 #include "Knowledge/KnowledgePage.h"
 #include "Library/SingleDocumentView.h"
+#include "Review/ActionsView.h"
+#include "Review/DraftReviewView.h"
+#include "Review/QuestionsView.h"
+#include "Review/ReviewView.h"
 #include "Common/AppText.h"
 #include "Common/Brand.h"
 #include "Common/BrandViews.h"
@@ -143,6 +147,27 @@ std::optional<EntityType> LibraryView::topicToStart() const
     return std::nullopt;
 }
 
+std::optional<OpenQuestion> LibraryView::selectedQuestion() const
+{
+    const AppModel &app = *m_env.app;
+    const auto &id = app.selectedQuestionID();
+    if (!id)
+        return std::nullopt;
+    for (const OpenQuestion &question : app.openQuestions())
+        if (question.id == *id)
+            return question;
+    return std::nullopt;
+}
+
+void LibraryView::updateQuestion()
+{
+    // A question's page keeps its talk and takes the newer copy of its question.
+    auto *page = m_card ? qobject_cast<QuestionDetailView *>(m_card->page()) : nullptr;
+    const std::optional<OpenQuestion> question = selectedQuestion();
+    if (page && question && question->id == page->question().id)
+        page->setQuestion(*question);
+}
+
 void LibraryView::scheduleRefresh()
 {
     if (m_refreshPending)
@@ -192,17 +217,12 @@ QWidget *LibraryView::makePage(QString &key)
 QWidget *LibraryView::makeContent(QString &key)
 {
     const auto &selection = m_env.app->selection();
-    if (selection == SidebarItem::review(ReviewTab::changes)) {
-        key = QStringLiteral("review:changes");
+    if (selection && selection->reviewTab()) {
+        // Each tab is a screen of its own; its list follows the model.
+        key = QStringLiteral("review:") + wireString(*selection->reviewTab());
         if (key == m_contentKey && m_content)
             return nullptr;
-        auto *list = new EntityListView(m_env);
-        list->setObjectName(QStringLiteral("content-entries"));
-        return list;
-    }
-    if (selection && selection->reviewTab()) {
-        key = QStringLiteral("review:") + wireString(*selection->reviewTab());
-        return placeholder(QStringLiteral("content-review"), AppText::tr("Review"));
+        return new ReviewView(m_env, *selection->reviewTab());
     }
     if (selection && selection->isObjects()) {
         key = QStringLiteral("objects:") + *selection->key();
@@ -235,7 +255,9 @@ QWidget *LibraryView::makeDetail(QString &key)
     if (tab == ReviewTab::drafts) {
         if (const auto &id = app.selectedDraftID()) {
             key = idKey("draft:", *id);
-            return placeholder(QStringLiteral("detail-draft"), {});
+            auto *review = new DraftReviewView(m_env, *id);
+            review->setObjectName(QStringLiteral("detail-draft"));
+            return review;
         }
         key = app.inbox().isEmpty() ? QStringLiteral("drafts-empty") : QStringLiteral("drafts-prompt");
         if (!app.inbox().isEmpty())
@@ -247,7 +269,9 @@ QWidget *LibraryView::makeDetail(QString &key)
     if (tab == ReviewTab::actions) {
         if (const auto &id = app.selectedActionID()) {
             key = idKey("action:", *id);
-            return placeholder(QStringLiteral("detail-action"), {});
+            auto *detail = new ActionDetailView(m_env, *id);
+            detail->setObjectName(QStringLiteral("detail-action"));
+            return detail;
         }
         key = app.actions().isEmpty() ? QStringLiteral("actions-empty") : QStringLiteral("actions-prompt");
         if (!app.actions().isEmpty())
@@ -257,12 +281,11 @@ QWidget *LibraryView::makeDetail(QString &key)
             AppText::tr("Emails and other things Wenlo prepares for you appear here, and nothing goes out until you say yes."));
     }
     if (tab == ReviewTab::questions) {
-        const auto &id = app.selectedQuestionID();
-        const bool known = id && std::any_of(app.openQuestions().cbegin(), app.openQuestions().cend(),
-                                     [&](const OpenQuestion &q) { return q.id == *id; });
-        if (known) {
-            key = idKey("question:", *id);
-            return placeholder(QStringLiteral("detail-question"), {});
+        if (const std::optional<OpenQuestion> question = selectedQuestion()) {
+            key = idKey("question:", question->id);
+            auto *detail = new QuestionDetailView(m_env, *question);
+            detail->setObjectName(QStringLiteral("detail-question"));
+            return detail;
         }
         key = app.openQuestions().isEmpty() ? QStringLiteral("questions-empty") : QStringLiteral("questions-prompt");
         if (!app.openQuestions().isEmpty())
@@ -330,6 +353,7 @@ void LibraryView::refresh()
     if (m_layout == Layout::threeColumns && m_columns && contentKey == m_contentKey && detailKey == m_pageKey) {
         delete content;
         delete detail;
+        updateQuestion();
         return;
     }
     if (m_layout != Layout::threeColumns || !m_columns) {
@@ -355,6 +379,12 @@ void LibraryView::refresh()
         m_contentKey = contentKey;
     } else {
         delete content;
+    }
+    if (detailKey == m_pageKey && m_card) {
+        // The same detail stays, with its state.
+        delete detail;
+        updateQuestion();
+        return;
     }
     auto *card = new DetailCard(detail);
     if (m_card)

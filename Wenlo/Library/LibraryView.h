@@ -6,6 +6,7 @@
 
 #include "Common/Environment.h"
 #include "Entries/EditorSheet.h"
+#include "WenloKit/Domain/OpenQuestion.h"
 #include "WenloKit/Guidance/SidebarItem.h"
 
 #include <QMessageBox>
@@ -54,10 +55,13 @@ public:
 
     // The entry type that has nothing yet, for the invitation.
     std::optional<EntityType> topicToStart() const;
+    // The selected question while the questions list holds it.
+    std::optional<OpenQuestion> selectedQuestion() const;
 
 private:
     void scheduleRefresh();
     void refresh();
+    void updateQuestion();
     void showActionError();
     void showEditor();
     QWidget *makePage(QString &key);

@@ -4,6 +4,7 @@
 #include "Common/AppText.h"
 #include "Common/Brand.h"
 #include "Common/BrandViews.h"
+#include "Common/SelectableList.h"
 #include "Common/Symbols.h"
 #include "WenloKit/AppModel/AppModel.h"
 #include "WenloKit/Business/ObjectPrompt.h"
@@ -174,7 +175,13 @@ void SidebarRow::paintEvent(QPaintEvent *)
 SidebarView::SidebarView(Environment environment, QWidget *parent) : QWidget(parent), m_env(std::move(environment))
 {
     setObjectName(QStringLiteral("sidebar"));
-    setFocusPolicy(Qt::StrongFocus);
+    m_keys = new SelectableList<SidebarItem>(
+        this, [this] { return shownSelection(); },
+        [this](const std::optional<SidebarItem> &item) {
+            if (item)
+                choose(*item);
+        },
+        false);
     m_layout = new QVBoxLayout(this);
     m_layout->setContentsMargins(0, 0, 0, 0);
     m_layout->setSpacing(0);
@@ -362,7 +369,7 @@ void SidebarView::addSection(const QString &key, const QString &title, bool coll
         header->setForegroundRole(QPalette::PlaceholderText);
         header->setCursor(Qt::PointingHandCursor);
         // A header with the focus still lets Up and Down walk the rows.
-        header->installEventFilter(this);
+        header->installEventFilter(m_keys);
         m_listLayout->addSpacing(12);
         m_listLayout->addWidget(header, 0, Qt::AlignLeft);
         connect(header, &QToolButton::toggled, this, [this, key](bool on) { setExpanded(key, on); });
@@ -375,6 +382,7 @@ void SidebarView::addSection(const QString &key, const QString &title, bool coll
 
 void SidebarView::rebuild()
 {
+    m_keys->setIds(keyboardOrder());
     // Rows and headers are made anew from the model each time.
     while (QLayoutItem *item = m_listLayout->takeAt(0)) {
         if (QWidget *widget = item->widget()) {
@@ -467,38 +475,6 @@ void SidebarView::rebuild()
         delete m_footer;
         m_footer = nullptr;
     }
-}
-
-bool SidebarView::eventFilter(QObject *watched, QEvent *event)
-{
-    if (event->type() == QEvent::KeyPress && step(static_cast<QKeyEvent *>(event)))
-        return true;
-    return QWidget::eventFilter(watched, event);
-}
-
-void SidebarView::keyPressEvent(QKeyEvent *event)
-{
-    if (!step(event))
-        QWidget::keyPressEvent(event);
-}
-
-bool SidebarView::step(QKeyEvent *event)
-{
-    if ((event->key() != Qt::Key_Up && event->key() != Qt::Key_Down)
-        || (event->modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier)
-        return false;
-    const QList<SidebarItem> order = keyboardOrder();
-    if (order.isEmpty())
-        return false;
-    const std::optional<SidebarItem> shown = shownSelection();
-    const qsizetype at = shown ? order.indexOf(*shown) : -1;
-    qsizetype next = 0;
-    if (at >= 0)
-        next = qBound<qsizetype>(0, at + (event->key() == Qt::Key_Down ? 1 : -1), order.size() - 1);
-    if (at != next)
-        choose(order[next]);
-    event->accept();
-    return true;
 }
 
 } // namespace wenlo

@@ -5,6 +5,7 @@
 // library; the logo above, the workspace footer below.
 
 #include "Common/Environment.h"
+#include "Common/SelectableList.h"
 #include "WenloKit/Business/BusinessValue.h"
 #include "WenloKit/Domain/EntityType.h"
 #include "WenloKit/Guidance/Navigation.h"
@@ -84,14 +85,7 @@ public:
     QList<SidebarRow *> rows() const;
     SidebarRow *row(const SidebarItem &item) const;
 
-protected:
-    void keyPressEvent(QKeyEvent *) override;
-    bool eventFilter(QObject *watched, QEvent *event) override;
-
 private:
-    // Up and Down move the selection through keyboardOrder(); false for
-    // any other key.
-    bool step(QKeyEvent *event);
     void scheduleRebuild();
     void rebuild();
     void followSelection();
@@ -100,6 +94,8 @@ private:
     std::optional<QString> sectionKey(const std::optional<SidebarItem> &item) const;
 
     Environment m_env;
+    // Up and Down walk keyboardOrder().
+    SelectableList<SidebarItem> *m_keys;
     QScrollArea *m_scroll;
     QWidget *m_list;
     QVBoxLayout *m_listLayout;

@@ -41,7 +41,8 @@ class TestConversationComposer : public QObject
     {
         ScriptedChannel &channel = screen->sendAndWait(QStringLiteral("first question"));
         channel.push(ClaudeEvent::textDelta(QStringLiteral("Working on it")));
-        QTest::qWaitFor([this] { return screen->conversation.status().statusCase() == ConversationStatus::Case::responding; });
+        if (!QTest::qWaitFor([this] { return screen->conversation.status().statusCase() == ConversationStatus::Case::responding; }))
+            QTest::qFail("the reply did not start", __FILE__, __LINE__);
         return channel;
     }
 

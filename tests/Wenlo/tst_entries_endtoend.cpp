@@ -293,7 +293,7 @@ private Q_SLOTS:
         QTRY_VERIFY(!shownPage()->findChild<HistoryView *>()->isLoading());
         settleEvents();
         window->close();
-        QTest::qWaitFor([&] { return !application->claude().status().isChecking(); }, 60000);
+        QVERIFY(QTest::qWaitFor([&] { return !application->claude().status().isChecking(); }, 60000));
     }
 };
 

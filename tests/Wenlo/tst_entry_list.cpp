@@ -425,11 +425,11 @@ private Q_SLOTS:
             test::screenshot(library, name + QStringLiteral("-dark"));
             applyAppearance(Appearance::light);
         }
-        // The changes tab shows the same list.
+        // Review's changes tab shows the same list under its tabs.
         f.app->setSelection(SidebarItem::review(ReviewTab::changes));
         QTRY_VERIFY(library.contentColumn() && library.contentColumn() != view);
-        QCOMPARE(library.contentColumn()->objectName(), QStringLiteral("content-entries"));
-        QVERIFY(qobject_cast<EntityListView *>(library.contentColumn()));
+        QCOMPARE(library.contentColumn()->objectName(), QStringLiteral("content-review"));
+        QTRY_VERIFY(library.contentColumn()->findChild<EntityListView *>());
         // An empty list in place.
         f.app->setSelection(SidebarItem::all());
         QTRY_VERIFY(!f.app->isLoadingEntities());
