@@ -68,6 +68,11 @@ QList<Entity> SampleCanonService::storedEntities() const
     return withState([](sample::State &s) { return s.entities; });
 }
 
+QList<Draft> SampleCanonService::storedDrafts() const
+{
+    return withState([](sample::State &s) { return s.drafts; });
+}
+
 void SampleCanonService::insertEntity(Entity entity, QList<Version> versions)
 {
     withState([&](sample::State &s) {

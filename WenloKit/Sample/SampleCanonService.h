@@ -44,6 +44,7 @@ public:
     // Seeding and inspection, outside the canon service: no key check, no
     // role test, stored as given, never failing.
     QList<Entity> storedEntities() const;
+    QList<Draft> storedDrafts() const;
     // A new entry, listed first, with its versions (newest first).
     void insertEntity(Entity entity, QList<Version> versions = {});
     // From now on the entry list answers in pages of that many entries,
