@@ -198,7 +198,7 @@ void ActionDetailView::showLoaded()
     }
     if (!action.error.isEmpty())
         items->addWidget(symbolLine(QStringLiteral("actionLastFailure"), QStringLiteral("exclamationmark.triangle"),
-            systemOrange(), AppText::tr("Last attempt failed: ") + action.error, nullptr, page));
+            systemOrange(), AppText::tr("Last attempt failed: %1").arg(action.error), nullptr, page));
     if (const EmailPreview *email = action.content.asEmail()) {
         const ConversationContext context {m_env.app, m_env.conversation, m_env.links, {}};
         items->addWidget(new EmailDraftCard(context, *email, page));
