@@ -224,9 +224,13 @@ void ActionDetailView::dismiss()
     TaskHandle::start([self, app, id](std::stop_token) -> QCoro::Task<> {
         if (!app)
             co_return;
-        const std::optional<QString> failure = co_await failureOf([app, id]() -> QCoro::Task<> {
+        std::optional<QString> failure;
+        try {
             co_await app->dismissAction(id);
-        });
+        } catch (...) {
+            // A dismissal superseded by a sign-out or a workspace switch ends quietly.
+            failure = failureText(std::current_exception());
+        }
         if (!self)
             co_return;
         if (failure)
