@@ -174,7 +174,6 @@ void ActionDetailView::showLoaded()
     m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_scroll->viewport()->setAutoFillBackground(false);
     auto *body = new QWidget;
-    body->setAutoFillBackground(false);
     auto *centre = new QHBoxLayout(body);
     centre->setContentsMargins(0, 0, 0, 0);
     auto *page = new QWidget(body);
@@ -208,6 +207,8 @@ void ActionDetailView::showLoaded()
     items->addWidget(m_errorLine);
     items->addStretch(1);
     m_scroll->setWidget(body);
+    // The detail's card shows through, as under the entry page.
+    body->setAutoFillBackground(false);
     m_stack->addWidget(m_scroll);
 }
 
