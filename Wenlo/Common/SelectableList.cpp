@@ -9,6 +9,7 @@
 #include <QPainterPath>
 #include <QScrollBar>
 #include <QTimer>
+#include <QToolTip>
 #include <QVBoxLayout>
 
 namespace wenlo {
@@ -100,6 +101,27 @@ int SelectableRow::heightForWidth(int width) const
     return layout()->totalHeightForWidth(width);
 }
 
+bool SelectableRow::event(QEvent *event)
+{
+    // The content takes no mouse events, so its own tooltips (a lock's, a
+    // badge's) are looked up here: the innermost one under the pointer wins
+    // over the row's.
+    if (event->type() == QEvent::ToolTip) {
+        const auto *help = static_cast<QHelpEvent *>(event);
+        QWidget *under = nullptr;
+        for (QWidget *child : m_content->findChildren<QWidget *>()) {
+            if (child->isVisibleTo(this) && !child->toolTip().isEmpty()
+                && child->rect().contains(child->mapFrom(this, help->pos())))
+                under = child;
+        }
+        if (under) {
+            QToolTip::showText(help->globalPos(), under->toolTip(), under);
+            return true;
+        }
+    }
+    return QAbstractButton::event(event);
+}
+
 void SelectableRow::paintEvent(QPaintEvent *)
 {
     if (!m_selected)
@@ -142,8 +164,11 @@ SelectableColumn::SelectableColumn(Read read, Write write, bool opensFirst, QWid
 
 void SelectableColumn::beginRows()
 {
-    for (QWidget *child : std::as_const(m_children))
+    // Out of sight at once: they are deleted only on a later turn.
+    for (QWidget *child : std::as_const(m_children)) {
+        child->hide();
         child->deleteLater();
+    }
     m_children.clear();
     m_rows.clear();
     // Everything but the quiet text and the closing stretch goes.
@@ -218,6 +243,18 @@ void SelectableColumn::selectionChanged()
                 ensureWidgetVisible(target, 0, 0);
         });
     }
+}
+
+void SelectableColumn::keyPressEvent(QKeyEvent *event)
+{
+    // The arrows the list did not take (it has no rows) belong to the rest of
+    // the window, not to the scroll area's scrolling.
+    if ((event->key() == Qt::Key_Up || event->key() == Qt::Key_Down)
+        && (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
+        event->ignore();
+        return;
+    }
+    QScrollArea::keyPressEvent(event);
 }
 
 void SelectableColumn::placeEmpty()

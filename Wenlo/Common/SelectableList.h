@@ -143,6 +143,7 @@ public:
 
 protected:
     void paintEvent(QPaintEvent *) override;
+    bool event(QEvent *event) override;
 
 private:
     QUuid m_id;
@@ -179,6 +180,9 @@ public:
     QList<SelectableRow *> rows() const { return m_rows; }
     QLabel *emptyLabel() const { return m_empty; }
     SelectableList<QUuid> *list() const { return m_list; }
+
+protected:
+    void keyPressEvent(QKeyEvent *event) override;
 
 private:
     void placeEmpty();
