@@ -262,6 +262,8 @@ QuestionDetailView::QuestionDetailView(Environment environment, OpenQuestion que
     m_dismiss = borderedButton(QStringLiteral("questionDismiss"), AppText::tr("Dismiss"),
         QStringLiteral("xmark.circle"), AppText::tr("Not relevant anymore"), header);
     actions->addWidget(m_dismiss);
+    // One height for the row's three buttons.
+    m_assign->setMinimumHeight(m_share->sizeHint().height());
     actions->addStretch(1);
     column->addLayout(actions);
 
