@@ -97,6 +97,7 @@ const QHash<QString, QString> &symbolTable()
         {QStringLiteral("checkmark"), QStringLiteral("check")},
         {QStringLiteral("minus.circle.fill"), QStringLiteral("circle-minus")},
         {QStringLiteral("xmark.circle.fill"), QStringLiteral("circle-x")},
+        {QStringLiteral("xmark.circle"), QStringLiteral("circle-x")},
         {QStringLiteral("photo"), QStringLiteral("image")},
         {QStringLiteral("doc"), QStringLiteral("file")},
         {QStringLiteral("doc.badge.plus"), QStringLiteral("file-plus")},
