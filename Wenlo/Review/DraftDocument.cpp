@@ -353,8 +353,8 @@ void DraftDocument::present(const Inputs &inputs)
 {
     if (!m_shown || !m_shown->sameShape(inputs))
         rebuild(inputs);
+    // Only whether the copy exists is compared later, never what it points to.
     m_shown = inputs;
-    m_shown->writing = nullptr;
     if (inputs.writing && m_titleEdit)
         m_titleEdit->setTitle(inputs.writing->title);
     refreshChoices();
@@ -363,8 +363,13 @@ void DraftDocument::present(const Inputs &inputs)
 
 void DraftDocument::rebuild(const Inputs &inputs)
 {
+    // A section may be rebuilt from a click inside it: it goes once the click is over.
     while (QLayoutItem *item = m_layout->takeAt(0)) {
-        delete item->widget();
+        if (QWidget *widget = item->widget()) {
+            widget->hide();
+            widget->setParent(nullptr);
+            widget->deleteLater();
+        }
         delete item;
     }
     m_fields.clear();
