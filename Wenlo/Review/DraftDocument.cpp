@@ -423,8 +423,8 @@ QWidget *DraftDocument::makeHeader(const Inputs &inputs)
     const QString name = inputs.type.name.toLower();
     kind->addWidget(symbolLabel(QStringLiteral("draftKind"), inputs.type.symbol,
         isNewEntry ? AppText::tr("New %1").arg(name) : AppText::tr("Changes to this %1").arg(name),
-        brandFont(TextStyle::callout), header));
-    kind->addStretch(1);
+        brandFont(TextStyle::callout), header),
+        1);
     if (draft.isPrivate)
         kind->addWidget(new PrivateBadge(AppText::tr("Only you can see this draft: it comes from your own mail or "
                                                      "Drive. Accepting it shares the entry."),

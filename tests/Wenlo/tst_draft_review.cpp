@@ -13,6 +13,7 @@
 #include "Review/ReviewRow.h"
 
 #include <QLabel>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTest>
 
@@ -478,7 +479,7 @@ private Q_SLOTS:
         QTRY_VERIFY(f.conversation->discusses(f.drafts.conflicted));
         QTRY_COMPARE(view.shownPage()->objectName(), QStringLiteral("draftDiscussionPage"));
         QVERIFY(view.transcript());
-        QCOMPARE(view.transcript()->composer()->findChild<QTextEdit *>()->placeholderText(),
+        QCOMPARE(view.transcript()->composer()->findChild<QPlainTextEdit *>()->placeholderText(),
             QStringLiteral("Tell Wenlo what to change…"));
         QTest::mouseClick(button(view, "backToDraft"), Qt::LeftButton);
         QCOMPARE(view.shownPage()->objectName(), QStringLiteral("draftDocumentPage"));
