@@ -283,12 +283,13 @@ private Q_SLOTS:
         QVERIFY(next);
         Gate &gate = f.script->hold(QStringLiteral("dismissDraft"));
         QTest::mouseClick(button(view, "dismissDraft"), Qt::LeftButton);
+        QVERIFY(next != f.drafts.newEntry);
         if (chooseAnother)
-            f.app->setSelectedDraftID(f.drafts.metric);
+            f.app->setSelectedDraftID(f.drafts.newEntry);
         gate.open();
         QTRY_COMPARE(f.script->count(QStringLiteral("dismissDraft")), 1);
         QTRY_VERIFY(!view.isWorking());
-        QCOMPARE(f.app->selectedDraftID(), chooseAnother ? std::optional(f.drafts.metric) : next);
+        QCOMPARE(f.app->selectedDraftID(), chooseAnother ? std::optional(f.drafts.newEntry) : next);
     }
 
     // Deciding while the window shows something else selects nothing.
