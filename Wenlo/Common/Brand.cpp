@@ -182,6 +182,25 @@ void paintCard(QPainter &painter, const QRectF &rect, qreal radius, const QPalet
     painter.restore();
 }
 
+void paintAccentPanel(QPainter &painter, const QRectF &rect, const QPalette &palette)
+{
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing);
+    QColor fill = brandColor(BrandColor::accent, palette);
+    fill.setAlphaF(0.05f);
+    QPainterPath shape;
+    shape.addRoundedRect(rect, 12, 12);
+    painter.fillPath(shape, fill);
+    QColor edge = brandColor(BrandColor::accent, palette);
+    edge.setAlphaF(0.2f);
+    QPainterPath border;
+    border.addRoundedRect(rect.adjusted(0.5, 0.5, -0.5, -0.5), 11.5, 11.5);
+    painter.setPen(QPen(edge, 1));
+    painter.setBrush(Qt::NoBrush);
+    painter.drawPath(border);
+    painter.restore();
+}
+
 QPalette::ColorRole foregroundRole(Foreground level)
 {
     switch (level) {

@@ -78,6 +78,9 @@ void setAccentSymbol(QLabel *label, const QString &symbol, int size);
 
 // A card: the card fill behind, a 1-pixel border inside the edge.
 void paintCard(QPainter &painter, const QRectF &rect, qreal radius, const QPalette &palette);
+// The panel of writing in place: the accent at 5 % in a rounded rectangle
+// of radius 12, a 1-pixel accent line at 20 % inside its edge.
+void paintAccentPanel(QPainter &painter, const QRectF &rect, const QPalette &palette);
 // The look every text area and rounded text field shares: the content
 // background in a rounded rectangle of `radius`, a 1-pixel separator line
 // inside its edge.

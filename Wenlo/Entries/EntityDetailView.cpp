@@ -11,6 +11,7 @@
 #include "Conversation/Cards.h"
 #include "Entries/DocumentField.h"
 #include "Entries/HistoryView.h"
+#include "Entries/TitleEdit.h"
 #include "Knowledge/CompanyProfileView.h"
 #include "Metrics/EntryObjectsSection.h"
 #include "Metrics/MetricSection.h"
@@ -158,72 +159,6 @@ protected:
     }
 };
 
-// The title while writing: a borderless field that wraps onto further lines
-// and grows with them. A title has no line breaks: Return does nothing and
-// pasted breaks become spaces.
-class TitleEdit : public QTextEdit
-{
-public:
-    explicit TitleEdit(QWidget *parent) : QTextEdit(parent)
-    {
-        setObjectName(QStringLiteral("titleEdit"));
-        setAcceptRichText(false);
-        setFrameShape(QFrame::NoFrame);
-        setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-        setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-        setLineWrapMode(QTextEdit::WidgetWidth);
-        setTabChangesFocus(true);
-        setPlaceholderText(AppText::tr("Title"));
-        setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-        document()->setDocumentMargin(0);
-        QPalette palette = this->palette();
-        palette.setColor(QPalette::Base, Qt::transparent);
-        setPalette(palette);
-        viewport()->setAutoFillBackground(false);
-        connect(document()->documentLayout(), &QAbstractTextDocumentLayout::documentSizeChanged, this,
-            [this] { fitHeight(); });
-    }
-
-    void setTitle(const QString &title)
-    {
-        if (toPlainText() == title)
-            return;
-        const QSignalBlocker blocker(this);
-        setPlainText(title);
-        fitHeight();
-    }
-
-protected:
-    void keyPressEvent(QKeyEvent *event) override
-    {
-        if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
-            event->ignore();
-            return;
-        }
-        QTextEdit::keyPressEvent(event);
-    }
-    void insertFromMimeData(const QMimeData *source) override
-    {
-        QString text = source->text();
-        text.replace(QRegularExpression(QStringLiteral("[\\r\\n\\x{2028}\\x{2029}]+")), QStringLiteral(" "));
-        insertPlainText(text);
-    }
-    void resizeEvent(QResizeEvent *event) override
-    {
-        QTextEdit::resizeEvent(event);
-        fitHeight();
-    }
-
-private:
-    void fitHeight()
-    {
-        document()->setTextWidth(viewport()->width());
-        const int height = qCeil(document()->size().height()) + 2 * frameWidth();
-        if (height != this->height())
-            setFixedHeight(height);
-    }
-};
-
 } // namespace
 
 // MARK: WritingBar
@@ -344,18 +279,7 @@ protected:
     void paintEvent(QPaintEvent *) override
     {
         QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
-        QColor fill = brandColor(BrandColor::accent, palette());
-        fill.setAlphaF(0.05f);
-        QPainterPath shape;
-        shape.addRoundedRect(QRectF(rect()), 12, 12);
-        painter.fillPath(shape, fill);
-        QColor edge = brandColor(BrandColor::accent, palette());
-        edge.setAlphaF(0.2f);
-        QPainterPath border;
-        border.addRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 11.5, 11.5);
-        painter.setPen(QPen(edge, 1));
-        painter.drawPath(border);
+        paintAccentPanel(painter, QRectF(rect()), palette());
     }
 
 private:
