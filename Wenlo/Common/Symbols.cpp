@@ -104,6 +104,7 @@ const QHash<QString, QString> &symbolTable()
         {QStringLiteral("photo"), QStringLiteral("image")},
         {QStringLiteral("doc"), QStringLiteral("file")},
         {QStringLiteral("doc.badge.plus"), QStringLiteral("file-plus")},
+        {QStringLiteral("doc.badge.arrow.up"), QStringLiteral("file-up")},
         {QStringLiteral("exclamationmark.circle"), QStringLiteral("circle-alert")},
         {QStringLiteral("exclamationmark.triangle.fill"), QStringLiteral("triangle-alert")},
         {QStringLiteral("clock.arrow.circlepath"), QStringLiteral("history")},

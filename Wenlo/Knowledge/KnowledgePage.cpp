@@ -1,15 +1,41 @@
 #include "KnowledgePage.h"
 
+#include "Review/NewDocumentsBanner.h"
 #include "Setup/SetupPath.h"
 #include "Common/AppText.h"
 #include "Common/Brand.h"
 #include "WenloKit/AppModel/AppModel.h"
 
 #include <QLabel>
+#include <QPainter>
 #include <QScrollArea>
 #include <QVBoxLayout>
 
 namespace wenlo {
+
+namespace {
+
+// The new documents banner on a card of its own.
+class BannerCard : public QWidget
+{
+public:
+    BannerCard(const Environment &env, QWidget *parent) : QWidget(parent)
+    {
+        setObjectName(QStringLiteral("newDocumentsCard"));
+        auto *layout = new QVBoxLayout(this);
+        layout->setContentsMargins(14, 14, 14, 14);
+        layout->addWidget(new NewDocumentsBanner(env, this));
+    }
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter painter(this);
+        paintCard(painter, QRectF(rect()), 12, palette());
+    }
+};
+
+} // namespace
 
 KnowledgePage::KnowledgePage(Environment environment, QWidget *parent) : QWidget(parent), m_env(std::move(environment))
 {
@@ -30,6 +56,14 @@ KnowledgePage::KnowledgePage(Environment environment, QWidget *parent) : QWidget
         m_setup = new SetupPath(m_env, account->workspace.id, content);
         stack->addWidget(m_setup);
     }
+    // New documents wait for someone who may draft from them.
+    auto *banner = new BannerCard(m_env, content);
+    stack->addWidget(banner);
+    AppModel *app = m_env.app;
+    const auto follow = [banner, app] { banner->setVisible(app->canEdit() && !app->newDocuments().isEmpty()); };
+    follow();
+    connect(app, &AppModel::newDocumentsChanged, banner, follow);
+    connect(app, &AppModel::phaseChanged, banner, follow);
     auto *title = new QLabel(AppText::tr("Knowledge"), content);
     title->setObjectName(QStringLiteral("knowledgeTitle"));
     title->setFont(displayFont(22));

@@ -129,6 +129,16 @@ void SampleCanonService::addMember(Member member)
     withState([&](sample::State &s) { s.members.append(std::move(member)); });
 }
 
+void SampleCanonService::addConnection(Connection connection)
+{
+    withState([&](sample::State &s) { s.connections.prepend(std::move(connection)); });
+}
+
+void SampleCanonService::addDocument(SourceDocument document)
+{
+    withState([&](sample::State &s) { s.documents.append(std::move(document)); });
+}
+
 void SampleCanonService::addAPIKey(APIKey key)
 {
     withState([&](sample::State &s) { s.apiKeys.append(std::move(key)); });

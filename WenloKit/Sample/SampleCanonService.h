@@ -58,6 +58,9 @@ public:
     void addAction(ActionProposal action);
     void insertQuestion(OpenQuestion question);
     void addMember(Member member);
+    // A connection, listed first, and a document it delivered, listed last.
+    void addConnection(Connection connection);
+    void addDocument(SourceDocument document);
     void addAPIKey(APIKey key);
     void addWorkspace(WorkspaceChoice workspace);
     void useAPIKey();
