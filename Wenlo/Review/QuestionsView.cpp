@@ -456,8 +456,11 @@ void QuestionDetailView::startUpdate(const QuestionUpdate &update, std::optional
     QPointer<QuestionDetailView> page = this;
     // Not bound to the page: the update goes through when the page has gone.
     TaskHandle::start([app, question, update, leaves, page, control](std::stop_token) -> QCoro::Task<> {
-        const std::optional<QString> failure
-            = co_await failureOf([app, question, update]() { return app->updateQuestion(question.id, update); });
+        // Named first: GCC 12 destroys a temporary made inside a co_await twice.
+        std::function<QCoro::Task<>()> send = [app, id = question.id, update]() {
+            return app->updateQuestion(id, update);
+        };
+        const std::optional<QString> failure = co_await failureOf(std::move(send));
         if (failure) {
             if (page)
                 page->m_error = failure;

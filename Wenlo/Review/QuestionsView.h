@@ -8,16 +8,16 @@
 #include "WenloKit/Domain/EntityType.h"
 #include "WenloKit/Domain/OpenQuestion.h"
 
+#include <QLabel>
 #include <QPointer>
+#include <QPushButton>
+#include <QToolButton>
 #include <QUuid>
 #include <QWidget>
 
 #include <optional>
 
-class QLabel;
 class QMenu;
-class QPushButton;
-class QToolButton;
 
 namespace wenlo {
 

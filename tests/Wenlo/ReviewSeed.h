@@ -4,7 +4,8 @@
 // entries and of changes (one in conflict with a newer version, one removing
 // fields, one private from a routine run, with sources of every kind), e-mail
 // actions, open questions of several types with the people to give them to,
-// and 200 graph proposals, which is as many as the server hands out at once.
+// and 200 proposals to relate business objects, as many as the server hands
+// out at once.
 
 #include "EntrySeed.h"
 
@@ -136,6 +137,7 @@ inline ReviewSeed seedReview(SampleCanonService &service)
     reply.threadID = QStringLiteral("thread-1");
     ActionProposal replyAction;
     replyAction.id = QUuid::createUuid();
+    reply.proposalID = replyAction.id;
     replyAction.content = ActionProposal::Content::email(reply);
     replyAction.rationale = QStringLiteral("Ingrid asked for the report on Monday.");
     replyAction.createdAt = now.addSecs(-3600);
@@ -145,6 +147,7 @@ inline ReviewSeed seedReview(SampleCanonService &service)
     bare.body = QStringLiteral("A note to follow up.");
     ActionProposal bareAction;
     bareAction.id = QUuid::createUuid();
+    bare.proposalID = bareAction.id;
     bareAction.content = ActionProposal::Content::email(bare);
     bareAction.error = QStringLiteral("The mailbox did not answer.");
     bareAction.createdAt = now.addDays(-2);
@@ -190,6 +193,7 @@ inline ReviewSeed seedReview(SampleCanonService &service)
     for (qsizetype i = 0; i < ReviewSeed::proposalCount; ++i) {
         GraphProposal proposal;
         proposal.id = QUuid::createUuid();
+        proposal.kind = GraphProposal::Kind::relation;
         proposal.a = {QUuid::createUuid(), QStringLiteral("customer"), QStringLiteral("Nordlys AS %1").arg(i), 3, {}};
         proposal.b = {QUuid::createUuid(), QStringLiteral("customer"), QStringLiteral("Nordlys Shipping %1").arg(i), 2, {}};
         proposal.score = 0.9;

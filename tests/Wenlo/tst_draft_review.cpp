@@ -539,7 +539,8 @@ private Q_SLOTS:
         const auto review = [&](const QUuid &id) -> DraftReviewView * {
             f.app->setSelectedDraftID(id);
             DraftReviewView *view = nullptr;
-            QTest::qWaitFor([&] {
+            // A view that never shows its document fails the check below.
+            [[maybe_unused]] const bool shown = QTest::qWaitFor([&] {
                 view = library.findChild<DraftReviewView *>();
                 return view && view->draftID() == id && view->draft()
                     && view->shownPage()->objectName() == u"draftDocumentPage";

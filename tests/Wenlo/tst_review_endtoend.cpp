@@ -110,12 +110,13 @@ private Q_SLOTS:
         QTRY_VERIFY_WITH_TIMEOUT(window->findChild<LibraryView *>(), 10000);
         auto *library = window->findChild<LibraryView *>();
         QTRY_COMPARE(app.inbox().size(), 4);
-        QTRY_COMPARE(app.graphProposals().size(), qsizetype(ReviewSeed::proposalCount));
+        QTRY_VERIFY(app.hasManyGraphProposals());
 
         // Review from the sidebar opens the inbox on its first draft.
         SidebarView *sidebar = library->sidebar();
-        QTRY_VERIFY(sidebar->row(SidebarItem::review(ReviewTab::drafts)));
-        QTest::mouseClick(sidebar->row(SidebarItem::review(ReviewTab::drafts)), Qt::LeftButton);
+        SidebarRow *reviewRow = nullptr;
+        QTRY_VERIFY((reviewRow = sidebar->row(SidebarItem::review(ReviewTab::drafts))) && reviewRow->isVisible());
+        QTest::mouseClick(reviewRow, Qt::LeftButton);
         QTRY_COMPARE(app.selection(), std::optional(SidebarItem::review(ReviewTab::drafts)));
         QTRY_COMPARE(app.selectedDraftID(), std::optional(seed.newEntry));
         auto *review = qobject_cast<ReviewView *>(library->contentColumn());
@@ -133,14 +134,21 @@ private Q_SLOTS:
         QCOMPARE(app.selectedDraftID(), std::optional(seed.newEntry));
         screenshot(*window, u"review-endtoend-inbox"_s);
 
+        // The detail column shows the selected draft's review once it is loaded.
+        const auto draftPage = [&](const QUuid &id) {
+            auto *page = qobject_cast<DraftReviewView *>(library->page());
+            return page && page->draftID() == id && page->draft().has_value() ? page : nullptr;
+        };
+
         // Accept the new entry: the next draft opens by itself.
-        QTRY_VERIFY(qobject_cast<DraftReviewView *>(library->page()));
+        QTRY_VERIFY(draftPage(seed.newEntry));
         QTRY_VERIFY(button(library->page(), u"Accept"_s));
         QTest::mouseClick(button(library->page(), u"Accept"_s), Qt::LeftButton);
         QTRY_COMPARE(storedDraft(*service, seed.newEntry)->status, DraftStatus::accepted);
         QTRY_COMPARE(app.selectedDraftID(), std::optional(seed.conflicted));
 
         // The conflict: choose the draft's summary, keep the latest contacts.
+        QTRY_VERIFY(draftPage(seed.conflicted));
         QTRY_VERIFY(button(library->page(), u"Choose what to keep"_s));
         QTest::mouseClick(button(library->page(), u"Choose what to keep"_s), Qt::LeftButton);
         QTRY_VERIFY(button(library->page(), u"Use the draft's"_s));
@@ -155,14 +163,16 @@ private Q_SLOTS:
         QTRY_COMPARE(app.selectedDraftID(), std::optional(seed.removing));
 
         // Accept with edits: the seats are corrected in place.
+        QTRY_VERIFY(draftPage(seed.removing));
         QTRY_VERIFY(button(library->page(), u"Edit"_s));
         QTest::mouseClick(button(library->page(), u"Edit"_s), Qt::LeftButton);
-        QTRY_VERIFY(library->page()->findChild<DocumentField *>(u"field-seats"_s));
-        auto *seats = library->page()->findChild<DocumentField *>(u"field-seats"_s);
+        QTRY_VERIFY(library->page()->findChild<DocumentField *>(u"documentField-seats"_s));
+        auto *seats = library->page()->findChild<DocumentField *>(u"documentField-seats"_s);
         QLineEdit *seatsEdit = seats->findChild<QLineEdit *>();
         QVERIFY(seatsEdit);
         seatsEdit->selectAll();
         QTest::keyClicks(seatsEdit, u"15"_s);
+        QTest::keyClick(seatsEdit, Qt::Key_Return);
         QTRY_VERIFY(button(library->page(), u"Accept with your edits"_s));
         screenshot(*window, u"review-endtoend-editing"_s);
         QTest::mouseClick(button(library->page(), u"Accept with your edits"_s), Qt::LeftButton);

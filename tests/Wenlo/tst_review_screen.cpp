@@ -136,7 +136,7 @@ private Q_SLOTS:
         QFETCH(QStringList, tabs);
         Review f(role);
         f.app->setMatchGroupsWaiting(1);
-        f.app->setCoverage({TypeCoverage {QStringLiteral("policy"), 3, 3, 2}});
+        f.app->setCoverage({TypeCoverage {QStringLiteral("policy"), 3, 3, 2, 0, 0, 0, {}}});
         ReviewView view(f.environment(), ReviewTab::drafts);
         view.resize(480, 600);
         view.show();
@@ -169,7 +169,7 @@ private Q_SLOTS:
         Review f(Role::owner, {draft(1, QStringLiteral("Refund policy")), draft(2, QStringLiteral("Pricing"))});
         f.app->setGraphProposals(::proposals(proposals));
         f.app->setMatchGroupsWaiting(groups);
-        f.app->setCoverage({TypeCoverage {QStringLiteral("policy"), 1500, 0, 1234}});
+        f.app->setCoverage({TypeCoverage {QStringLiteral("policy"), 1500, 0, 1234, 0, 0, 0, {}}});
         ReviewView view(f.environment(), ReviewTab::matches);
         view.resize(480, 600);
         view.show();
@@ -188,7 +188,7 @@ private Q_SLOTS:
         f.app->setActions({action(1, QStringLiteral("Your order"))});
         f.app->setGraphProposals(::proposals(200));
         f.app->setMatchGroupsWaiting(5);
-        f.app->setCoverage({TypeCoverage {QStringLiteral("policy"), 40, 0, 12}});
+        f.app->setCoverage({TypeCoverage {QStringLiteral("policy"), 40, 0, 12, 0, 0, 0, {}}});
         f.app->openReview(ReviewTab::drafts);
         ReviewView view(f.environment(), ReviewTab::drafts);
         view.resize(480, 600);
