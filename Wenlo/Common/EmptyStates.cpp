@@ -93,13 +93,10 @@ void ClampedLabel::resizeEvent(QResizeEvent *event)
     clamp();
 }
 
-void ClampedLabel::clamp()
+QString ClampedLabel::clampedText(int width) const
 {
-    const int width = contentsRect().width();
-    if (width <= 0) {
-        setText(m_full);
-        return;
-    }
+    if (width <= 0)
+        return m_full;
     // A text layout breaks only at line separators; the label also at line feeds.
     QString laidOut = m_full;
     laidOut.replace(u'\n', QChar::LineSeparator);
@@ -123,9 +120,28 @@ void ClampedLabel::clamp()
         }
     }
     layout.endLayout();
-    const QString target = lines == m_maxLines ? shown : m_full;
+    return lines == m_maxLines ? shown : m_full;
+}
+
+void ClampedLabel::clamp()
+{
+    const QString target = clampedText(contentsRect().width());
     if (text() != target)
         setText(target);
+}
+
+int ClampedLabel::heightForWidth(int width) const
+{
+    // The height of the text as it will be cut at that width, not of the
+    // whole text: a list of such labels asks only for the room it uses.
+    const QMargins margins = contentsMargins();
+    const int frame = 2 * margin();
+    const int inner = width - margins.left() - margins.right() - frame;
+    if (inner <= 0)
+        return QLabel::heightForWidth(width);
+    const QRect bounds = QFontMetrics(font()).boundingRect(
+        QRect(0, 0, inner, QWIDGETSIZE_MAX), Qt::TextWordWrap, clampedText(inner));
+    return bounds.height() + margins.top() + margins.bottom() + frame;
 }
 
 // MARK: SpotState

@@ -82,11 +82,15 @@ public:
     // centres it gives it this width, where a wrapped label's own guess would
     // break a short text over several lines.
     QSize sizeHint() const override;
+    int heightForWidth(int width) const override;
 
 protected:
     void resizeEvent(QResizeEvent *) override;
 
 private:
+    // The text shown at a content width: the whole text, or its first
+    // lines with the last one cut.
+    QString clampedText(int width) const;
     void clamp();
     QString m_full;
     int m_maxLines;

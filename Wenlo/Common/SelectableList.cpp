@@ -81,14 +81,22 @@ void SelectableRow::setSelected(bool selected)
     update();
 }
 
+// The height of a row follows its width (heightForWidth). Its texts take
+// any width, so the layout's own hints are for a row a few pixels wide, as
+// tall as its wrapped words: a list would ask for far more room than its
+// rows use. The hints stand for the width the row has, or a usual one.
 QSize SelectableRow::sizeHint() const
 {
-    return layout()->sizeHint();
+    const QSize hint = layout()->sizeHint();
+    if (!hasHeightForWidth())
+        return hint;
+    return {hint.width(), heightForWidth(width() > 0 ? width() : 320)};
 }
 
 QSize SelectableRow::minimumSizeHint() const
 {
-    return layout()->minimumSize();
+    const QSize minimum = layout()->minimumSize();
+    return hasHeightForWidth() ? QSize(minimum.width(), 0) : minimum;
 }
 
 bool SelectableRow::hasHeightForWidth() const

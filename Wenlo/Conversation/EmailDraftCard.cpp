@@ -126,9 +126,12 @@ void EmailDraftCard::build()
     m_readTo = selectableText(QStringLiteral("emailReadTo"), m_read);
     m_readCc = selectableText(QStringLiteral("emailReadCc"), m_read);
     m_readSubject = selectableText(QStringLiteral("emailReadSubject"), m_read);
-    // One line each: wrapping labels in a grid ask for more height than they use.
-    for (QLabel *value : {m_readTo, m_readCc, m_readSubject})
+    // One line each: wrapping labels in a grid ask for more height than they
+    // use. A long line is cut at the card's edge rather than widening the card.
+    for (QLabel *value : {m_readTo, m_readCc, m_readSubject}) {
         value->setWordWrap(false);
+        value->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    }
     const QStringList titles {AppText::tr("To"), AppText::tr("Cc"), AppText::tr("Subject")};
     const QList<QLabel *> values {m_readTo, m_readCc, m_readSubject};
     for (int i = 0; i < 3; ++i) {

@@ -15,6 +15,7 @@
 #include "WenloKit/Conversation/ConversationModel.h"
 #include "WenloKit/Domain/WenloError.h"
 #include "WenloKit/Drafts/FieldCheck.h"
+#include "WenloKit/Support/Formatting.h"
 
 #include <QFrame>
 #include <QHBoxLayout>
@@ -402,7 +403,7 @@ QStringList DraftReviewView::conflictNotice(const Draft &draft, const EntityType
     // Keys that name no field of the type are shown nowhere, so no sentence
     // speaks of them either.
     if (!labels.isEmpty()) {
-        const QString list = QLocale().createSeparatedList(labels);
+        const QString list = format::list(labels, QLocale());
         sentences << (editing ? AppText::tr("Both changed %1. The latest stays unless you choose the draft's.").arg(list)
                               : AppText::tr("Both changed %1. The latest stays unless you edit the draft and choose "
                                             "the draft's.")

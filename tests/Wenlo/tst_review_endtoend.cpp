@@ -8,6 +8,7 @@
 #include "ReviewSeed.h"
 #include "WidgetTesting.h"
 
+#include "Common/AppText.h"
 #include "Common/Appearance.h"
 #include "Common/SelectableList.h"
 #include "Conversation/Composer.h"
@@ -122,7 +123,7 @@ private Q_SLOTS:
         auto *review = qobject_cast<ReviewView *>(library->contentColumn());
         QVERIFY(review);
         // Matches count every proposal the server handed out, and may be more.
-        QTRY_VERIFY(button(review, u"Matches"_s));
+        QTRY_VERIFY(button(review, AppText::tr("Matches")));
 
         // The arrow keys walk the inbox.
         auto *inbox = review->findChild<SelectableColumn *>();
@@ -142,21 +143,21 @@ private Q_SLOTS:
 
         // Accept the new entry: the next draft opens by itself.
         QTRY_VERIFY(draftPage(seed.newEntry));
-        QTRY_VERIFY(button(library->page(), u"Accept"_s));
-        QTest::mouseClick(button(library->page(), u"Accept"_s), Qt::LeftButton);
+        QTRY_VERIFY(button(library->page(), AppText::tr("Accept")));
+        QTest::mouseClick(button(library->page(), AppText::tr("Accept")), Qt::LeftButton);
         QTRY_COMPARE(storedDraft(*service, seed.newEntry)->status, DraftStatus::accepted);
         QTRY_COMPARE(app.selectedDraftID(), std::optional(seed.conflicted));
 
         // The conflict: choose the draft's summary, keep the latest contacts.
         QTRY_VERIFY(draftPage(seed.conflicted));
-        QTRY_VERIFY(button(library->page(), u"Choose what to keep"_s));
-        QTest::mouseClick(button(library->page(), u"Choose what to keep"_s), Qt::LeftButton);
-        QTRY_VERIFY(button(library->page(), u"Use the draft's"_s));
+        QTRY_VERIFY(button(library->page(), AppText::tr("Choose what to keep")));
+        QTest::mouseClick(button(library->page(), AppText::tr("Choose what to keep")), Qt::LeftButton);
+        QTRY_VERIFY(button(library->page(), AppText::tr("Use the draft's")));
         // The first conflict in the type's order is the summary.
-        QTest::mouseClick(button(library->page(), u"Use the draft's"_s), Qt::LeftButton);
+        QTest::mouseClick(button(library->page(), AppText::tr("Use the draft's")), Qt::LeftButton);
         screenshot(*window, u"review-endtoend-conflict"_s);
-        QTRY_VERIFY(button(library->page(), u"Accept with your edits"_s));
-        QTest::mouseClick(button(library->page(), u"Accept with your edits"_s), Qt::LeftButton);
+        QTRY_VERIFY(button(library->page(), AppText::tr("Accept with your edits")));
+        QTest::mouseClick(button(library->page(), AppText::tr("Accept with your edits")), Qt::LeftButton);
         QTRY_COMPARE(storedDraft(*service, seed.conflicted)->status, DraftStatus::accepted);
         QTRY_COMPARE(storedEntity(*service, seed.entries.settled).fields.value(u"summary"_s, FieldValue::text({})),
             FieldValue::text(u"A bakery chain; now wants monthly reports."_s));
@@ -164,8 +165,8 @@ private Q_SLOTS:
 
         // Accept with edits: the seats are corrected in place.
         QTRY_VERIFY(draftPage(seed.removing));
-        QTRY_VERIFY(button(library->page(), u"Edit"_s));
-        QTest::mouseClick(button(library->page(), u"Edit"_s), Qt::LeftButton);
+        QTRY_VERIFY(button(library->page(), AppText::tr("Edit")));
+        QTest::mouseClick(button(library->page(), AppText::tr("Edit")), Qt::LeftButton);
         QTRY_VERIFY(library->page()->findChild<DocumentField *>(u"documentField-seats"_s));
         auto *seats = library->page()->findChild<DocumentField *>(u"documentField-seats"_s);
         QLineEdit *seatsEdit = seats->findChild<QLineEdit *>();
@@ -173,21 +174,21 @@ private Q_SLOTS:
         seatsEdit->selectAll();
         QTest::keyClicks(seatsEdit, u"15"_s);
         QTest::keyClick(seatsEdit, Qt::Key_Return);
-        QTRY_VERIFY(button(library->page(), u"Accept with your edits"_s));
+        QTRY_VERIFY(button(library->page(), AppText::tr("Accept with your edits")));
         screenshot(*window, u"review-endtoend-editing"_s);
-        QTest::mouseClick(button(library->page(), u"Accept with your edits"_s), Qt::LeftButton);
+        QTest::mouseClick(button(library->page(), AppText::tr("Accept with your edits")), Qt::LeftButton);
         QTRY_COMPARE(storedDraft(*service, seed.removing)->status, DraftStatus::accepted);
         QTRY_COMPARE(app.selectedDraftID(), std::optional(seed.fromRoutine));
 
         // Actions: dismiss the bare e-mail, save the reply to the mailbox.
-        QTest::mouseClick(button(review, u"Actions"_s), Qt::LeftButton);
+        QTest::mouseClick(button(review, AppText::tr("Actions")), Qt::LeftButton);
         QTRY_COMPARE(app.selection(), std::optional(SidebarItem::review(ReviewTab::actions)));
         QTRY_VERIFY(app.selectedActionID().has_value());
         app.setSelectedActionID(seed.bareEmail);
         QTRY_VERIFY(qobject_cast<ActionDetailView *>(library->page())
                     && qobject_cast<ActionDetailView *>(library->page())->actionID() == seed.bareEmail);
-        QTRY_VERIFY(button(library->page(), u"Dismiss"_s));
-        QTest::mouseClick(button(library->page(), u"Dismiss"_s), Qt::LeftButton);
+        QTRY_VERIFY(button(library->page(), AppText::tr("Dismiss")));
+        QTest::mouseClick(button(library->page(), AppText::tr("Dismiss")), Qt::LeftButton);
         QTRY_COMPARE(app.actions().size(), 1);
         QTRY_COMPARE(app.selectedActionID(), std::optional(seed.reply));
         QTRY_VERIFY(library->page()->findChild<EmailDraftCard *>());
@@ -196,12 +197,12 @@ private Q_SLOTS:
         QTRY_VERIFY(app.actions().isEmpty());
 
         // Questions: give one to a colleague, answer another in its conversation.
-        QTRY_VERIFY(button(library->contentColumn(), u"Questions"_s));
-        QTest::mouseClick(button(library->contentColumn(), u"Questions"_s), Qt::LeftButton);
+        QTRY_VERIFY(button(library->contentColumn(), AppText::tr("Questions")));
+        QTest::mouseClick(button(library->contentColumn(), AppText::tr("Questions")), Qt::LeftButton);
         QTRY_COMPARE(app.selection(), std::optional(SidebarItem::review(ReviewTab::questions)));
         app.setSelectedQuestionID(seed.accountQuestion);
         QTRY_VERIFY(qobject_cast<QuestionDetailView *>(library->page()));
-        auto *assign = button(library->page(), u"Assign"_s);
+        auto *assign = button(library->page(), AppText::tr("Assign"));
         QVERIFY(assign);
         auto *assignMenu = qobject_cast<QToolButton *>(assign) ? qobject_cast<QToolButton *>(assign)->menu() : nullptr;
         QVERIFY(assignMenu);
@@ -232,18 +233,18 @@ private Q_SLOTS:
         QTRY_VERIFY_WITH_TIMEOUT(conversation.canSend(), 30000);
 
         // A waiting version, approved from its entry page.
-        QTRY_VERIFY(button(library->contentColumn(), u"Changes"_s));
-        QTest::mouseClick(button(library->contentColumn(), u"Changes"_s), Qt::LeftButton);
+        QTRY_VERIFY(button(library->contentColumn(), AppText::tr("Changes")));
+        QTest::mouseClick(button(library->contentColumn(), AppText::tr("Changes")), Qt::LeftButton);
         QTRY_COMPARE(app.selection(), std::optional(SidebarItem::review(ReviewTab::changes)));
         app.setSelectedEntityID(seed.entries.changed);
         QTRY_VERIFY(qobject_cast<EntityDetailView *>(library->page()));
-        QTRY_VERIFY(button(library->page(), u"Review changes"_s));
-        QTest::mouseClick(button(library->page(), u"Review changes"_s), Qt::LeftButton);
+        QTRY_VERIFY(button(library->page(), AppText::tr("Review changes")));
+        QTest::mouseClick(button(library->page(), AppText::tr("Review changes")), Qt::LeftButton);
         ReviewSheet *sheet = nullptr;
         QTRY_VERIFY((sheet = window->findChild<ReviewSheet *>()));
-        QTRY_VERIFY(button(sheet, u"Approve"_s) && button(sheet, u"Approve"_s)->isEnabled());
+        QTRY_VERIFY(button(sheet, AppText::tr("Approve")) && button(sheet, AppText::tr("Approve"))->isEnabled());
         screenshot(*sheet, u"review-endtoend-sheet"_s);
-        QTest::mouseClick(button(sheet, u"Approve"_s), Qt::LeftButton);
+        QTest::mouseClick(button(sheet, AppText::tr("Approve")), Qt::LeftButton);
         QTRY_VERIFY(!window->findChild<ReviewSheet *>());
         QTRY_COMPARE(storedEntity(*service, seed.entries.changed).version, std::optional<qint64>(3));
 
