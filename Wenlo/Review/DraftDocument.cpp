@@ -37,24 +37,6 @@ QLabel *textLabel(const QString &name, const QString &text, const QFont &font, Q
     return label;
 }
 
-// A symbol beside a line of text, as a label of the platform draws them.
-QWidget *symbolLabel(const QString &name, const QString &symbol, const QString &text, const QFont &font,
-    QWidget *parent)
-{
-    auto *row = new QWidget(parent);
-    row->setObjectName(name);
-    auto *layout = new QHBoxLayout(row);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(5);
-    auto *icon = new QLabel(row);
-    setToneSymbol(icon, symbol, QFontMetrics(font).height() - 2, Foreground::secondary);
-    layout->addWidget(icon, 0, Qt::AlignVCenter);
-    auto *label = textLabel(name + QStringLiteral("Text"), text, font, row);
-    setForeground(label, Foreground::secondary);
-    layout->addWidget(label, 1);
-    return row;
-}
-
 std::optional<FieldValue> valueOf(const FieldValues &fields, const QString &key)
 {
     const auto found = fields.constFind(key);
@@ -158,6 +140,33 @@ QString sourceSymbol(Source::Kind kind)
 }
 
 } // namespace
+
+QWidget *symbolLabel(const QString &name, const QString &symbol, const QString &text, const QFont &font,
+    QWidget *parent, const QColor &color)
+{
+    auto *row = new QWidget(parent);
+    row->setObjectName(name);
+    auto *layout = new QHBoxLayout(row);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(5);
+    auto *icon = new QLabel(row);
+    const int size = QFontMetrics(font).height() - 2;
+    if (color.isValid())
+        icon->setPixmap(symbolIcon(symbol, color).pixmap(size, size));
+    else
+        setToneSymbol(icon, symbol, size, Foreground::secondary);
+    layout->addWidget(icon, 0, Qt::AlignVCenter);
+    auto *label = textLabel(name + QStringLiteral("Text"), text, font, row);
+    if (color.isValid()) {
+        QPalette palette = label->palette();
+        palette.setColor(QPalette::WindowText, color);
+        label->setPalette(palette);
+    } else {
+        setForeground(label, Foreground::secondary);
+    }
+    layout->addWidget(label, 1);
+    return row;
+}
 
 // MARK: ConflictView
 

@@ -26,6 +26,11 @@ class ConflictView;
 class DocumentField;
 
 
+// A symbol beside a line of text, as a label of the platform draws them: in
+// `color`, or in the secondary style without one.
+QWidget *symbolLabel(const QString &name, const QString &symbol, const QString &text, const QFont &font,
+    QWidget *parent, const QColor &color = {});
+
 class DraftDocument : public QScrollArea
 {
     Q_OBJECT

@@ -88,37 +88,6 @@ void showError(QLabel *label, const std::optional<QString> &error)
         icon->setVisible(error.has_value());
 }
 
-// A label with a symbol in a colour, for the newer-draft and accepted bars.
-QWidget *statusLine(const QString &name, const QString &symbol, const QString &text, const QColor &color,
-    QWidget *parent)
-{
-    auto *line = new QWidget(parent);
-    line->setObjectName(name);
-    auto *row = new QHBoxLayout(line);
-    row->setContentsMargins(0, 0, 0, 0);
-    row->setSpacing(6);
-    auto *icon = new QLabel(line);
-    if (color.isValid()) {
-        icon->setPixmap(symbolIcon(symbol).pixmap(16, 16));
-    } else {
-        setToneSymbol(icon, symbol, 16, Foreground::secondary);
-    }
-    row->addWidget(icon, 0, Qt::AlignVCenter);
-    auto *label = new QLabel(text, line);
-    label->setObjectName(name + QStringLiteral("Text"));
-    label->setWordWrap(true);
-    label->setFont(brandFont(TextStyle::callout));
-    if (color.isValid()) {
-        QPalette palette = label->palette();
-        palette.setColor(QPalette::WindowText, color);
-        label->setPalette(palette);
-    } else {
-        setForeground(label, Foreground::secondary);
-    }
-    row->addWidget(label, 1);
-    return line;
-}
-
 // The accept button: its text, or a small spinner in its place while a decision runs.
 AccentButton *makeAcceptButton(const QString &name, const QString &help, Spinner **spinner, QWidget *parent)
 {
@@ -209,9 +178,9 @@ DraftReviewView::DraftReviewView(Environment environment, QUuid id, QWidget *par
     m_newerBar = new QWidget(m_documentPage);
     m_newerBar->setObjectName(QStringLiteral("newerDraftBar"));
     auto *newer = barRow(m_newerBar);
-    newer->addWidget(statusLine(QStringLiteral("newerDraftLine"), QStringLiteral("arrow.uturn.forward.circle"),
-                         AppText::tr("A newer draft replaced this one and includes its changes."), QColor(),
-                         m_newerBar),
+    newer->addWidget(symbolLabel(QStringLiteral("newerDraftLine"), QStringLiteral("arrow.uturn.forward.circle"),
+                         AppText::tr("A newer draft replaced this one and includes its changes."),
+                         brandFont(TextStyle::callout), m_newerBar),
         1);
     auto *openNewer = new AccentButton(AppText::tr("Open newer draft"), m_newerBar, false);
     openNewer->setObjectName(QStringLiteral("openNewerDraft"));
@@ -222,8 +191,8 @@ DraftReviewView::DraftReviewView(Environment environment, QUuid id, QWidget *par
     m_acceptedBar = new QWidget(m_documentPage);
     m_acceptedBar->setObjectName(QStringLiteral("acceptedBar"));
     auto *accepted = barRow(m_acceptedBar);
-    accepted->addWidget(statusLine(QStringLiteral("acceptedLine"), QStringLiteral("checkmark.circle.fill"),
-                            AppText::tr("Accepted"), systemGreen(), m_acceptedBar),
+    accepted->addWidget(symbolLabel(QStringLiteral("acceptedLine"), QStringLiteral("checkmark.circle.fill"),
+                            AppText::tr("Accepted"), brandFont(TextStyle::callout), m_acceptedBar, systemGreen()),
         1);
     auto *openEntry = new AccentButton(AppText::tr("Open entry"), m_acceptedBar, false);
     openEntry->setObjectName(QStringLiteral("openEntry"));
