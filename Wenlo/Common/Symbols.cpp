@@ -63,6 +63,7 @@ const QHash<QString, QString> &symbolTable()
         {QStringLiteral("questionmark.circle"), QStringLiteral("circle-help")},
         {QStringLiteral("globe"), QStringLiteral("globe")},
         {QStringLiteral("gearshape"), QStringLiteral("settings")},
+        {QStringLiteral("externaldrive.connected.to.line.below"), QStringLiteral("hard-drive")},
         {QStringLiteral("arrow.clockwise"), QStringLiteral("refresh-cw")},
         {QStringLiteral("plus"), QStringLiteral("plus")},
         {QStringLiteral("magnifyingglass"), QStringLiteral("search")},

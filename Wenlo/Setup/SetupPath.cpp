@@ -31,14 +31,6 @@
 
 namespace wenlo {
 
-constexpr auto enumTable(SettingsTab)
-{
-    using T = SettingsTab;
-    return std::array {EnumName {T::general, QStringView(u"general")}, EnumName {T::claude, QStringView(u"claude")},
-        EnumName {T::routines, QStringView(u"routines")}, EnumName {T::members, QStringView(u"members")},
-        EnumName {T::activity, QStringView(u"activity")}, EnumName {T::sources, QStringView(u"sources")}};
-}
-
 namespace SetupTexts {
 
 using Setup::Step;
@@ -514,7 +506,7 @@ void SetupPath::dismiss()
 void SetupPath::showSettings(SettingsTab tab)
 {
     if (m_env.defaults)
-        m_env.defaults->setValue(QStringLiteral("settingsTab"), wireString(tab));
+        storeSettingsTab(*m_env.defaults, tab);
     if (m_env.openSettings)
         m_env.openSettings();
     Q_EMIT settingsRequested();

@@ -6,6 +6,7 @@
 
 #include "Library/HelpTopic.h"
 #include "Common/Environment.h"
+#include "Settings/SettingsView.h"
 #include "WenloKit/Domain/Connection.h"
 #include "WenloKit/Guidance/Setup.h"
 #include "WenloKit/Support/TaskHandle.h"
@@ -43,9 +44,6 @@ QString toolNames(const QList<Connector> &connectors);
 QString aiNote();
 
 } // namespace SetupTexts
-
-// The settings tabs a row opens, stored under "settingsTab".
-enum class SettingsTab { general, claude, routines, members, activity, sources };
 
 class SetupPath;
 

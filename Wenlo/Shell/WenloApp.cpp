@@ -204,6 +204,7 @@ WenloApp::~WenloApp()
 {
     delete m_openFailure;
     delete m_help;
+    delete m_settings;
     delete m_about;
     delete m_main;
 }
@@ -247,6 +248,7 @@ Environment WenloApp::environment()
     environment.addWenlo = [engine](QUrl server) { return engine->addWenlo(std::move(server)); };
     WenloApp *self = this;
     environment.openHelp = [self] { self->showHelp(); };
+    environment.openSettings = [self] { self->showSettings(); };
     LoginItem *loginItem = m_loginItem.get();
     environment.setOpensAtLogin = [loginItem](bool on) { return loginItem->setOpensAtLogin(on); };
     environment.network = m_network.get();
@@ -282,6 +284,35 @@ void WenloApp::showHelp(std::optional<HelpTopic> topic)
     m_helpView = new HelpView(environment, window);
     layout->addWidget(m_helpView);
     m_help = window;
+    closeWithKeys(*window, false);
+    placeWindow(*window, m_main);
+    window->show();
+}
+
+void WenloApp::showSettings()
+{
+    if (m_settings) {
+        if (m_settingsView)
+            m_settingsView->followStoredTab();
+        m_settings->raise();
+        m_settings->activateWindow();
+        return;
+    }
+    auto *window = new QWidget(nullptr, Qt::Window);
+    window->setObjectName(QStringLiteral("settingsWindow"));
+    window->setWindowTitle(AppText::tr("Settings"));
+    window->setAttribute(Qt::WA_DeleteOnClose);
+    window->setBackgroundRole(QPalette::Window);
+    auto *layout = new QVBoxLayout(window);
+    layout->setContentsMargins(0, 0, 0, 0);
+    Environment environment = this->environment();
+    // The settings carry no conversation of their own.
+    environment.conversation = nullptr;
+    environment.panelConversation = nullptr;
+    m_settingsView = new SettingsView(environment, window);
+    layout->addWidget(m_settingsView);
+    window->setFixedSize(window->sizeHint());
+    m_settings = window;
     closeWithKeys(*window, false);
     placeWindow(*window, m_main);
     window->show();
@@ -377,6 +408,11 @@ void WenloApp::buildMenus()
         connect(m_updater.get(), &AppUpdater::canCheckForUpdatesChanged, check,
             [this, check] { check->setEnabled(m_updater->canCheckForUpdates()); });
     }
+    application->addSeparator();
+    QAction *settings = application->addAction(AppText::tr("Settings…"));
+    settings->setObjectName(QStringLiteral("settingsItem"));
+    settings->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Comma));
+    connect(settings, &QAction::triggered, this, &WenloApp::showSettings);
     application->addSeparator();
     QAction *quit = application->addAction(AppText::tr("Quit Wenlo"));
     quit->setShortcut(QKeySequence::Quit);

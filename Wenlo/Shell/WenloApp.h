@@ -4,6 +4,7 @@
 // and menus, and the launch task of the main window.
 
 #include "Library/HelpView.h"
+#include "Settings/SettingsView.h"
 #include "Common/Environment.h"
 #include "Shell/RootView.h"
 #include "WenloKit/ClaudeCode/ClaudeCodeEngine.h"
@@ -93,6 +94,10 @@ public:
     // lets it follow the stored topic; with a topic, stores it first.
     void showHelp(std::optional<HelpTopic> topic = std::nullopt);
     HelpView *helpView() const { return m_helpView; }
+    // Opens the settings window on the remembered tab, or brings it forward
+    // on that tab.
+    void showSettings();
+    SettingsView *settingsView() const { return m_settingsView; }
     // Tells the user, over the window they work in, that a link or program
     // could not be opened; the message box shown, if any.
     void showOpenFailure(const QString &message);
@@ -141,6 +146,8 @@ private:
     QPointer<QWidget> m_about;
     QPointer<QWidget> m_help;
     QPointer<HelpView> m_helpView;
+    QPointer<QWidget> m_settings;
+    QPointer<SettingsView> m_settingsView;
     QPointer<QMessageBox> m_openFailure;
     QAction *m_newEntry = nullptr;
     QAction *m_refresh = nullptr;

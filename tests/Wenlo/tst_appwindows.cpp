@@ -33,7 +33,11 @@ struct SampleApp {
 
     // The Claude Code check starts with the application; its login shell is
     // let finish, so that no suspended check outlives the test.
-    ~SampleApp() { QTest::qWaitFor([this] { return !wenlo->claude().status().isChecking(); }, 60000); }
+    ~SampleApp()
+    {
+        if (!QTest::qWaitFor([this] { return !wenlo->claude().status().isChecking(); }, 60000))
+            qWarning("the Claude Code check did not end");
+    }
 
     QWidget *topLevel(const QString &name) const
     {
