@@ -105,6 +105,15 @@ SectionLabel::SectionLabel(const QString &title, QWidget *parent) : QLabel(title
 
 // MARK: LabeledToolbarButton
 
+QFrame *makeDivider(QWidget *parent, QPalette::ColorRole role)
+{
+    auto *line = new QFrame(parent);
+    line->setFrameShape(QFrame::HLine);
+    line->setFrameShadow(QFrame::Plain);
+    line->setForegroundRole(role);
+    return line;
+}
+
 QToolButton *makeLabeledToolbarButton(const QString &title, const QString &symbol, QWidget *parent)
 {
     auto *button = new QToolButton(parent);

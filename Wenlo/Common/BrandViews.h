@@ -7,6 +7,7 @@
 #include "Common/Brand.h"
 
 #include <QAbstractButton>
+#include <QFrame>
 #include <QLabel>
 #include <QPushButton>
 #include <QToolButton>
@@ -57,6 +58,9 @@ class SectionLabel : public QLabel
 public:
     explicit SectionLabel(const QString &title, QWidget *parent = nullptr);
 };
+
+// A horizontal hairline between parts of a window, drawn in `role`.
+QFrame *makeDivider(QWidget *parent, QPalette::ColorRole role = QPalette::Mid);
 
 // A toolbar button with its title beside its symbol.
 QToolButton *makeLabeledToolbarButton(const QString &title, const QString &symbol, QWidget *parent = nullptr);

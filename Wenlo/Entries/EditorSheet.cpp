@@ -65,15 +65,6 @@ private:
     QVBoxLayout *m_layout;
 };
 
-QFrame *divider(QWidget *parent)
-{
-    auto *line = new QFrame(parent);
-    line->setFrameShape(QFrame::HLine);
-    line->setFrameShadow(QFrame::Plain);
-    line->setForegroundRole(QPalette::Mid);
-    return line;
-}
-
 QLabel *controlLabel(const QString &text, QWidget *parent)
 {
     auto *label = new QLabel(text, parent);
@@ -205,7 +196,7 @@ QWidget *EditorSheet::buildEditing()
     setForeground(m_subtitle, Foreground::secondary);
     header->addWidget(m_subtitle);
     layout->addLayout(header);
-    layout->addWidget(divider(page));
+    layout->addWidget(makeDivider(page));
 
     m_scroll = new QScrollArea(page);
     m_scroll->setObjectName(QStringLiteral("editorForm"));
@@ -297,7 +288,7 @@ QWidget *EditorSheet::buildEditing()
     m_scroll->viewport()->setAutoFillBackground(false);
     form->setAutoFillBackground(false);
     layout->addWidget(m_scroll, 1);
-    layout->addWidget(divider(page));
+    layout->addWidget(makeDivider(page));
     return page;
 }
 

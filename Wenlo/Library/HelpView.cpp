@@ -150,15 +150,6 @@ QWidget *row(QWidget *parent, std::initializer_list<QWidget *> items, bool stret
     return line;
 }
 
-QFrame *divider(QWidget *parent)
-{
-    auto *line = new QFrame(parent);
-    line->setFrameShape(QFrame::HLine);
-    line->setFrameShadow(QFrame::Plain);
-    line->setForegroundRole(QPalette::Mid);
-    return line;
-}
-
 // The rounded panel behind an address or command.
 class CommandPanel : public QWidget
 {
@@ -468,7 +459,7 @@ void HelpView::rebuild()
     }
     for (qsizetype i = 0; i < list.size(); ++i) {
         if (i > 0)
-            steps->addWidget(divider(page));
+            steps->addWidget(makeDivider(page));
         list[i]->setParent(page);
         steps->addWidget(list[i]);
     }
@@ -740,7 +731,7 @@ QWidget *HelpView::guideStep()
     const QList<ClaudeCodeConnection::Guide> guides = ClaudeCodeConnection::guides();
     for (qsizetype i = 0; i < guides.size(); ++i) {
         if (i > 0)
-            rows->addWidget(divider(box));
+            rows->addWidget(makeDivider(box));
         auto *line = new QWidget(box);
         line->setObjectName(QStringLiteral("guide-") + guides[i].prompt);
         auto *lineLayout = new QHBoxLayout(line);

@@ -36,16 +36,6 @@ std::optional<FieldValue> valueOf(const FieldValues &fields, const QString &key)
     return found != fields.cend() ? std::optional(*found) : std::nullopt;
 }
 
-QFrame *divider(QWidget *parent)
-{
-    auto *line = new QFrame(parent);
-    line->setObjectName(QStringLiteral("barDivider"));
-    line->setFrameShape(QFrame::HLine);
-    line->setFrameShadow(QFrame::Plain);
-    setForeground(line, Foreground::quaternary);
-    return line;
-}
-
 QHBoxLayout *barRow(QWidget *bar, int spacing = 10)
 {
     auto *row = new QHBoxLayout(bar);
@@ -154,7 +144,8 @@ DraftReviewView::DraftReviewView(Environment environment, QUuid id, QWidget *par
     page->setSpacing(0);
     m_document = new DraftDocument(m_env, m_documentPage);
     page->addWidget(m_document, 1);
-    m_barDivider = divider(m_documentPage);
+    m_barDivider = makeDivider(m_documentPage, wenlo::foregroundRole(Foreground::quaternary));
+    m_barDivider->setObjectName(QStringLiteral("barDivider"));
     page->addWidget(m_barDivider);
 
     m_decisionBar = new QWidget(m_documentPage);
@@ -225,7 +216,7 @@ DraftReviewView::DraftReviewView(Environment environment, QUuid id, QWidget *par
         AppText::tr("Accept the draft as it is now (⌘↩)"), &m_discussionSpinner, m_discussionBar);
     slim->addWidget(m_discussionAccept, 0, Qt::AlignVCenter);
     talk->addWidget(m_discussionBar);
-    talk->addWidget(divider(m_discussionPage));
+    talk->addWidget(makeDivider(m_discussionPage, wenlo::foregroundRole(Foreground::quaternary)));
     m_stack->addWidget(m_discussionPage);
 
     m_document->onTitle = [this](const QString &title) { storeTitle(title); };

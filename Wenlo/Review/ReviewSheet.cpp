@@ -32,15 +32,6 @@ namespace wenlo {
 
 namespace {
 
-QFrame *divider(QWidget *parent)
-{
-    auto *line = new QFrame(parent);
-    line->setFrameShape(QFrame::HLine);
-    line->setFrameShadow(QFrame::Plain);
-    line->setForegroundRole(QPalette::Mid);
-    return line;
-}
-
 QLabel *selectableLabel(const QString &name, const QString &text, QWidget *parent)
 {
     auto *label = new QLabel(text, parent);
@@ -89,7 +80,7 @@ ReviewSheet::ReviewSheet(Environment environment, Entity entity, std::optional<E
     });
     header->addWidget(m_picker, 0, Qt::AlignTop);
     column->addLayout(header);
-    column->addWidget(divider(this));
+    column->addWidget(makeDivider(this));
 
     // The middle: loading, the changes of the chosen version, or nothing.
     m_middle = new QStackedWidget(this);
@@ -112,7 +103,7 @@ ReviewSheet::ReviewSheet(Environment environment, Entity entity, std::optional<E
     m_nothing->setObjectName(QStringLiteral("reviewSheetNothing"));
     m_middle->addWidget(m_nothing);
     column->addWidget(m_middle, 1);
-    column->addWidget(divider(this));
+    column->addWidget(makeDivider(this));
 
     // The footer: the note, a failure, and the decisions.
     auto *footer = new QHBoxLayout;
