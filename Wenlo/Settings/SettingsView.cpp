@@ -2,6 +2,12 @@
 
 #include "Common/AppText.h"
 #include "Common/Symbols.h"
+#include "Settings/ActivityView.h"
+#include "Settings/ClaudeSettingsView.h"
+#include "Settings/GeneralSettingsView.h"
+#include "Settings/MembersSettingsView.h"
+#include "Settings/RoutinesSettingsView.h"
+#include "Sources/SourcesView.h"
 #include "WenloKit/AppModel/AppModel.h"
 
 #include <QSettings>
@@ -122,10 +128,21 @@ void SettingsView::rebuild()
 
 QWidget *SettingsView::makePage(SettingsTab tab)
 {
-    // Each tab's own view takes this place.
-    auto *page = new QWidget;
-    page->setObjectName(QStringLiteral("settings-") + wireString(tab));
-    return page;
+    switch (tab) {
+    case SettingsTab::general:
+        return new GeneralSettingsView(m_env);
+    case SettingsTab::claude:
+        return new ClaudeSettingsView(m_env);
+    case SettingsTab::routines:
+        return new RoutinesSettingsView(m_env);
+    case SettingsTab::members:
+        return new MembersSettingsView(m_env);
+    case SettingsTab::activity:
+        return new ActivitySettingsView(m_env);
+    case SettingsTab::sources:
+        return new SourcesSettingsView(m_env);
+    }
+    return nullptr;
 }
 
 } // namespace wenlo
