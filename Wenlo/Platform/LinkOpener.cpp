@@ -61,6 +61,17 @@ bool LinkOpener::open(const QUrl &url)
     return false;
 }
 
+bool LinkOpener::openWebPage(const QUrl &url)
+{
+    const QString scheme = url.scheme().toLower();
+    if (scheme != u"http" && scheme != u"https") {
+        qCInfo(linkLog) << "refused a web page with the scheme" << url.scheme();
+        Q_EMIT refused(url);
+        return false;
+    }
+    return open(url);
+}
+
 void LinkOpener::reportFailure(const QString &message)
 {
     Q_EMIT failed(message);

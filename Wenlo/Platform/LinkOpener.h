@@ -29,6 +29,9 @@ public:
     // Opens the link; false when it was refused or nothing could open it.
     // A link the desktop could not open is reported through failed().
     bool open(const QUrl &url);
+    // The same for an address that must be a web page (a tool's sign-in,
+    // a document in its tool): anything but http and https is refused.
+    bool openWebPage(const QUrl &url);
     // Tells the user that something they asked for could not be opened (a
     // terminal that did not start): the same report as a link's.
     void reportFailure(const QString &message);
