@@ -246,6 +246,25 @@ public:
     void addDraft(Draft draft) { m_drafts.append(std::move(draft)); }
     const QList<SignInGrant> &exchangedGrants() const { return m_exchanged; }
     bool sessionEnded() const { return m_sessionEnded; }
+    // Tools: a catalogue entry in the server's shape ("kind", "name",
+    // "description", "auth"), the folders every connection offers, and the
+    // documents a connection delivered.
+    void addConnector(QJsonObject connector) { m_connectors.append(connector); }
+    void setToolFolders(QJsonArray folders) { m_toolFolders = std::move(folders); }
+    void addToolDocument(QJsonObject document) { m_toolDocuments.append(document); }
+    // The user finished the tool's sign-in in the browser.
+    void completeToolSignIn(const QUuid &connectionID)
+    {
+        if (QJsonObject *connection = findConnection(connectionID))
+            connection->insert(u"has_credentials"_qs, true);
+    }
+    QList<QJsonObject> connections() const { return m_connections; }
+    // The sign-in address it hands out for a connection.
+    static QUrl toolSignInURL(const QUuid &connectionID)
+    {
+        return QUrl(u"https://accounts.tools.example/authorize?connection="_qs + story::wireUUID(connectionID));
+    }
+
     // The requests it refused, as "METHOD target: why".
     const QStringList &faults() const { return m_faults; }
 
@@ -337,10 +356,15 @@ private:
                 return ok(listEntities(call.query));
             if (head == u"drafts")
                 return ok(listDrafts(call.query));
+            if (head == u"connectors")
+                return ok(itemsJson(arrayOfObjects(m_connectors)));
+            if (head == u"connections")
+                return ok(itemsJson(arrayOfObjects(m_connections)));
+            if (head == u"documents")
+                return ok(listToolDocuments(call.query));
             // The rest of the workspace holds nothing.
             static const QStringList empty {u"actions"_qs,     u"routine-runs"_qs, u"conversations"_qs,
-                                            u"open-questions"_qs, u"members"_qs,   u"documents"_qs,
-                                            u"connectors"_qs,  u"connections"_qs, u"object-types"_qs,
+                                            u"open-questions"_qs, u"members"_qs,   u"object-types"_qs,
                                             u"object-counts"_qs, u"graph-proposals"_qs};
             if (empty.contains(head))
                 return ok(itemsJson({}));
@@ -359,6 +383,8 @@ private:
         }
         if (head == u"entities")
             return entityCall(call);
+        if (head == u"connections")
+            return connectionCall(call);
         if (call.method == "POST" && path.size() == 3 && head == u"drafts" && path[2] == u"accept")
             return acceptDraft(QUuid::fromString(path[1]), call.body);
         return std::nullopt;
@@ -390,6 +416,84 @@ private:
             return ok(versionJson(version), 201);
         }
         return std::nullopt;
+    }
+
+    static QJsonArray arrayOfObjects(const QList<QJsonObject> &objects)
+    {
+        QJsonArray array;
+        for (const QJsonObject &object : objects)
+            array.append(object);
+        return array;
+    }
+
+    QJsonObject *findConnection(const QUuid &id)
+    {
+        for (QJsonObject &connection : m_connections)
+            if (QUuid::fromString(connection[u"id"].toString()) == id)
+                return &connection;
+        return nullptr;
+    }
+
+    std::optional<ScriptedAnswer> connectionCall(const Call &call)
+    {
+        using namespace story;
+        const QStringList &path = call.path;
+        const QString now = wireDate(QDateTime::currentDateTimeUtc()).toString();
+        if (call.method == "POST" && path.size() == 1) {
+            const QString kind = call.body[u"kind"].toString();
+            QString name = kind;
+            for (const QJsonObject &connector : std::as_const(m_connectors))
+                if (connector[u"kind"].toString() == kind)
+                    name = connector[u"name"].toString();
+            const QJsonObject connection {{u"id"_qs, wireUUID(QUuid::createUuid())},
+                                          {u"kind"_qs, kind},
+                                          {u"name"_qs, name},
+                                          {u"config"_qs, QJsonObject {}},
+                                          {u"sensitivity"_qs, call.body[u"sensitivity"].toString(u"internal"_qs)},
+                                          {u"status"_qs, u"active"_qs},
+                                          {u"last_error"_qs, QString()},
+                                          {u"has_credentials"_qs, false},
+                                          {u"syncing"_qs, false},
+                                          {u"documents"_qs, 0},
+                                          {u"created_by"_qs, wireUUID(m_userID)},
+                                          {u"created_at"_qs, now},
+                                          {u"updated_at"_qs, now},
+                                          {u"personal"_qs, false}};
+            m_connections.prepend(connection);
+            return ok(connection, 201);
+        }
+        QJsonObject *connection = path.size() >= 2 ? findConnection(QUuid::fromString(path[1])) : nullptr;
+        if (!connection)
+            return std::nullopt;
+        if (call.method == "POST" && path.size() == 3 && path[2] == u"sign-in")
+            return ok({{u"url"_qs, toolSignInURL(QUuid::fromString(path[1])).toString()}});
+        if (call.method == "GET" && path.size() == 3 && path[2] == u"folders")
+            return ok(itemsJson(m_toolFolders));
+        if (call.method == "PATCH" && path.size() == 2) {
+            if (call.body.contains(u"config"))
+                connection->insert(u"config"_qs, call.body[u"config"]);
+            if (call.body.contains(u"sensitivity"))
+                connection->insert(u"sensitivity"_qs, call.body[u"sensitivity"]);
+            if (call.body.contains(u"paused"))
+                connection->insert(u"status"_qs, call.body[u"paused"].toBool() ? u"paused"_qs : u"active"_qs);
+            connection->insert(u"updated_at"_qs, now);
+            return ok(*connection);
+        }
+        if (call.method == "POST" && path.size() == 3 && path[2] == u"sync") {
+            connection->insert(u"syncing"_qs, true);
+            return ok(*connection);
+        }
+        return std::nullopt;
+    }
+
+    QJsonObject listToolDocuments(const QUrlQuery &query) const
+    {
+        const QString connection = query.queryItemValue(QStringLiteral("connection_id"));
+        QJsonArray items;
+        for (const QJsonObject &document : m_toolDocuments)
+            if (connection.isEmpty() || document[u"connection_id"].toString().compare(connection, Qt::CaseInsensitive) == 0)
+                items.append(document);
+        return story::itemsJson(items);
     }
 
     QJsonObject listEntities(const QUrlQuery &query) const
@@ -572,6 +676,10 @@ private:
     QList<SignInGrant> m_exchanged;
     bool m_sessionEnded = false;
     QStringList m_faults;
+    QList<QJsonObject> m_connectors;
+    QList<QJsonObject> m_connections;
+    QJsonArray m_toolFolders;
+    QList<QJsonObject> m_toolDocuments;
 };
 
 } // namespace wenlo::test
