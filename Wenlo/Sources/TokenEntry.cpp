@@ -15,6 +15,7 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QVBoxLayout>
 
 namespace wenlo {
@@ -44,6 +45,13 @@ QString withoutSecret(QString message, const QString &secret)
     if (key.size() >= 4)
         message.replace(key, QStringLiteral("••••"));
     return message;
+}
+
+// Our own instructions with their **bold** spans as rich text.
+QString withBoldSpans(const QString &text)
+{
+    static const QRegularExpression bold(QStringLiteral("\\*\\*(.+?)\\*\\*"));
+    return text.toHtmlEscaped().replace(bold, QStringLiteral("<b>\\1</b>"));
 }
 
 bool isReturn(const QEvent *event)
@@ -90,9 +98,9 @@ TokenEntry::TokenEntry(Environment environment, QUuid connectionID, QString kind
         instructions = AppText::tr("In Fiken, open **Rediger konto → API → Personlige API-nøkler**, create a key and "
                                    "paste it here. The company needs Fiken's API module. Wenlo only reads; it never "
                                    "changes anything in Fiken.");
-    auto *explanation = new QLabel(instructions, this);
+    auto *explanation = new QLabel(withBoldSpans(instructions), this);
     explanation->setObjectName(QStringLiteral("tokenEntryInstructions"));
-    explanation->setTextFormat(Qt::MarkdownText);
+    explanation->setTextFormat(Qt::RichText);
     explanation->setWordWrap(true);
     explanation->setFont(brandFont(TextStyle::callout));
     setForeground(explanation, Foreground::secondary);

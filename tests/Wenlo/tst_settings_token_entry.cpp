@@ -87,7 +87,7 @@ private Q_SLOTS:
         QTest::addColumn<QString>("instructionsStart");
         QTest::newRow("fiken") << "fiken" << true << "Connect Fiken" << "API token" << false << "In Fiken, open";
         QTest::newRow("mystore") << "mystore" << true << "Connect Mystore" << "API token" << false
-                                 << "Sign in to **Mystore Auth** (auth.mystore.no)";
+                                 << "Sign in to <b>Mystore Auth</b> (auth.mystore.no)";
         QTest::newRow("cropster") << "cropster" << true << "Connect Cropster" << "Client secret" << true
                                   << "In Cropster, open";
         QTest::newRow("not in the catalogue") << "tripletex" << false << "Connect the tool" << "API token" << false
@@ -110,7 +110,7 @@ private Q_SLOTS:
         QCOMPARE(shown.token()->echoMode(), QLineEdit::Password);
         QCOMPARE(shown.clientID() != nullptr, hasClientID);
         const auto *instructions = shown.entry.findChild<QLabel *>(QStringLiteral("tokenEntryInstructions"));
-        QCOMPARE(instructions->textFormat(), Qt::MarkdownText);
+        QCOMPARE(instructions->textFormat(), Qt::RichText);
         QVERIFY2(instructions->text().startsWith(instructionsStart), qPrintable(instructions->text()));
     }
 
