@@ -25,19 +25,6 @@ namespace {
 // The host of the shop tool's sign-in site, named in its instructions.
 constexpr QStringView mystoreAuthHost = u"auth.mystore.no";
 
-// Spaces and tabs only: a line break pasted with a key still counts as
-// something typed.
-QStringView trimmedOfBlanks(QStringView text)
-{
-    qsizetype start = 0;
-    qsizetype end = text.size();
-    while (start < end && (text[start] == u' ' || text[start] == u'\t'))
-        ++start;
-    while (end > start && (text[end - 1] == u' ' || text[end - 1] == u'\t'))
-        --end;
-    return text.sliced(start, end - start);
-}
-
 // A server that repeats the key in its answer must not get it shown.
 QString withoutSecret(QString message, const QString &secret)
 {
@@ -175,9 +162,9 @@ bool TokenEntry::isServiceAccount() const
 
 bool TokenEntry::canContinue() const
 {
-    if (trimmedOfBlanks(m_token->text()).isEmpty())
+    if (m_token->text().trimmed().isEmpty())
         return false;
-    return !isServiceAccount() || !trimmedOfBlanks(m_clientID->text()).isEmpty();
+    return !isServiceAccount() || !m_clientID->text().trimmed().isEmpty();
 }
 
 bool TokenEntry::eventFilter(QObject *watched, QEvent *event)

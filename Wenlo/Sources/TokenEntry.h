@@ -30,7 +30,7 @@ public:
     bool isSaving() const { return m_isSaving; }
     const std::optional<QString> &error() const { return m_error; }
     // The secret is there (and, for a service account, the client ID too),
-    // ignoring spaces and tabs at either end.
+    // ignoring white space and line breaks at either end.
     bool canContinue() const;
 
     // Stores what the fields hold. Does nothing while a save runs, so a

@@ -42,7 +42,7 @@ class TestTokenEntry : public QObject
 private Q_SLOTS:
     void cleanup() { settleEvents(); }
 
-    // The secret must hold something besides spaces and tabs; a service
+    // The secret must hold something besides white space; a service
     // account also needs its client ID.
     void continueWantsACompleteCredential_data()
     {
@@ -55,7 +55,7 @@ private Q_SLOTS:
         QTest::newRow("spaces and tabs") << "mystore" << QString() << " \t " << false;
         QTest::newRow("one character") << "fiken" << QString() << "k" << true;
         QTest::newRow("padded") << "mystore" << QString() << "  k  " << true;
-        QTest::newRow("a line break counts") << "fiken" << QString() << "\n" << true;
+        QTest::newRow("only line breaks") << "fiken" << QString() << " \r\n" << false;
         QTest::newRow("secret without client ID") << "cropster" << QString() << "s3cret" << false;
         QTest::newRow("client ID of spaces") << "cropster" << "  " << "s3cret" << false;
         QTest::newRow("client ID without secret") << "cropster" << "client-7" << QString() << false;
