@@ -122,6 +122,10 @@ const QHash<QString, QString> &symbolTable()
         {QStringLiteral("note.text"), QStringLiteral("sticky-note")},
         {QStringLiteral("circle.dashed"), QStringLiteral("circle-dashed")},
         {QStringLiteral("exclamationmark.circle.fill"), QStringLiteral("circle-alert")},
+        // A tool's setup: the sign-in wait and the folder, label and shop choice.
+        {QStringLiteral("clock.badge.exclamationmark"), QStringLiteral("clock-alert")},
+        {QStringLiteral("externaldrive"), QStringLiteral("hard-drive")},
+        {QStringLiteral("storefront"), QStringLiteral("store")},
     };
     return table;
 }

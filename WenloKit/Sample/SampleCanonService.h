@@ -8,6 +8,7 @@
 
 #include "WenloKit/CanonService.h"
 
+#include <QHash>
 #include <QList>
 #include <QString>
 #include <QUuid>
@@ -66,6 +67,22 @@ public:
     void useAPIKey();
     bool sessionEnded() const;
     QList<QUuid> switches() const;
+
+    // Seeding for the setup of connected tools, outside the canon service.
+    // The connector catalogue from now on, in place of the sample's own.
+    void replaceConnectors(QList<Connector> connectors);
+    // What the connection lists as its folders, labels, companies or shops,
+    // by the parent's id (the empty text for the top level), in place of
+    // the sample's drive.
+    void setConnectionFolders(QUuid connectionID, QHash<QString, QList<SourceFolder>> tree);
+    // The connection shows as signed in from the `reads`-th reading of the
+    // connection list on (1: the next one).
+    void signInAfterReads(QUuid connectionID, int reads);
+    // The one credential setConnectionToken accepts from now on, in place of
+    // the sample's token without a client ID.
+    void acceptCredential(QString token, std::optional<QString> clientID);
+    // The last change a connection was sent, as it came.
+    std::optional<ConnectionUpdate> lastConnectionUpdate() const;
 
     // The canon service.
     QCoro::Task<Account> account() override;

@@ -59,6 +59,8 @@ Connection *findConnection(sample::State &s, const QUuid &id)
 QCoro::Task<QList<Connector>> SampleCanonService::connectors()
 {
     checkKey();
+    if (std::optional<QList<Connector>> seeded = withState([](sample::State &s) { return s.connectors; }))
+        co_return std::move(*seeded);
     co_return QList<Connector> { Connector { QStringLiteral("google_drive"), driveName(),
         QStringLiteral("Docs, Slides, Sheets and text files from the folders you choose in your Drive, shared ones "
                        "too, read-only and private to you."),
@@ -68,7 +70,19 @@ QCoro::Task<QList<Connector>> SampleCanonService::connectors()
 QCoro::Task<QList<Connection>> SampleCanonService::connections()
 {
     requireAdmin();
-    co_return withState([](sample::State &s) { return s.connections; });
+    co_return withState([](sample::State &s) {
+        for (auto it = s.readsUntilSignedIn.begin(); it != s.readsUntilSignedIn.end();) {
+            if (--it.value() > 0) {
+                ++it;
+                continue;
+            }
+            for (Connection &c : s.connections)
+                if (c.id == it.key())
+                    c.isSignedIn = true;
+            it = s.readsUntilSignedIn.erase(it);
+        }
+        return s.connections;
+    });
 }
 
 QCoro::Task<Connection> SampleCanonService::createConnection(QString connectorKind, Sensitivity sensitivity)
@@ -91,6 +105,7 @@ QCoro::Task<Connection> SampleCanonService::updateConnection(QUuid id, Connectio
     requireAdmin();
     co_return withState([&](sample::State &s) {
         Connection &c = *findConnection(s, id);
+        s.lastConnectionUpdate = update;
         if (update.name)
             c.name = *update.name;
         if (update.folders)
@@ -153,7 +168,8 @@ QCoro::Task<Connection> SampleCanonService::setConnectionToken(QUuid id, QString
 {
     requireAdmin();
     // The token is compared, never repeated: the issue names only the field.
-    if (clientID || token != sampleToken)
+    const auto accepted = withState([](sample::State &s) { return s.acceptedCredential; });
+    if (accepted ? std::pair(token, clientID) != *accepted : (clientID || token != sampleToken))
         throw WenloError::invalid(
             { FieldIssue { QStringLiteral("token"), KitText::tr("Fiken didn't accept the API token.") } });
     co_return withState([&](sample::State &s) {
@@ -169,7 +185,8 @@ QCoro::Task<QList<SourceFolder>> SampleCanonService::connectionFolders(QUuid id,
     const bool signedIn = withState([&](sample::State &s) { return findConnection(s, id)->isSignedIn; });
     if (!signedIn)
         throw WenloError::conflict(KitText::tr("Sign in to the tool first."));
-    co_return folderTree().value(parentID.value_or(QString()));
+    const auto seeded = withState([&](sample::State &s) { return s.folderTrees.value(id); });
+    co_return (seeded.isEmpty() ? folderTree() : seeded).value(parentID.value_or(QString()));
 }
 
 QCoro::Task<QList<SourceDocument>> SampleCanonService::documents(
@@ -187,6 +204,33 @@ QCoro::Task<QList<SourceDocument>> SampleCanonService::documents(
         }
         return result;
     });
+}
+
+// Seeding for the setup of connected tools.
+
+void SampleCanonService::replaceConnectors(QList<Connector> connectors)
+{
+    withState([&](sample::State &s) { s.connectors = std::move(connectors); });
+}
+
+void SampleCanonService::setConnectionFolders(QUuid connectionID, QHash<QString, QList<SourceFolder>> tree)
+{
+    withState([&](sample::State &s) { s.folderTrees.insert(connectionID, std::move(tree)); });
+}
+
+void SampleCanonService::signInAfterReads(QUuid connectionID, int reads)
+{
+    withState([&](sample::State &s) { s.readsUntilSignedIn.insert(connectionID, reads); });
+}
+
+void SampleCanonService::acceptCredential(QString token, std::optional<QString> clientID)
+{
+    withState([&](sample::State &s) { s.acceptedCredential = std::pair(std::move(token), std::move(clientID)); });
+}
+
+std::optional<ConnectionUpdate> SampleCanonService::lastConnectionUpdate() const
+{
+    return withState([](sample::State &s) { return s.lastConnectionUpdate; });
 }
 
 } // namespace wenlo

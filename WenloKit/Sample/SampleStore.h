@@ -10,6 +10,8 @@
 #include <QUuid>
 
 #include <mutex>
+#include <optional>
+#include <utility>
 
 namespace wenlo::sample {
 
@@ -37,6 +39,12 @@ struct State {
     QList<BusinessObject> objects;
     QList<GraphProposal> proposals;
     bool sessionEnded = false;
+    // Seeded for the setup of connected tools.
+    std::optional<QList<Connector>> connectors;
+    QHash<QUuid, QHash<QString, QList<SourceFolder>>> folderTrees;
+    QHash<QUuid, int> readsUntilSignedIn;
+    std::optional<std::pair<QString, std::optional<QString>>> acceptedCredential;
+    std::optional<ConnectionUpdate> lastConnectionUpdate;
 };
 
 struct Store {
