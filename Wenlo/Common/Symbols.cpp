@@ -122,6 +122,8 @@ const QHash<QString, QString> &symbolTable()
         {QStringLiteral("note.text"), QStringLiteral("sticky-note")},
         {QStringLiteral("circle.dashed"), QStringLiteral("circle-dashed")},
         {QStringLiteral("exclamationmark.circle.fill"), QStringLiteral("circle-alert")},
+        // The activity bar's routines that wait.
+        {QStringLiteral("pause.circle"), QStringLiteral("circle-pause")},
     };
     return table;
 }

@@ -37,6 +37,8 @@ struct State {
     QList<BusinessObject> objects;
     QList<GraphProposal> proposals;
     bool sessionEnded = false;
+    std::optional<QList<ActivityEvent>> auditEvents; // none: the sample's own page
+    qsizetype auditPageSize = 100;
 };
 
 struct Store {
