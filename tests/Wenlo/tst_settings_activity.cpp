@@ -51,7 +51,7 @@ ActivityEvent logEvent(qint64 id, QString action, QString actor, QString via = {
     e.targetKind = std::move(targetKind);
     e.targetID = target;
     e.targetTitle = std::move(title);
-    e.at = QDateTime::currentDateTimeUtc().addSecs(-60 * id);
+    e.at = QDateTime::currentDateTimeUtc().addSecs(-60 * (50 - id));
     return e;
 }
 
