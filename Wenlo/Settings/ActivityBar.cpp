@@ -200,8 +200,10 @@ void ActivityBar::fade(bool in)
         setVisible(in);
         return;
     }
-    if (in)
+    if (in && isHidden()) {
+        m_opacity->setOpacity(0.0);
         show();
+    }
     m_fade->setStartValue(m_opacity->opacity());
     m_fade->setEndValue(in ? 1.0 : 0.0);
     m_fade->start();
