@@ -43,6 +43,8 @@ struct Environment {
     // window at the stored "settingsTab".
     std::function<void()> openHelp;
     std::function<void()> openSettings;
+    // Brings the main window forward (opening it when it was closed).
+    std::function<void()> showMain;
     // Registers or removes the login item; whether it is on afterwards.
     std::function<bool(bool)> setOpensAtLogin;
     // The application's one network access manager (pages read from the web).

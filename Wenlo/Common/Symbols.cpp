@@ -126,6 +126,8 @@ const QHash<QString, QString> &symbolTable()
         {QStringLiteral("clock.badge.exclamationmark"), QStringLiteral("clock-alert")},
         {QStringLiteral("externaldrive"), QStringLiteral("hard-drive")},
         {QStringLiteral("storefront"), QStringLiteral("store")},
+        // The activity bar's routines that wait.
+        {QStringLiteral("pause.circle"), QStringLiteral("circle-pause")},
     };
     return table;
 }

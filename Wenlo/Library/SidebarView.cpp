@@ -1,6 +1,7 @@
 #include "SidebarView.h"
 
 #include "Library/WorkspaceFooter.h"
+#include "Settings/ActivityBar.h"
 #include "Common/AppText.h"
 #include "Common/Brand.h"
 #include "Common/BrandViews.h"
@@ -466,12 +467,16 @@ void SidebarView::rebuild()
         });
     }
 
-    // The footer while someone is signed in.
+    // The activity bar and the footer under it while someone is signed in.
     const std::optional<Account> account = app.account();
     if (account && !m_footer) {
+        m_activityBar = new ActivityBar(m_env, this);
+        m_layout->addWidget(m_activityBar);
         m_footer = new WorkspaceFooter(m_env, this);
         m_layout->addWidget(m_footer);
     } else if (!account && m_footer) {
+        delete m_activityBar;
+        m_activityBar = nullptr;
         delete m_footer;
         m_footer = nullptr;
     }

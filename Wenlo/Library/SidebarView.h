@@ -21,6 +21,7 @@ class QVBoxLayout;
 
 namespace wenlo {
 
+class ActivityBar;
 class WorkspaceFooter;
 
 // The pure rules of the sidebar, apart from the widgets.
@@ -99,6 +100,7 @@ private:
     QScrollArea *m_scroll;
     QWidget *m_list;
     QVBoxLayout *m_listLayout;
+    ActivityBar *m_activityBar = nullptr;
     WorkspaceFooter *m_footer = nullptr;
     QVBoxLayout *m_layout;
     bool m_rebuildPending = false;

@@ -249,6 +249,7 @@ Environment WenloApp::environment()
     WenloApp *self = this;
     environment.openHelp = [self] { self->showHelp(); };
     environment.openSettings = [self] { self->showSettings(); };
+    environment.showMain = [self] { self->showMainWindow(); };
     LoginItem *loginItem = m_loginItem.get();
     environment.setOpensAtLogin = [loginItem](bool on) { return loginItem->setOpensAtLogin(on); };
     environment.network = m_network.get();

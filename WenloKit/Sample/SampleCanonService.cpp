@@ -154,6 +154,19 @@ void SampleCanonService::useAPIKey()
     withState([](sample::State &s) { s.apiKey = true; });
 }
 
+void SampleCanonService::addInvite(Invite invite)
+{
+    withState([&](sample::State &s) { s.invites.append(std::move(invite)); });
+}
+
+void SampleCanonService::replaceAuditLog(QList<ActivityEvent> events, qsizetype pageSize)
+{
+    withState([&](sample::State &s) {
+        s.auditEvents = std::move(events);
+        s.auditPageSize = qMax<qsizetype>(1, pageSize);
+    });
+}
+
 bool SampleCanonService::sessionEnded() const
 {
     return withState([](sample::State &s) { return s.sessionEnded; });

@@ -67,6 +67,13 @@ public:
     void useAPIKey();
     bool sessionEnded() const;
     QList<QUuid> switches() const;
+    // An invitation, listed last.
+    void addInvite(Invite invite);
+    // From now on the audit log answers with these events (newest first, ids
+    // falling) in pages of `pageSize`, as the server does: events older than
+    // `before`, the cursor the last id of a page that has more after it.
+    // Until then it answers the sample's own single page.
+    void replaceAuditLog(QList<ActivityEvent> events, qsizetype pageSize = 100);
 
     // Seeding for the setup of connected tools, outside the canon service.
     // The connector catalogue from now on, in place of the sample's own.

@@ -74,6 +74,25 @@ QCoro::Task<void> SampleCanonService::revokeInvite(QUuid id)
 QCoro::Task<ActivityPage> SampleCanonService::auditLog(std::optional<qint64> before)
 {
     checkKey();
+    std::optional<ActivityPage> seeded = withState([&](sample::State &s) -> std::optional<ActivityPage> {
+        if (!s.auditEvents)
+            return std::nullopt;
+        ActivityPage page;
+        for (const ActivityEvent &event : *s.auditEvents) {
+            if (before && event.id >= *before)
+                continue;
+            if (page.events.size() == s.auditPageSize) {
+                page.nextBefore = page.events.last().id;
+                break;
+            }
+            page.events.append(event);
+        }
+        return page;
+    });
+    if (seeded) {
+        ActivityPage page = std::move(*seeded);
+        co_return page;
+    }
     // The sample log has a single page.
     if (before)
         co_return ActivityPage {};

@@ -45,6 +45,8 @@ struct State {
     QHash<QUuid, int> readsUntilSignedIn;
     std::optional<std::pair<QString, std::optional<QString>>> acceptedCredential;
     std::optional<ConnectionUpdate> lastConnectionUpdate;
+    std::optional<QList<ActivityEvent>> auditEvents; // none: the sample's own page
+    qsizetype auditPageSize = 100;
 };
 
 struct Store {
