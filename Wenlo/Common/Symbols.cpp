@@ -122,6 +122,10 @@ const QHash<QString, QString> &symbolTable()
         {QStringLiteral("note.text"), QStringLiteral("sticky-note")},
         {QStringLiteral("circle.dashed"), QStringLiteral("circle-dashed")},
         {QStringLiteral("exclamationmark.circle.fill"), QStringLiteral("circle-alert")},
+        // Routine runs and their trigger.
+        {QStringLiteral("clock"), QStringLiteral("clock")},
+        {QStringLiteral("play"), QStringLiteral("play")},
+        {QStringLiteral("minus.circle"), QStringLiteral("circle-minus")},
     };
     return table;
 }
