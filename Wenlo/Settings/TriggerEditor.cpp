@@ -9,10 +9,12 @@
 
 #include <QButtonGroup>
 #include <QFontDatabase>
+#include <QAbstractSpinBox>
 #include <QHBoxLayout>
+#include <QLineEdit>
 #include <QLabel>
 #include <QSignalBlocker>
-#include <QToolButton>
+#include <QPainter>
 #include <QVBoxLayout>
 
 namespace wenlo {
@@ -31,6 +33,55 @@ RoutineTrigger::Schedule weeklySchedule()
     weekly.timeZone = RoutineTrigger::deviceTimeZoneID();
     return weekly;
 }
+
+// One segment of the kind picker: the chosen one filled with the accent.
+class KindSegment : public QAbstractButton
+{
+public:
+    KindSegment(const QString &title, QWidget *parent)
+        : QAbstractButton(parent)
+    {
+        setText(title);
+        setCheckable(true);
+        setFont(brandFont(TextStyle::callout));
+        setFocusPolicy(Qt::TabFocus);
+        setAccessibleName(title);
+    }
+    QSize sizeHint() const override
+    {
+        const QFontMetrics metrics(font());
+        return {metrics.horizontalAdvance(text()) + 24, metrics.height() + 10};
+    }
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        const QRectF box = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
+        QColor fill = brandColor(BrandColor::accent, palette());
+        fill.setAlphaF(isChecked() ? 0.14 : 0.0);
+        QColor edge = isChecked() ? brandColor(BrandColor::accent, palette()) : brandColor(BrandColor::border, palette());
+        if (isChecked())
+            edge.setAlphaF(0.5);
+        painter.setPen(QPen(edge, 1.0));
+        painter.setBrush(fill);
+        painter.drawRoundedRect(box, 6, 6);
+        QFont shown = font();
+        shown.setWeight(isChecked() ? QFont::DemiBold : QFont::Normal);
+        painter.setFont(shown);
+        QColor ink = isChecked() ? brandColor(BrandColor::accent, palette()) : foreground(Foreground::primary, palette());
+        if (!isEnabled())
+            ink.setAlphaF(0.4);
+        painter.setPen(ink);
+        painter.drawText(rect(), Qt::AlignCenter, text());
+        if (hasFocus() && window()->testAttribute(Qt::WA_KeyboardFocusChange)) {
+            painter.setPen(QPen(brandColor(BrandColor::accent, palette()), 1.5));
+            painter.setBrush(Qt::NoBrush);
+            painter.drawRoundedRect(box.adjusted(1, 1, -1, -1), 5, 5);
+        }
+    }
+};
 
 } // namespace
 
@@ -56,15 +107,12 @@ TriggerEditor::TriggerEditor(AppModel *app, QString json, QWidget *parent)
     picker->setAccessibleName(AppText::tr("Runs"));
     auto *segments = new QHBoxLayout(picker);
     segments->setContentsMargins(0, 0, 0, 0);
-    segments->setSpacing(0);
+    segments->setSpacing(4);
     m_kinds = new QButtonGroup(this);
     m_kinds->setExclusive(true);
     for (Kind kind : kinds) {
-        auto *segment = new QToolButton(picker);
+        auto *segment = new KindSegment(kindTitle(kind), picker);
         segment->setObjectName(QStringLiteral("triggerKind-") + kindName(kind));
-        segment->setText(kindTitle(kind));
-        segment->setCheckable(true);
-        segment->setToolButtonStyle(Qt::ToolButtonTextOnly);
         segments->addWidget(segment);
         m_kinds->addButton(segment, int(kind));
     }
@@ -210,7 +258,12 @@ void TriggerEditor::setReadOnly(bool readOnly)
     // Disabling the page keeps each control's own state (a lone filter's
     // Remove stays disabled once the save is over).
     m_words->setEnabled(!readOnly);
+    m_editWords->setEnabled(!readOnly);
     m_text->setReadOnly(readOnly);
+    for (QLineEdit *field : m_words->findChildren<QLineEdit *>())
+        field->setReadOnly(readOnly);
+    for (QAbstractSpinBox *spin : m_words->findChildren<QAbstractSpinBox *>())
+        spin->setReadOnly(readOnly);
 }
 
 void TriggerEditor::store(const RoutineTrigger &trigger)

@@ -131,7 +131,7 @@ ScheduleForm::ScheduleForm(QWidget *parent)
     m_timeZone->setObjectName(QStringLiteral("scheduleTimeZone"));
     m_timeZone->setAccessibleName(AppText::tr("Time zone"));
     m_timeZone->setPlaceholderText(QStringLiteral("Europe/Oslo"));
-    m_timeZone->setMaximumWidth(200);
+    m_timeZone->setFixedWidth(200);
 
     const QList<std::pair<QString, QWidget *>> rows {{AppText::tr("How often"), m_every}, {AppText::tr("On"), m_weekday},
         {AppText::tr("On day"), m_day}, {AppText::tr("At"), m_at}, {AppText::tr("Time zone"), m_timeZone}};

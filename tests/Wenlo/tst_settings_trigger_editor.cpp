@@ -491,6 +491,10 @@ private Q_SLOTS:
             e.view->setParent(&frame);
             layout->addWidget(e.view.get());
             layout->addStretch(1);
+            frame.resize(580, 540);
+            frame.show();
+            // The JSON editor grows to its text once laid out at its width.
+            QTest::qWait(50);
             for (const auto appearance : {Appearance::light, Appearance::dark}) {
                 applyAppearance(appearance);
                 const QString suffix = appearance == Appearance::dark ? u"-dark"_s : QString();
