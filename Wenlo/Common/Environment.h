@@ -47,6 +47,8 @@ struct Environment {
     std::function<void()> showMain;
     // Registers or removes the login item; whether it is on afterwards.
     std::function<bool(bool)> setOpensAtLogin;
+    // Whether the login item is on now, as the system reports it.
+    std::function<bool()> opensAtLogin;
     // The application's one network access manager (pages read from the web).
     QNetworkAccessManager *network = nullptr;
     // Starts a new copy of the application once this one has gone, and quits.

@@ -128,6 +128,10 @@ const QHash<QString, QString> &symbolTable()
         {QStringLiteral("storefront"), QStringLiteral("store")},
         // The activity bar's routines that wait.
         {QStringLiteral("pause.circle"), QStringLiteral("circle-pause")},
+        // Routine runs and their trigger.
+        {QStringLiteral("clock"), QStringLiteral("clock")},
+        {QStringLiteral("play"), QStringLiteral("play")},
+        {QStringLiteral("minus.circle"), QStringLiteral("circle-minus")},
     };
     return table;
 }

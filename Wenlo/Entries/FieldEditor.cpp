@@ -662,7 +662,7 @@ QWidget *FieldEditor::makeControl(bool showsLabel)
         return prose;
     }
     case FieldKind::triggerDefinition: {
-        auto *trigger = new TriggerEditor(textOf(m_value), this);
+        auto *trigger = new TriggerEditor(m_env.app, textOf(m_value), this);
         connect(trigger, &TriggerEditor::jsonChanged, this,
             [this](const QString &json) { write(FieldValue::text(json)); });
         // The default for an empty field is shown but is not the user's
@@ -712,6 +712,11 @@ void FieldEditor::setReadOnly(bool readOnly)
 
 void FieldEditor::applyReadOnly()
 {
+    // The trigger editor keeps the enabled state of its own controls.
+    if (auto *trigger = findChild<TriggerEditor *>()) {
+        trigger->setReadOnly(m_readOnly);
+        return;
+    }
     for (QLineEdit *field : findChildren<QLineEdit *>())
         field->setReadOnly(m_readOnly);
     for (QTextEdit *text : findChildren<QTextEdit *>())

@@ -252,6 +252,7 @@ Environment WenloApp::environment()
     environment.showMain = [self] { self->showMainWindow(); };
     LoginItem *loginItem = m_loginItem.get();
     environment.setOpensAtLogin = [loginItem](bool on) { return loginItem->setOpensAtLogin(on); };
+    environment.opensAtLogin = [loginItem] { return loginItem->isEnabled(); };
     environment.network = m_network.get();
     environment.relaunch = [desktop] { LanguageSwitch::relaunchApplication(*desktop); };
     environment.localization = m_localization;

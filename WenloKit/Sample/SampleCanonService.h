@@ -91,6 +91,12 @@ public:
     // The last change a connection was sent, as it came.
     std::optional<ConnectionUpdate> lastConnectionUpdate() const;
 
+    // Seeding and inspection, outside the canon service: routine runs.
+    // A run listed first that nobody can claim (it is not queued here).
+    void addRun(RoutineRun run);
+    // Sets the status of every listed run with that id.
+    void setRunStatus(QUuid runID, RoutineRun::Status status);
+
     // The canon service.
     QCoro::Task<Account> account() override;
     QCoro::Task<QList<EntityType>> entityTypes() override;

@@ -41,6 +41,24 @@ void refreshKeySummary(ServerRuns &runs)
 
 } // namespace
 
+// Seeding and inspection, outside the canon service.
+
+void SampleCanonService::addRun(RoutineRun run)
+{
+    withState([&](sample::State &s) { s.runs.prepend(std::move(run)); });
+}
+
+void SampleCanonService::setRunStatus(QUuid runID, RoutineRun::Status status)
+{
+    withState([&](sample::State &s) {
+        for (RoutineRun &run : s.runs)
+            if (run.id == runID)
+                run.status = status;
+    });
+}
+
+// The canon service.
+
 QCoro::Task<QList<RoutineRun>> SampleCanonService::routineRuns(std::optional<QUuid> routineID)
 {
     checkKey();

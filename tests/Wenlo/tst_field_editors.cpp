@@ -456,7 +456,9 @@ private Q_SLOTS:
         QCOMPARE(editing.editor->value(), std::nullopt);
 
         // A change by the user is reported.
+        QTest::mouseClick(editing.find<QAbstractButton>(u"triggerEditJSON"_s), Qt::LeftButton);
         auto *text = editing.find<ProseEditor>(u"triggerJSON"_s);
+        QVERIFY(text->isVisible());
         text->moveCursor(QTextCursor::End);
         QTest::keyClicks(text, u" "_s);
         QCOMPARE(editing.last(), FieldValue::text(TriggerEditor::defaultJSON() + u" "_s));
