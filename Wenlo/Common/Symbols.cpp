@@ -122,6 +122,11 @@ const QHash<QString, QString> &symbolTable()
         {QStringLiteral("note.text"), QStringLiteral("sticky-note")},
         {QStringLiteral("circle.dashed"), QStringLiteral("circle-dashed")},
         {QStringLiteral("exclamationmark.circle.fill"), QStringLiteral("circle-alert")},
+        // The connected tools' kinds.
+        {QStringLiteral("building.columns"), QStringLiteral("landmark")},
+        {QStringLiteral("cup.and.saucer"), QStringLiteral("coffee")},
+        {QStringLiteral("storefront"), QStringLiteral("store")},
+        {QStringLiteral("point.3.connected.trianglepath.dotted"), QStringLiteral("waypoints")},
     };
     return table;
 }

@@ -61,6 +61,18 @@ public:
     // A connection, listed first, and a document it delivered, listed last.
     void addConnection(Connection connection);
     void addDocument(SourceDocument document);
+    // The tool catalogue from now on; a connection added for one of its
+    // kinds takes that tool's name and privacy.
+    void setConnectors(QList<Connector> connectors);
+    // The address every tool sign-in starts at from now on.
+    void setSignInAddress(QUrl address);
+    // A catalogue of tools that sign in, take a token, sync records, and
+    // one that needs neither sign-in nor token.
+    static QList<Connector> toolCatalogue();
+    // That catalogue, a second member, and connections in every state
+    // (syncing, failing, with a notice, paused, test-synced, personal,
+    // waiting for sign-in) with documents of every status.
+    void seedTools();
     void addAPIKey(APIKey key);
     void addWorkspace(WorkspaceChoice workspace);
     void useAPIKey();

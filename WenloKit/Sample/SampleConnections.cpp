@@ -59,6 +59,8 @@ Connection *findConnection(sample::State &s, const QUuid &id)
 QCoro::Task<QList<Connector>> SampleCanonService::connectors()
 {
     checkKey();
+    if (auto seeded = withState([](sample::State &s) { return s.connectors; }))
+        co_return std::move(*seeded);
     co_return QList<Connector> { Connector { QStringLiteral("google_drive"), driveName(),
         QStringLiteral("Docs, Slides, Sheets and text files from the folders you choose in your Drive, shared ones "
                        "too, read-only and private to you."),
@@ -82,7 +84,14 @@ QCoro::Task<Connection> SampleCanonService::createConnection(QString connectorKi
     connection.status = Connection::Status::active;
     connection.nextSyncAt = QDateTime::currentDateTimeUtc();
     connection.isPersonal = true;
-    withState([&](sample::State &s) { s.connections.prepend(connection); });
+    withState([&](sample::State &s) {
+        for (const Connector &tool : s.connectors.value_or(QList<Connector>()))
+            if (tool.kind == connectorKind) {
+                connection.name = tool.name;
+                connection.isPersonal = tool.isPersonal;
+            }
+        s.connections.prepend(connection);
+    });
     co_return connection;
 }
 
@@ -145,8 +154,11 @@ QCoro::Task<QUrl> SampleCanonService::startConnectionSignIn(QUuid id)
 {
     requireAdmin();
     // Signed in at once: the sample has no browser round trip to wait for.
-    withState([&](sample::State &s) { findConnection(s, id)->isSignedIn = true; });
-    co_return signInPageAddress();
+    const std::optional<QUrl> seeded = withState([&](sample::State &s) {
+        findConnection(s, id)->isSignedIn = true;
+        return s.signInAddress;
+    });
+    co_return seeded.value_or(signInPageAddress());
 }
 
 QCoro::Task<Connection> SampleCanonService::setConnectionToken(QUuid id, QString token, std::optional<QString> clientID)

@@ -10,6 +10,7 @@
 #include <QUuid>
 
 #include <mutex>
+#include <optional>
 
 namespace wenlo::sample {
 
@@ -37,6 +38,10 @@ struct State {
     QList<BusinessObject> objects;
     QList<GraphProposal> proposals;
     bool sessionEnded = false;
+    // Seeded: the tool catalogue in place of the one Drive connector, and
+    // the address every sign-in of a tool starts at.
+    std::optional<QList<Connector>> connectors;
+    std::optional<QUrl> signInAddress;
 };
 
 struct Store {
