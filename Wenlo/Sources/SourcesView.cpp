@@ -15,6 +15,7 @@
 #include "WenloKit/Support/Localization.h"
 
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPainter>
 #include <QPushButton>
@@ -58,6 +59,16 @@ public:
     }
 
 protected:
+    void keyPressEvent(QKeyEvent *event) override
+    {
+        // Return with nothing to choose stays in the picker.
+        if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+            event->accept();
+            return;
+        }
+        QFrame::keyPressEvent(event);
+    }
+
     void hideEvent(QHideEvent *event) override
     {
         QFrame::hideEvent(event);

@@ -166,6 +166,8 @@ ToolPicker::ToolPicker(QList<Connector> connectors, QSet<QString> connected,
     m_scroll->setFixedHeight(std::min<int>(320, choiceHeight * int(m_connectors.size()) + 12));
     column->addWidget(m_scroll);
 
+    m_noMatch->setParent(content);
+    m_noMatch->hide();
     m_noMatch->setObjectName(QStringLiteral("toolNoMatch"));
     m_noMatch->setTextFormat(Qt::PlainText);
     m_noMatch->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
@@ -211,11 +213,11 @@ void ToolPicker::rebuild()
         m_list->addWidget(choice);
         m_choices.append(choice);
     }
-    m_noMatch->setVisible(visible.isEmpty());
     if (visible.isEmpty()) {
         m_noMatch->setText(AppText::tr("No tools match “%1”").arg(m_search->text()));
         m_list->addWidget(m_noMatch);
     }
+    m_noMatch->setVisible(visible.isEmpty());
     m_list->addStretch(1);
 }
 

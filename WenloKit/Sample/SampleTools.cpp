@@ -108,7 +108,7 @@ void SampleCanonService::seedTools()
         document(drive, "Price list 2026 for resellers, wholesale customers and the web shop, with volume discounts",
             Status::drafted, 30),
         document(drive, "Board minutes March", Status::ignored, 24 * 9),
-        document(drive, "Old supplier terms", Status::removed, 24 * 40),
+        document(drive, "Old supplier terms", Status::drafted, 24 * 3),
     };
     documents[2].sensitivity = Sensitivity::restricted;
     documents[3].url.reset();

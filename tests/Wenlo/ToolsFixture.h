@@ -78,8 +78,9 @@ struct ToolsFixture {
     {
         const auto outcome = outcomeOf(model->connectWithKey(model->serverURL(), sample.validKey));
         QVERIFY2(!outcome.exception, qPrintable(outcome.describe()));
-        QTRY_VERIFY(!model->connectors().isEmpty());
+        QTRY_VERIFY(script->count(QStringLiteral("connections")) > 0);
         settleEvents();
+        script->calls.clear();
     }
 
     Environment environment()

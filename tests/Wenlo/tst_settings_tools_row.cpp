@@ -4,6 +4,7 @@
 
 #include "ToolsFixture.h"
 
+#include "Common/EmptyStates.h"
 #include "Sources/ConnectionRow.h"
 #include "Sources/SourcesText.h"
 #include "Sources/ToolIcon.h"
