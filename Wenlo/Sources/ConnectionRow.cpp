@@ -72,7 +72,7 @@ ConnectionRow::ConnectionRow(Environment environment, Connection connection, QWi
 
     auto *statusRow = new QHBoxLayout;
     statusRow->setSpacing(6);
-    m_spinner->setFixedSize(12, 12);
+    m_spinner->setFixedSize(18, 18);
     statusRow->addWidget(m_spinner, 0, Qt::AlignVCenter);
     m_status->setObjectName(QStringLiteral("connectionStatus"));
     m_status->setTextFormat(Qt::PlainText);
@@ -99,9 +99,10 @@ ConnectionRow::ConnectionRow(Environment environment, Connection connection, QWi
     }
     detail->addWidget(m_visibility);
     detail->addWidget(m_folderDot);
-    detail->addWidget(m_folders, 1);
+    detail->addWidget(m_folders);
     detail->addWidget(m_addedDot);
-    detail->addWidget(m_addedBy, 1);
+    detail->addWidget(m_addedBy);
+    detail->addStretch(1);
     lines->addLayout(detail);
     row->addLayout(lines, 1);
     row->addSpacing(8);
@@ -210,10 +211,12 @@ void ConnectionRow::refresh()
     }
     const QString folders = folderList();
     m_folders->setFullText(folders);
+    m_folders->setToolTip(folders);
     m_folders->setVisible(!folders.isEmpty());
     m_folderDot->setVisible(!folders.isEmpty());
     const std::optional<QString> added = addedBy();
     m_addedBy->setFullText(added.value_or(QString()));
+    m_addedBy->setToolTip(added.value_or(QString()));
     m_addedBy->setVisible(added.has_value());
     m_addedDot->setVisible(added.has_value());
 }

@@ -179,7 +179,7 @@ QWidget *SourceDocumentsSheet::makeRow(const SourceDocument &document)
     auto *title = new ClampedLabel(document.title, 1);
     title->setObjectName(QStringLiteral("documentTitle"));
     title->setTextFormat(Qt::PlainText);
-    titleRow->addWidget(title, 1);
+    titleRow->addWidget(title);
     // Marks a document that fewer people see than the connection's others.
     if (document.sensitivity == Sensitivity::restricted && m_connection.sensitivity != Sensitivity::restricted) {
         auto *lock = new QLabel;
@@ -189,6 +189,7 @@ QWidget *SourceDocumentsSheet::makeRow(const SourceDocument &document)
                              .arg(m_connection.name));
         titleRow->addWidget(lock);
     }
+    titleRow->addStretch(1);
     lines->addLayout(titleRow);
     const Clock &clock = *m_env.app->options().clock;
     auto *age = new QLabel(
@@ -209,22 +210,28 @@ QWidget *SourceDocumentsSheet::makeRow(const SourceDocument &document)
     layout->addWidget(status, 0, Qt::AlignVCenter);
 
     // Only a web page is offered: anything else could not be opened anyway.
-    if (document.url && isWebAddress(*document.url)) {
-        auto *link = new QToolButton;
-        link->setObjectName(QStringLiteral("documentLink"));
-        link->setAutoRaise(true);
-        link->setCursor(Qt::PointingHandCursor);
-        link->setToolTip(AppText::tr("Open in %1").arg(m_connection.name));
-        link->setAccessibleName(AppText::tr("Open in %1").arg(m_connection.name));
-        setToneSymbol(link, QStringLiteral("arrow.up.forward.square"), Foreground::secondary);
-        const QUrl url = *document.url;
-        const QPointer<LinkOpener> links(m_env.links);
-        connect(link, &QToolButton::clicked, this, [links, url] {
-            if (links)
-                links->openWebPage(url);
-        });
-        layout->addWidget(link, 0, Qt::AlignVCenter);
+    // Rows without one keep its place, so the statuses line up.
+    auto *link = new QToolButton;
+    link->setAutoRaise(true);
+    link->setCursor(Qt::PointingHandCursor);
+    setToneSymbol(link, QStringLiteral("arrow.up.forward.square"), Foreground::secondary);
+    QSizePolicy keepsPlace = link->sizePolicy();
+    keepsPlace.setRetainSizeWhenHidden(true);
+    link->setSizePolicy(keepsPlace);
+    layout->addWidget(link, 0, Qt::AlignVCenter);
+    if (!document.url || !isWebAddress(*document.url)) {
+        link->hide();
+        return row;
     }
+    link->setObjectName(QStringLiteral("documentLink"));
+    link->setToolTip(AppText::tr("Open in %1").arg(m_connection.name));
+    link->setAccessibleName(AppText::tr("Open in %1").arg(m_connection.name));
+    const QUrl url = *document.url;
+    const QPointer<LinkOpener> links(m_env.links);
+    connect(link, &QToolButton::clicked, this, [links, url] {
+        if (links)
+            links->openWebPage(url);
+    });
     return row;
 }
 
