@@ -132,6 +132,10 @@ const QHash<QString, QString> &symbolTable()
         {QStringLiteral("clock"), QStringLiteral("clock")},
         {QStringLiteral("play"), QStringLiteral("play")},
         {QStringLiteral("minus.circle"), QStringLiteral("circle-minus")},
+        // The connected tools' kinds.
+        {QStringLiteral("building.columns"), QStringLiteral("landmark")},
+        {QStringLiteral("cup.and.saucer"), QStringLiteral("coffee")},
+        {QStringLiteral("point.3.connected.trianglepath.dotted"), QStringLiteral("waypoints")},
     };
     return table;
 }

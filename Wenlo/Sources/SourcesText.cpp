@@ -1,6 +1,9 @@
 #include "Sources/SourcesText.h"
 
 #include "Common/AppText.h"
+#include "WenloKit/Support/Formatting.h"
+
+#include <QLocale>
 
 namespace wenlo {
 
@@ -17,9 +20,48 @@ QString folderPickerTitle(const QString &kind)
 
 QString chooseCompanyTitle(const QString &kind)
 {
-    if (kind == u"mystore")
-        return AppText::tr("Choose shop…");
-    return AppText::tr("Choose company…");
+    return kind == u"mystore" ? AppText::tr("Choose shop…") : AppText::tr("Choose company…");
+}
+
+QString sourceVisibilityTitle(Sensitivity sensitivity)
+{
+    switch (sensitivity) {
+    case Sensitivity::public_:
+        return AppText::tr("Everyone, even public");
+    case Sensitivity::internal:
+        return AppText::tr("Everyone at the company");
+    case Sensitivity::restricted:
+        return AppText::tr("Only admins and owners");
+    }
+    return {};
+}
+
+QString documentCountText(qint64 count)
+{
+    if (count == 1)
+        return AppText::tr("1 document");
+    return AppText::tr("%1 documents").arg(format::integer(count, QLocale()));
+}
+
+QString documentStatusTitle(SourceDocument::Status status)
+{
+    switch (status) {
+    case SourceDocument::Status::new_:
+        return AppText::tr("New");
+    case SourceDocument::Status::drafted:
+        return AppText::tr("Drafted");
+    case SourceDocument::Status::ignored:
+        return AppText::tr("Ignored");
+    case SourceDocument::Status::removed:
+        return AppText::tr("Removed");
+    }
+    return {};
+}
+
+bool isWebAddress(const QUrl &url)
+{
+    const QString scheme = url.scheme().toLower();
+    return url.isValid() && (scheme == u"http" || scheme == u"https") && !url.host().isEmpty();
 }
 
 } // namespace wenlo

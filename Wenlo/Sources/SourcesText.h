@@ -1,16 +1,29 @@
 #pragma once
 
-// Small texts that several screens of the connected tools share.
+// The small texts the Tools tab, its rows and sheets share.
+
+#include "WenloKit/Domain/Account.h"
+#include "WenloKit/Domain/Connection.h"
 
 #include <QString>
+#include <QUrl>
 
 namespace wenlo {
 
-// The title of the choice of what a tool syncs: its company, its shop, its
-// labels or its folders.
+// The title of the choice of what a tool syncs: its folders, labels,
+// company or shop.
 QString folderPickerTitle(const QString &kind);
-// The title of the action that chooses an accounting tool's company or a
-// web shop tool's shop.
+// The action that chooses the company of bookkeeping or the shop of a web shop.
 QString chooseCompanyTitle(const QString &kind);
+// Who can see what a connection delivers.
+QString sourceVisibilityTitle(Sensitivity sensitivity);
+// "1 document", "0 documents", "1,204 documents".
+QString documentCountText(qint64 count);
+// What became of a synced document.
+QString documentStatusTitle(SourceDocument::Status status);
+
+// Whether an address the server gave is a web page (http or https with a
+// host): sign-in and document addresses open only then.
+bool isWebAddress(const QUrl &url);
 
 } // namespace wenlo

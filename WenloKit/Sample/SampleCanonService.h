@@ -62,6 +62,18 @@ public:
     // A connection, listed first, and a document it delivered, listed last.
     void addConnection(Connection connection);
     void addDocument(SourceDocument document);
+    // The tool catalogue from now on; a connection added for one of its
+    // kinds takes that tool's name and privacy.
+    void setConnectors(QList<Connector> connectors);
+    // The address every tool sign-in starts at from now on.
+    void setSignInAddress(QUrl address);
+    // A catalogue of tools that sign in, take a token, sync records, and
+    // one that needs neither sign-in nor token.
+    static QList<Connector> toolCatalogue();
+    // That catalogue, a second member, and connections in every state
+    // (syncing, failing, with a notice, paused, test-synced, personal,
+    // waiting for sign-in) with documents of every status.
+    void seedTools();
     void addAPIKey(APIKey key);
     void addWorkspace(WorkspaceChoice workspace);
     void useAPIKey();
@@ -76,8 +88,6 @@ public:
     void replaceAuditLog(QList<ActivityEvent> events, qsizetype pageSize = 100);
 
     // Seeding for the setup of connected tools, outside the canon service.
-    // The connector catalogue from now on, in place of the sample's own.
-    void replaceConnectors(QList<Connector> connectors);
     // What the connection lists as its folders, labels, companies or shops,
     // by the parent's id (the empty text for the top level), in place of
     // the sample's drive.

@@ -96,7 +96,14 @@ QCoro::Task<Connection> SampleCanonService::createConnection(QString connectorKi
     connection.status = Connection::Status::active;
     connection.nextSyncAt = QDateTime::currentDateTimeUtc();
     connection.isPersonal = true;
-    withState([&](sample::State &s) { s.connections.prepend(connection); });
+    withState([&](sample::State &s) {
+        for (const Connector &tool : s.connectors.value_or(QList<Connector>()))
+            if (tool.kind == connectorKind) {
+                connection.name = tool.name;
+                connection.isPersonal = tool.isPersonal;
+            }
+        s.connections.prepend(connection);
+    });
     co_return connection;
 }
 
@@ -160,8 +167,11 @@ QCoro::Task<QUrl> SampleCanonService::startConnectionSignIn(QUuid id)
 {
     requireAdmin();
     // Signed in at once: the sample has no browser round trip to wait for.
-    withState([&](sample::State &s) { findConnection(s, id)->isSignedIn = true; });
-    co_return signInPageAddress();
+    const std::optional<QUrl> seeded = withState([&](sample::State &s) {
+        findConnection(s, id)->isSignedIn = true;
+        return s.signInAddress;
+    });
+    co_return seeded.value_or(signInPageAddress());
 }
 
 QCoro::Task<Connection> SampleCanonService::setConnectionToken(QUuid id, QString token, std::optional<QString> clientID)
@@ -207,11 +217,6 @@ QCoro::Task<QList<SourceDocument>> SampleCanonService::documents(
 }
 
 // Seeding for the setup of connected tools.
-
-void SampleCanonService::replaceConnectors(QList<Connector> connectors)
-{
-    withState([&](sample::State &s) { s.connectors = std::move(connectors); });
-}
 
 void SampleCanonService::setConnectionFolders(QUuid connectionID, QHash<QString, QList<SourceFolder>> tree)
 {

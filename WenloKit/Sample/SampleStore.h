@@ -47,6 +47,8 @@ struct State {
     std::optional<ConnectionUpdate> lastConnectionUpdate;
     std::optional<QList<ActivityEvent>> auditEvents; // none: the sample's own page
     qsizetype auditPageSize = 100;
+    // The address every sign-in of a tool starts at.
+    std::optional<QUrl> signInAddress;
 };
 
 struct Store {

@@ -26,7 +26,7 @@ struct SourceSetupFixture : AppFixture {
 
     SourceSetupFixture()
     {
-        sample->replaceConnectors({
+        sample->setConnectors({
             Connector {QStringLiteral("google_drive"), QStringLiteral("Google Drive"), QString(), true, false, false, true},
             Connector {QStringLiteral("gmail"), QStringLiteral("Gmail"), QString(), true, false, false, true},
             Connector {QStringLiteral("fiken"), QStringLiteral("Fiken"), QString(), false, true, true, false},
