@@ -39,6 +39,17 @@ QString appLanguageLabel(AppLanguage language)
     return {};
 }
 
+// A row showing a value of the account, found by `name`.
+QLabel *addValueRow(FormSection *section, const QString &label, const char *name, QWidget **row = nullptr)
+{
+    QLabel *value = makeValueLabel();
+    value->setObjectName(QString::fromLatin1(name));
+    QWidget *added = section->addLabeledRow(label, value);
+    if (row)
+        *row = added;
+    return value;
+}
+
 // The main window's language switch follows the sign-in on its own, but not
 // the settings: tell every switch of the application that the choice moved.
 void announceLanguageChoice()
@@ -80,12 +91,8 @@ GeneralSettingsView::GeneralSettingsView(Environment environment, QWidget *paren
 
     m_workspace = form->addSection(AppText::tr("Workspace"));
     m_workspace->setObjectName(QStringLiteral("workspaceSection"));
-    m_workspaceName = makeValueLabel({}, this);
-    m_workspaceName->setObjectName(QStringLiteral("workspaceName"));
-    m_workspace->addLabeledRow(AppText::tr("Name"), m_workspaceName);
-    m_server = makeValueLabel({}, this);
-    m_server->setObjectName(QStringLiteral("serverAddress"));
-    m_workspace->addLabeledRow(AppText::tr("Server"), m_server);
+    m_workspaceName = addValueRow(m_workspace, AppText::tr("Name"), "workspaceName");
+    m_server = addValueRow(m_workspace, AppText::tr("Server"), "serverAddress");
     m_contentLanguage = makePicker("contentLanguagePicker", this);
     for (const Workspace::ContentLanguage &language : Workspace::contentLanguages())
         m_contentLanguage->addItem(contentLanguageLabel(language.code, language.name, m_env.localization), language.code);
@@ -94,18 +101,10 @@ GeneralSettingsView::GeneralSettingsView(Environment environment, QWidget *paren
 
     m_you = form->addSection(AppText::tr("You"));
     m_you->setObjectName(QStringLiteral("youSection"));
-    m_name = makeValueLabel({}, this);
-    m_name->setObjectName(QStringLiteral("userName"));
-    m_nameRow = m_you->addLabeledRow(AppText::tr("Name"), m_name);
-    m_email = makeValueLabel({}, this);
-    m_email->setObjectName(QStringLiteral("userEmail"));
-    m_emailRow = m_you->addLabeledRow(AppText::tr("Email"), m_email);
-    m_role = makeValueLabel({}, this);
-    m_role->setObjectName(QStringLiteral("userRole"));
-    m_you->addLabeledRow(AppText::tr("Role"), m_role);
-    m_canSee = makeValueLabel({}, this);
-    m_canSee->setObjectName(QStringLiteral("canSee"));
-    m_you->addLabeledRow(AppText::tr("Can see"), m_canSee);
+    m_name = addValueRow(m_you, AppText::tr("Name"), "userName", &m_nameRow);
+    m_email = addValueRow(m_you, AppText::tr("Email"), "userEmail", &m_emailRow);
+    m_role = addValueRow(m_you, AppText::tr("Role"), "userRole");
+    m_canSee = addValueRow(m_you, AppText::tr("Can see"), "canSee");
 
     m_signOut = form->addSection({}, AppText::tr("Signs this Mac out of Wenlo and removes its key from the Keychain."));
     m_signOutButton = new QPushButton(AppText::tr("Sign out"), this);

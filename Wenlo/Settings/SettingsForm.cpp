@@ -147,8 +147,8 @@ SettingsForm::SettingsForm(QWidget *parent) : QScrollArea(parent)
     auto *content = new QWidget;
     content->setAutoFillBackground(false);
     m_column = new QVBoxLayout(content);
-    m_column->setContentsMargins(20, 16, 20, 16);
-    m_column->setSpacing(18);
+    m_column->setContentsMargins(20, 12, 20, 12);
+    m_column->setSpacing(14);
     m_column->addStretch(1);
     setWidget(content);
 }
