@@ -85,7 +85,7 @@ public:
     virtual QCoro::Task<RoutineRun> finishRoutineRun(QUuid runID, bool failed, QString summary, QString error) = 0;
     virtual QCoro::Task<RoutineRun> runRoutine(QUuid routineID) = 0;
     virtual QCoro::Task<ServerRuns> workspaceAI() = 0;
-    virtual QCoro::Task<ServerRuns> setProviderKey(AIProvider provider, QString key, QString model, bool use) = 0;
+    virtual QCoro::Task<ServerRuns> setProviderKey(AIProvider provider, QString key, std::optional<QString> model, bool use) = 0;
     virtual QCoro::Task<ServerRuns> removeProviderKey(AIProvider provider) = 0;
     virtual QCoro::Task<ServerRuns> setServerRuns(bool allowed) = 0;
 

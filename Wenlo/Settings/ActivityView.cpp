@@ -130,11 +130,11 @@ void ActivityRowView::changeEvent(QEvent *event)
 ActivitySettingsView::ActivitySettingsView(Environment environment, QWidget *parent)
     : QWidget(parent)
     , m_env(std::move(environment))
-    , m_filters(new SettingsSection)
+    , m_filters(new FormSection)
     , m_areaBox(new QComboBox)
     , m_personLabel(new QLabel(AppText::tr("By", "who did it")))
     , m_personBox(new QComboBox)
-    , m_message(new SettingsSection)
+    , m_message(new FormSection)
     , m_days(new QWidget)
     , m_daysLayout(new QVBoxLayout(m_days))
     , m_paging(new QWidget)
@@ -421,7 +421,7 @@ void ActivitySettingsView::refreshDays()
     const QTimeZone zone = userZone();
     const QDate today = QDateTime::currentDateTimeUtc().toTimeZone(zone).date();
     for (const ActivityDay &day : days) {
-        auto *section = new SettingsSection(dayTitle(day.day.toTimeZone(zone).date(), today), {}, m_days);
+        auto *section = new FormSection(dayTitle(day.day.toTimeZone(zone).date(), today), {}, m_days);
         section->setObjectName(QStringLiteral("activityDay"));
         for (const ActivityDay::Row &row : day.rows) {
             auto *view = new ActivityRowView(row);

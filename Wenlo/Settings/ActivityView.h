@@ -28,7 +28,7 @@ class QVBoxLayout;
 
 namespace wenlo {
 
-class SettingsSection;
+class FormSection;
 class Spinner;
 
 // One row of a day: an event's sentence and time, or the day's tool syncs. A
@@ -115,11 +115,11 @@ private:
     // load's page is taken.
     quint64 m_generation = 0;
 
-    SettingsSection *m_filters;
+    FormSection *m_filters;
     QComboBox *m_areaBox;
     QLabel *m_personLabel;
     QComboBox *m_personBox;
-    SettingsSection *m_message;
+    FormSection *m_message;
     QLabel *m_errorLine;
     QLabel *m_emptyLine;
     QWidget *m_days;

@@ -47,10 +47,10 @@ QPushButton *rowButton(const QString &text, const char *objectName)
 MembersSettingsView::MembersSettingsView(Environment environment, QWidget *parent)
     : QWidget(parent)
     , m_env(std::move(environment))
-    , m_people(new SettingsSection(AppText::tr("People")))
-    , m_invited(new SettingsSection(
+    , m_people(new FormSection(AppText::tr("People")))
+    , m_invited(new FormSection(
           AppText::tr("Invited"), AppText::tr("They join when they sign in to Wenlo with that email address.")))
-    , m_keys(new SettingsSection(AppText::tr("Keys"),
+    , m_keys(new FormSection(AppText::tr("Keys"),
           AppText::tr("Keys and connected AI tools reach Wenlo as the person who made them. Removing someone revokes "
                       "their keys and signs them out everywhere.")))
 {

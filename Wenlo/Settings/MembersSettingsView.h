@@ -30,7 +30,7 @@ class QPushButton;
 
 namespace wenlo {
 
-class SettingsSection;
+class FormSection;
 
 class MembersSettingsView : public QWidget
 {
@@ -75,9 +75,9 @@ private:
         const QString &action, std::function<QCoro::Task<>()> operation);
 
     Environment m_env;
-    SettingsSection *m_people;
-    SettingsSection *m_invited;
-    SettingsSection *m_keys;
+    FormSection *m_people;
+    FormSection *m_invited;
+    FormSection *m_keys;
     QLabel *m_errorLine;
     std::optional<QString> m_error;
     QPointer<InviteSheet> m_inviteSheet;

@@ -1,8 +1,10 @@
 #include "Settings/SettingsForm.h"
 
 #include "Common/Brand.h"
-#include "Common/BrandViews.h"
 
+#include <QAbstractButton>
+#include <QEvent>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
 #include <QVBoxLayout>
@@ -11,82 +13,195 @@ namespace wenlo {
 
 namespace {
 
-constexpr int rowInset = 10;
+constexpr int rowMargin = 10;
+constexpr qreal cardRadius = 8;
 
-class SectionCard : public QWidget
+// Keeps a widget's text red as the appearance changes under it.
+class DestructiveTone : public QObject
 {
 public:
-    using QWidget::QWidget;
+    explicit DestructiveTone(QWidget *widget) : QObject(widget) { apply(widget); }
 
-protected:
-    void paintEvent(QPaintEvent *) override
+    bool eventFilter(QObject *watched, QEvent *event) override
     {
-        QPainter painter(this);
-        paintCard(painter, QRectF(rect()), 8, palette());
+        if (event->type() == QEvent::PaletteChange || event->type() == QEvent::ApplicationPaletteChange)
+            apply(static_cast<QWidget *>(watched));
+        return false;
+    }
+
+    static void apply(QWidget *widget)
+    {
+        const QColor red = isDark(widget->palette()) ? QColor(0xFF, 0x5A, 0x52) : QColor(0xC8, 0x1E, 0x1E);
+        QPalette palette = widget->palette();
+        if (palette.color(QPalette::ButtonText) == red && palette.color(QPalette::WindowText) == red)
+            return;
+        for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive})
+            for (QPalette::ColorRole role : {QPalette::ButtonText, QPalette::WindowText})
+                palette.setColor(group, role, red);
+        widget->setPalette(palette);
     }
 };
 
 } // namespace
 
-SettingsSection::SettingsSection(const QString &header, const QString &footer, QWidget *parent)
-    : QWidget(parent)
-    , m_header(new QLabel(this))
-    , m_card(new SectionCard(this))
-    , m_cardLayout(new QVBoxLayout(m_card))
-    , m_footer(new QLabel(this))
+FormCard::FormCard(QWidget *parent) : QWidget(parent), m_layout(new QVBoxLayout(this))
+{
+    m_layout->setContentsMargins(0, 0, 0, 0);
+    m_layout->setSpacing(0);
+}
+
+void FormCard::insertRow(int index, QWidget *row)
+{
+    m_layout->insertWidget(index < 0 ? m_layout->count() : qMin(index, m_layout->count()), row);
+}
+
+int FormCard::rowCount() const
+{
+    return m_layout->count();
+}
+
+void FormCard::clear()
+{
+    while (QLayoutItem *item = m_layout->takeAt(0)) {
+        delete item->widget();
+        delete item;
+    }
+}
+
+void FormCard::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    paintCard(painter, QRectF(rect()), cardRadius, palette());
+    painter.setRenderHint(QPainter::Antialiasing, false);
+    painter.setPen(brandColor(BrandColor::border, this));
+    bool first = true;
+    for (int i = 0; i < m_layout->count(); ++i) {
+        QWidget *row = m_layout->itemAt(i)->widget();
+        if (!row || row->isHidden())
+            continue;
+        if (!first)
+            painter.drawLine(rowMargin, row->y(), width() - rowMargin, row->y());
+        first = false;
+    }
+}
+
+FormSection::FormSection(const QString &header, const QString &footer, QWidget *parent)
+    : QWidget(parent), m_header(new QLabel(header, this)), m_card(new FormCard(this)), m_footer(new QLabel(this))
 {
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(6);
-    m_header->setFont(brandFont(TextStyle::body, QFont::DemiBold));
-    m_header->setContentsMargins(2, 0, 2, 0);
+    m_header->setFont(brandFont(TextStyle::headline));
+    m_header->setContentsMargins(rowMargin, 0, rowMargin, 0);
+    m_header->setVisible(!header.isEmpty());
     m_footer->setFont(brandFont(TextStyle::caption));
     m_footer->setWordWrap(true);
-    m_footer->setContentsMargins(2, 0, 2, 0);
+    m_footer->setContentsMargins(rowMargin, 0, rowMargin, 0);
     setForeground(m_footer, Foreground::secondary);
-    m_cardLayout->setContentsMargins(rowInset, 2, rowInset, 2);
-    m_cardLayout->setSpacing(0);
     layout->addWidget(m_header);
     layout->addWidget(m_card);
     layout->addWidget(m_footer);
-    setHeader(header);
     setFooter(footer);
     m_card->hide();
 }
 
-void SettingsSection::setHeader(const QString &header)
+QWidget *FormSection::addRow(QWidget *row, int index)
 {
-    m_header->setText(header);
-    m_header->setVisible(!header.isEmpty());
-}
-
-void SettingsSection::setFooter(const QString &footer)
-{
-    m_footer->setText(footer);
-    m_footer->setVisible(!footer.isEmpty());
-}
-
-void SettingsSection::addRow(QWidget *row)
-{
-    if (!m_rows.isEmpty())
-        m_cardLayout->addWidget(makeDivider(m_card));
-    auto *box = new QWidget(m_card);
-    auto *boxLayout = new QVBoxLayout(box);
-    boxLayout->setContentsMargins(0, 7, 0, 7);
-    boxLayout->addWidget(row);
-    m_cardLayout->addWidget(box);
-    m_rows.append(row);
+    row->setParent(m_card);
+    if (row->layout())
+        row->layout()->setContentsMargins(rowMargin, 7, rowMargin, 7);
+    else
+        row->setContentsMargins(rowMargin, 7, rowMargin, 7);
+    m_card->insertRow(index, row);
+    // At once, not on the next turn of the loop: rows come and go with the model.
+    row->show();
     m_card->show();
+    return row;
 }
 
-void SettingsSection::clearRows()
+QWidget *FormSection::addLabeledRow(const QString &label, QWidget *value, int index)
 {
-    while (QLayoutItem *item = m_cardLayout->takeAt(0)) {
-        delete item->widget();
-        delete item;
-    }
-    m_rows.clear();
+    auto *row = new QWidget;
+    auto *line = new QHBoxLayout(row);
+    auto *title = new QLabel(label, row);
+    title->setObjectName(QStringLiteral("rowLabel"));
+    title->setFont(brandFont(TextStyle::body));
+    line->addWidget(title);
+    line->addStretch(1);
+    line->addWidget(value, 0, Qt::AlignVCenter);
+    if (value->accessibleName().isEmpty())
+        value->setAccessibleName(label);
+    return addRow(row, index);
+}
+
+void FormSection::removeRow(QWidget *row)
+{
+    row->hide();
+    row->setParent(nullptr);
+    row->deleteLater();
+}
+
+void FormSection::clearRows()
+{
+    m_card->clear();
     m_card->hide();
+}
+
+void FormSection::setHeader(const QString &text)
+{
+    m_header->setText(text);
+    m_header->setVisible(!text.isEmpty());
+}
+
+void FormSection::setFooter(const QString &text)
+{
+    m_footer->setText(text);
+    m_footer->setVisible(!text.isEmpty());
+}
+
+SettingsForm::SettingsForm(QWidget *parent) : QScrollArea(parent)
+{
+    setFrameShape(QFrame::NoFrame);
+    setWidgetResizable(true);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    viewport()->setAutoFillBackground(false);
+    auto *content = new QWidget;
+    content->setAutoFillBackground(false);
+    m_column = new QVBoxLayout(content);
+    m_column->setContentsMargins(20, 12, 20, 12);
+    m_column->setSpacing(14);
+    m_column->addStretch(1);
+    setWidget(content);
+}
+
+FormSection *SettingsForm::addSection(const QString &header, const QString &footer)
+{
+    auto *section = new FormSection(header, footer);
+    addWidget(section);
+    return section;
+}
+
+void SettingsForm::addSection(FormSection *section)
+{
+    addWidget(section);
+}
+
+void SettingsForm::addWidget(QWidget *widget)
+{
+    // Before the closing stretch, which keeps the sections at the top.
+    m_column->insertWidget(m_column->count() - 1, widget);
+}
+
+QLabel *makeValueLabel(const QString &text, QWidget *parent)
+{
+    auto *label = new QLabel(text, parent);
+    label->setTextFormat(Qt::PlainText);
+    label->setFont(brandFont(TextStyle::body));
+    label->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    setForeground(label, Foreground::secondary);
+    return label;
 }
 
 QLabel *makeSettingsErrorLine(QWidget *parent, const char *objectName)
@@ -96,38 +211,14 @@ QLabel *makeSettingsErrorLine(QWidget *parent, const char *objectName)
     line->setTextFormat(Qt::PlainText);
     line->setWordWrap(true);
     line->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    QPalette red = line->palette();
-    red.setColor(QPalette::WindowText, QColor(0xC0392B));
-    line->setPalette(red);
+    setDestructive(line);
     line->hide();
     return line;
 }
 
-SettingsForm::SettingsForm(QWidget *parent)
-    : QScrollArea(parent)
+void setDestructive(QWidget *widget)
 {
-    setFrameShape(QFrame::NoFrame);
-    setWidgetResizable(true);
-    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    viewport()->setAutoFillBackground(false);
-    auto *content = new QWidget(this);
-    content->setAutoFillBackground(false);
-    m_layout = new QVBoxLayout(content);
-    m_layout->setContentsMargins(20, 18, 20, 20);
-    m_layout->setSpacing(18);
-    m_layout->addStretch(1);
-    setWidget(content);
-}
-
-void SettingsForm::addSection(SettingsSection *section)
-{
-    addWidget(section);
-}
-
-void SettingsForm::addWidget(QWidget *widget)
-{
-    widget->setParent(this->widget());
-    m_layout->insertWidget(m_layout->count() - 1, widget);
+    widget->installEventFilter(new DestructiveTone(widget));
 }
 
 } // namespace wenlo

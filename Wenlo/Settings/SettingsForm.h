@@ -1,60 +1,85 @@
 #pragma once
 
-// The grouped form of the settings tabs: sections down a scrolling page, each
-// with an optional header, its rows on a card divided by hairlines, and an
-// optional footer under the card.
+// The grouped form of the settings tabs: sections of rows on a card, each
+// with an optional header above and footer below, in a column that scrolls
+// when the pane is too short for it.
 
 #include <QScrollArea>
 #include <QWidget>
 
+class QAbstractButton;
 class QLabel;
 class QVBoxLayout;
 
 namespace wenlo {
 
-class SettingsSection : public QWidget
+// The card of a section: its rows one under the other, a hairline between
+// two visible rows.
+class FormCard : public QWidget
 {
     Q_OBJECT
 public:
-    explicit SettingsSection(const QString &header = {}, const QString &footer = {}, QWidget *parent = nullptr);
+    explicit FormCard(QWidget *parent = nullptr);
+    void insertRow(int index, QWidget *row);
+    int rowCount() const;
+    void clear();
 
-    // An empty text hides the header or the footer.
-    void setHeader(const QString &header);
-    void setFooter(const QString &footer);
+protected:
+    void paintEvent(QPaintEvent *) override;
+
+private:
+    QVBoxLayout *m_layout;
+};
+
+class FormSection : public QWidget
+{
+    Q_OBJECT
+public:
+    // An empty header or footer is not shown.
+    explicit FormSection(const QString &header = {}, const QString &footer = {}, QWidget *parent = nullptr);
+
+    // Adds a row at the end of the card, or at `index`.
+    QWidget *addRow(QWidget *row, int index = -1);
+    // A row of `label` at the leading side and `value` at the trailing side.
+    QWidget *addLabeledRow(const QString &label, QWidget *value, int index = -1);
+    // Takes a row out of the card and deletes it later.
+    static void removeRow(QWidget *row);
+    // Removes every row; a section without rows shows no card.
+    void clearRows();
+
+    void setHeader(const QString &text);
+    void setFooter(const QString &text);
     QLabel *headerLabel() const { return m_header; }
     QLabel *footerLabel() const { return m_footer; }
-
-    // Rows go on the card in the order added; a section without rows shows no card.
-    void addRow(QWidget *row);
-    void clearRows();
-    int rowCount() const { return int(m_rows.size()); }
-    const QList<QWidget *> &rows() const { return m_rows; }
+    FormCard *card() const { return m_card; }
 
 private:
     QLabel *m_header;
-    QWidget *m_card;
-    QVBoxLayout *m_cardLayout;
+    FormCard *m_card;
     QLabel *m_footer;
-    QList<QWidget *> m_rows;
 };
-
-// The red line in which a tab or sheet tells what went wrong; shows data, so
-// plain text.
-QLabel *makeSettingsErrorLine(QWidget *parent, const char *objectName);
 
 class SettingsForm : public QScrollArea
 {
     Q_OBJECT
 public:
     explicit SettingsForm(QWidget *parent = nullptr);
-
-    // Sections stand in the order added, above a flexible space.
-    void addSection(SettingsSection *section);
-    // Any widget in the flow of sections (a group of sections rebuilt as one).
+    FormSection *addSection(const QString &header = {}, const QString &footer = {});
+    void addSection(FormSection *section);
+    // Anything else in the column, such as a note in place of sections.
     void addWidget(QWidget *widget);
 
 private:
-    QVBoxLayout *m_layout;
+    QVBoxLayout *m_column;
 };
+
+// The value of a labelled row: plain text in the secondary tone.
+QLabel *makeValueLabel(const QString &text = {}, QWidget *parent = nullptr);
+// The red line in which a tab or sheet tells what went wrong, hidden until
+// it has a text; it shows data, so plain text.
+QLabel *makeSettingsErrorLine(QWidget *parent, const char *objectName);
+// Shows a button's title, or a label's text, in the red of destructive
+// actions and errors, for light and dark alike.
+void setDestructive(QWidget *widget);
 
 } // namespace wenlo

@@ -473,7 +473,7 @@ public:
     QCoro::Task<> loadRunsAndConnections(ServicePointer service);
     QCoro::Task<QList<RoutineRun>> loadRunsOfRoutine(QUuid routineID);
     // The server's answer replaces serverRuns; the key is not kept here.
-    QCoro::Task<> setProviderKey(AIProvider provider, QString key, QString model, bool use);
+    QCoro::Task<> setProviderKey(AIProvider provider, QString key, std::optional<QString> model, bool use);
     QCoro::Task<> removeProviderKey(AIProvider provider);
     // Starts the loads of everything the Today view shows; returns at once.
     void refreshToday();

@@ -70,7 +70,7 @@ QCoro::Task<QList<RoutineRun>> AppModel::loadRunsOfRoutine(QUuid routineID)
 
 // --- AI provider keys for runs on the server ---
 
-QCoro::Task<> AppModel::setProviderKey(AIProvider provider, QString key, QString model, bool use)
+QCoro::Task<> AppModel::setProviderKey(AIProvider provider, QString key, std::optional<QString> model, bool use)
 {
     const ServicePointer service = requireService();
     const StateGuard guard = stateGuard();

@@ -80,7 +80,7 @@ public:
     QCoro::Task<RoutineRun> finishRoutineRun(QUuid runID, bool failed, QString summary, QString error) override;
     QCoro::Task<RoutineRun> runRoutine(QUuid routineID) override;
     QCoro::Task<ServerRuns> workspaceAI() override;
-    QCoro::Task<ServerRuns> setProviderKey(AIProvider provider, QString key, QString model, bool use) override;
+    QCoro::Task<ServerRuns> setProviderKey(AIProvider provider, QString key, std::optional<QString> model, bool use) override;
     QCoro::Task<ServerRuns> removeProviderKey(AIProvider provider) override;
     QCoro::Task<ServerRuns> setServerRuns(bool allowed) override;
 

@@ -46,12 +46,13 @@ QCoro::Task<ServerRuns> LiveCanonService::workspaceAI()
     co_return makeServerRuns(expectSuccess(output));
 }
 
-QCoro::Task<ServerRuns> LiveCanonService::setProviderKey(AIProvider provider, QString key, QString model, bool use)
+QCoro::Task<ServerRuns> LiveCanonService::setProviderKey(AIProvider provider, QString key, std::optional<QString> model, bool use)
 {
     const auto client = m_client;
     Operations::SetProviderAIKey::JsonPayload body;
     // No key text changes only the model or the key in use: an empty
-    // "api_key" would ask the server to store an empty key.
+    // "api_key" would ask the server to store an empty key. The model goes
+    // only when given: an empty one resets the key's model to the default.
     body.apiKey = unlessEmpty(key);
     body.model = std::move(model);
     body.use = use;

@@ -135,10 +135,9 @@ QCoro::Task<ServerRuns> SampleCanonService::workspaceAI()
     co_return withState([](sample::State &s) { return s.serverRuns; });
 }
 
-// The interface carries the key and the model as plain texts. An empty key
-// is no key (a provider's key is never empty); a null model keeps the model
-// stored, an empty one asks for the provider's default.
-QCoro::Task<ServerRuns> SampleCanonService::setProviderKey(AIProvider provider, QString key, QString model, bool use)
+// An empty key is no key (a provider's key is never empty); no model keeps
+// the model stored, an empty one asks for the provider's default.
+QCoro::Task<ServerRuns> SampleCanonService::setProviderKey(AIProvider provider, QString key, std::optional<QString> model, bool use)
 {
     checkKey();
     const bool keyGiven = !key.isEmpty();
@@ -159,8 +158,8 @@ QCoro::Task<ServerRuns> SampleCanonService::setProviderKey(AIProvider provider, 
             stored->keyHint = hint;
         }
 
-        if (!model.isNull())
-            stored->model = model.isEmpty() ? aiProviderDefaultModel(provider) : model;
+        if (model)
+            stored->model = model->isEmpty() ? aiProviderDefaultModel(provider) : *model;
 
         const bool anyInUse = std::any_of(keys.cbegin(), keys.cend(), [](const AIKey &k) { return k.inUse; });
         if (use || !anyInUse)

@@ -226,7 +226,7 @@ private Q_SLOTS:
         ShownActivity shown(f.environment());
         QTRY_VERIFY(!shown.view.isLoading());
         QVERIFY(!shown.person()->isVisible());
-        const auto *filters = shown.view.findChild<SettingsSection *>(QStringLiteral("activityFilters"));
+        const auto *filters = shown.view.findChild<FormSection *>(QStringLiteral("activityFilters"));
         QCOMPARE(filters->footerLabel()->text(), QStringLiteral("What you've done in Wenlo. Your private things stay yours."));
     }
 

@@ -120,7 +120,7 @@ public:
     WENLO_FORWARD(RoutineRun, finishRoutineRun, (QUuid runID, bool failed, QString summary, QString error), (std::move(runID), std::move(failed), std::move(summary), std::move(error)))
     WENLO_FORWARD(RoutineRun, runRoutine, (QUuid routineID), (std::move(routineID)))
     WENLO_FORWARD(ServerRuns, workspaceAI, (), ())
-    WENLO_FORWARD(ServerRuns, setProviderKey, (AIProvider provider, QString key, QString model, bool use), (std::move(provider), std::move(key), std::move(model), std::move(use)))
+    WENLO_FORWARD(ServerRuns, setProviderKey, (AIProvider provider, QString key, std::optional<QString> model, bool use), (std::move(provider), std::move(key), std::move(model), std::move(use)))
     WENLO_FORWARD(ServerRuns, removeProviderKey, (AIProvider provider), (std::move(provider)))
     WENLO_FORWARD(ServerRuns, setServerRuns, (bool allowed), (std::move(allowed)))
     WENLO_FORWARD(Entity, changeEntityType, (QUuid entityID, QString typeKey), (std::move(entityID), std::move(typeKey)))

@@ -647,26 +647,54 @@ private Q_SLOTS:
         QCOMPARE(settings, expected);
     }
 
+    // The key and the model go only when given; "use" always goes.
+    void providerKeyRequest_data()
+    {
+        QTest::addColumn<int>("provider");
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<std::optional<QString>>("model");
+        QTest::addColumn<bool>("use");
+        QTest::addColumn<QByteArray>("target");
+        QTest::addColumn<QJsonObject>("body");
+        const QString secret = u"sk-or-v1-0123456789abcdef"_qs;
+        QTest::newRow("a key without a model keeps the stored model")
+            << int(AIProvider::openrouter) << secret << std::optional<QString>() << true
+            << QByteArray("/v1/workspace/ai/keys/openrouter")
+            << QJsonObject {{u"api_key"_qs, secret}, {u"use"_qs, true}};
+        QTest::newRow("the model alone")
+            << int(AIProvider::openai) << QString() << std::optional(u"gpt-5"_qs) << false
+            << QByteArray("/v1/workspace/ai/keys/openai") << QJsonObject {{u"model"_qs, u"gpt-5"_qs}, {u"use"_qs, false}};
+        QTest::newRow("an empty model asks for the default")
+            << int(AIProvider::openai) << QString() << std::optional(QString()) << false
+            << QByteArray("/v1/workspace/ai/keys/openai") << QJsonObject {{u"model"_qs, u""_qs}, {u"use"_qs, false}};
+        QTest::newRow("only the key in use")
+            << int(AIProvider::anthropic) << QString() << std::optional<QString>() << true
+            << QByteArray("/v1/workspace/ai/keys/anthropic") << QJsonObject {{u"use"_qs, true}};
+    }
+
+    void providerKeyRequest()
+    {
+        QFETCH(int, provider);
+        QFETCH(QString, key);
+        QFETCH(std::optional<QString>, model);
+        QFETCH(bool, use);
+        QFETCH(QByteArray, target);
+        QFETCH(QJsonObject, body);
+        LiveFixture live;
+        live.server.answer(ok(wireAI(QJsonArray {})));
+        TASK_AWAIT(stored, live.service.setProviderKey(AIProvider(provider), key, model, use));
+        QCOMPARE(live.last().method, QByteArray("PUT"));
+        QCOMPARE(live.last().target, target);
+        QCOMPARE(bodyOf(live.last()), body);
+        QCOMPARE(stored, (ServerRuns {true, u"…7f3a"_qs, true, {}}));
+    }
+
     void changeServerRunSettings()
     {
         LiveFixture live;
         const QString secret = u"sk-or-v1-0123456789abcdef"_qs;
-        live.server.answer(ok(wireAI(QJsonArray {})));
-        TASK_AWAIT(stored, live.service.setProviderKey(AIProvider::openrouter, secret, {}, true));
-        QCOMPARE(live.last().method, QByteArray("PUT"));
-        QCOMPARE(live.last().target, QByteArray("/v1/workspace/ai/keys/openrouter"));
-        QCOMPARE(bodyOf(live.last()),
-                 (QJsonObject {{u"api_key"_qs, secret}, {u"model"_qs, u""_qs}, {u"use"_qs, true}}));
-        QCOMPARE(stored, (ServerRuns {true, u"…7f3a"_qs, true, {}}));
-
-        // Without key text only the model and the key in use change.
-        live.server.answer(ok(wireAI(QJsonArray {})));
-        TASK_AWAIT(changed, live.service.setProviderKey(AIProvider::openai, {}, u"gpt-5"_qs, false));
-        QCOMPARE(live.last().target, QByteArray("/v1/workspace/ai/keys/openai"));
-        QCOMPARE(bodyOf(live.last()), (QJsonObject {{u"model"_qs, u"gpt-5"_qs}, {u"use"_qs, false}}));
-
         live.server.answer(problem(422, u"validation_failed"_qs));
-        const auto refused = outcomeOf(live.service.setProviderKey(AIProvider::anthropic, secret, {}, true));
+        const auto refused = outcomeOf(live.service.setProviderKey(AIProvider::anthropic, secret, std::nullopt, true));
         QVERIFY(refused.error);
         QCOMPARE(*refused.error, WenloError::invalid({}));
         QVERIFY(!refused.error->message().contains(secret));
