@@ -160,7 +160,7 @@ QString APIKeySection::footerText() const
         if (const std::optional<QString> privacy = aiProviderPrivacyNote(inUse->provider))
             note = QLatin1Char(' ') + *privacy;
     }
-    return AppText::tr("For now, routines run whenever they're due, even when no Mac is open, only with an API key: "
+    return AppText::tr("For now, routines run whenever they're due, even when no computer is open, only with an API key: "
                        "Wenlo's server runs them with it. Your routines act as you and can read your own email and "
                        "Drive, so they use the key only if you turn it on, and your mail is then processed under "
                        "%1.%2 Usage is billed to that account.")

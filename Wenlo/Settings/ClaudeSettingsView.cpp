@@ -33,7 +33,7 @@ ClaudeSettingsView::ClaudeSettingsView(Environment environment, QWidget *parent)
 
     // The product's name, as it stands.
     FormSection *claude = form->addSection(QStringLiteral("Claude Code"),
-        AppText::tr("Your own Claude Code on this Mac: conversations, and routines while Wenlo is open."));
+        AppText::tr("Your own Claude Code on this computer: conversations, and routines while Wenlo is open."));
     claude->setObjectName(QStringLiteral("claudeSection"));
     m_status = makeValueLabel();
     m_status->setObjectName(QStringLiteral("claudeStatus"));

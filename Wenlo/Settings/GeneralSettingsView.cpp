@@ -106,7 +106,7 @@ GeneralSettingsView::GeneralSettingsView(Environment environment, QWidget *paren
     m_role = addValueRow(m_you, AppText::tr("Role"), "userRole");
     m_canSee = addValueRow(m_you, AppText::tr("Can see"), "canSee");
 
-    m_signOut = form->addSection({}, AppText::tr("Signs this Mac out of Wenlo and removes its key from the Keychain."));
+    m_signOut = form->addSection({}, AppText::tr("Signs this computer out of Wenlo and removes its key from the keyring."));
     m_signOutButton = new QPushButton(AppText::tr("Sign out"), this);
     m_signOutButton->setObjectName(QStringLiteral("signOutButton"));
     setDestructive(m_signOutButton);

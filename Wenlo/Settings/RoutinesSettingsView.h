@@ -13,6 +13,8 @@ class QLabel;
 
 namespace wenlo {
 
+class FormSection;
+
 class RoutinesSettingsView : public QWidget
 {
     Q_OBJECT
@@ -37,7 +39,7 @@ private:
     QWidget *m_statusRow;
     QLabel *m_statusTitle;
     QLabel *m_statusValue;
-    QLabel *m_footer;
+    FormSection *m_section;
 };
 
 } // namespace wenlo

@@ -76,8 +76,8 @@
         <translation>Alt, også det bare administratorer og eiere ser</translation>
     </message>
     <message>
-        <source>For now, routines run whenever they're due, even when no Mac is open, only with an API key: Wenlo's server runs them with it. Your routines act as you and can read your own email and Drive, so they use the key only if you turn it on, and your mail is then processed under %1.%2 Usage is billed to that account.</source>
-        <translation>Foreløpig kjører rutiner når de skal, også når ingen Mac er åpen, bare med en API-nøkkel: Wenlos server kjører dem med den. Rutinene dine handler som deg og kan lese din egen e-post og Drive, så de bruker nøkkelen bare hvis du slår den på, og e-posten din behandles da under %1.%2 Bruken faktureres den kontoen.</translation>
+        <source>For now, routines run whenever they're due, even when no computer is open, only with an API key: Wenlo's server runs them with it. Your routines act as you and can read your own email and Drive, so they use the key only if you turn it on, and your mail is then processed under %1.%2 Usage is billed to that account.</source>
+        <translation>Foreløpig kjører rutiner når de skal, også når ingen datamaskin er åpen, bare med en API-nøkkel: Wenlos server kjører dem med den. Rutinene dine handler som deg og kan lese din egen e-post og Drive, så de bruker nøkkelen bare hvis du slår den på, og e-posten din behandles da under %1.%2 Bruken faktureres den kontoen.</translation>
     </message>
     <message>
         <source>In use</source>
@@ -132,8 +132,8 @@
         <translation>Logg ut</translation>
     </message>
     <message>
-        <source>Signs this Mac out of Wenlo and removes its key from the Keychain.</source>
-        <translation>Logger denne Mac-en ut av Wenlo og fjerner nøkkelen fra nøkkelringen.</translation>
+        <source>Signs this computer out of Wenlo and removes its key from the keyring.</source>
+        <translation>Logger denne datamaskinen ut av Wenlo og fjerner nøkkelen fra nøkkelringen.</translation>
     </message>
     <message>
         <source>Status</source>
@@ -168,8 +168,8 @@
         <translation>KI-verktøyene dine</translation>
     </message>
     <message>
-        <source>Your own Claude Code on this Mac: conversations, and routines while Wenlo is open.</source>
-        <translation>Din egen Claude Code på denne Mac-en: samtaler, og rutiner mens Wenlo er åpen.</translation>
+        <source>Your own Claude Code on this computer: conversations, and routines while Wenlo is open.</source>
+        <translation>Din egen Claude Code på denne datamaskinen: samtaler, og rutiner mens Wenlo er åpen.</translation>
     </message>
     <message>
         <source>the company's %1 account</source>

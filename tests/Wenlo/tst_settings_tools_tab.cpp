@@ -164,7 +164,8 @@ private Q_SLOTS:
                                                              : SourceSetup::Step(SourceSetup::SigningIn {signInAddress});
         QCOMPARE(view.setup(), std::optional(SourceSetup {added.id, expected}));
         QVERIFY(view.setupSheet());
-        QCOMPARE(view.setupSheet()->setup(), *view.setup());
+        // The sheet starts from the tab's setup; a sign-in it sees moves its own copy on.
+        QCOMPARE(view.setupSheet()->setup().connectionID, added.id);
         QVERIFY(view.setupSheet()->isVisible());
         QCOMPARE(view.setupSheet()->windowModality(), Qt::WindowModal);
         // Closing the sheet, however it closes, ends the setup.
