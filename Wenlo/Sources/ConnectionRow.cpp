@@ -5,6 +5,7 @@
 #include "Common/EmptyStates.h"
 #include "Common/Spinner.h"
 #include "Common/Symbols.h"
+#include "Entries/FieldValueView.h"
 #include "Platform/LinkOpener.h"
 #include "Sources/SourcesText.h"
 #include "Sources/ToolIcon.h"
@@ -85,8 +86,11 @@ ConnectionRow::ConnectionRow(Environment environment, Connection connection, QWi
     setAccentForeground(m_notice);
     lines->addWidget(m_notice);
 
-    auto *detail = new QHBoxLayout;
-    detail->setSpacing(6);
+    // Who sees it, what it syncs and who added it wrap onto a second line
+    // rather than cutting the names short.
+    auto *detailLine = new QWidget;
+    auto *detail = new FlowLayout(6, Qt::AlignLeft | Qt::AlignVCenter, detailLine);
+    detail->setContentsMargins(0, 0, 0, 0);
     const QFont caption = brandFont(TextStyle::caption);
     for (QWidget *part : std::initializer_list<QWidget *> {m_visibility, m_folderDot, m_folders, m_addedDot, m_addedBy})
         part->setFont(caption);
@@ -102,8 +106,7 @@ ConnectionRow::ConnectionRow(Environment environment, Connection connection, QWi
     detail->addWidget(m_folders);
     detail->addWidget(m_addedDot);
     detail->addWidget(m_addedBy);
-    detail->addStretch(1);
-    lines->addLayout(detail);
+    lines->addWidget(detailLine);
     row->addLayout(lines, 1);
     row->addSpacing(8);
 
