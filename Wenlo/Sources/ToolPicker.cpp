@@ -65,6 +65,8 @@ ToolChoice::ToolChoice(const Connector &connector, bool isConnected, QWidget *pa
     m_summary->setTextFormat(Qt::PlainText);
     m_summary->setFont(brandFont(TextStyle::caption));
     setForeground(m_summary, Foreground::secondary);
+    // The summary is cut to the row's width; it never widens the list.
+    m_summary->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     m_summary->setFullText(connector.isPersonal ? AppText::tr("Only you see it · %1").arg(connector.summary)
                                                 : connector.summary);
     lines->addWidget(m_summary);
