@@ -337,6 +337,13 @@ void ActionRow::changeEvent(QEvent *event)
     QAbstractButton::changeEvent(event);
 }
 
+void CardView::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    paintCard(painter, QRectF(rect()), m_radius, palette());
+}
+
 // MARK: ActionList
 
 ActionList::ActionList(QWidget *parent) : QWidget(parent), m_layout(new QVBoxLayout(this))

@@ -62,6 +62,24 @@ public:
 // A horizontal hairline between parts of a window, drawn in `role`.
 QFrame *makeDivider(QWidget *parent, QPalette::ColorRole role = QPalette::Mid);
 
+// A plain container with the card look: the card fill, a 1-pixel border,
+// corners of `radius`.
+class CardView : public QWidget
+{
+public:
+    explicit CardView(qreal radius, QWidget *parent = nullptr)
+        : QWidget(parent)
+        , m_radius(radius)
+    {
+    }
+
+protected:
+    void paintEvent(QPaintEvent *) override;
+
+private:
+    qreal m_radius;
+};
+
 // A toolbar button with its title beside its symbol.
 QToolButton *makeLabeledToolbarButton(const QString &title, const QString &symbol, QWidget *parent = nullptr);
 

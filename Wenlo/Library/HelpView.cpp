@@ -151,20 +151,6 @@ QWidget *row(QWidget *parent, std::initializer_list<QWidget *> items, bool stret
 }
 
 // The rounded panel behind an address or command.
-class CommandPanel : public QWidget
-{
-public:
-    using QWidget::QWidget;
-
-protected:
-    void paintEvent(QPaintEvent *) override
-    {
-        QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
-        paintCard(painter, QRectF(rect()), 8, palette());
-    }
-};
-
 } // namespace
 
 // MARK: HelpView
@@ -509,7 +495,7 @@ QWidget *HelpView::step(int number, const QString &title, QWidget *content)
 
 QWidget *HelpView::commandBlock(const QString &text)
 {
-    auto *panel = new CommandPanel;
+    auto *panel = new CardView(8);
     panel->setObjectName(QStringLiteral("commandBlock"));
     auto *layout = new QVBoxLayout(panel);
     layout->setContentsMargins(12, 12, 12, 12);

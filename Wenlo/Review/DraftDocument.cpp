@@ -2,6 +2,7 @@
 
 #include "Common/AppText.h"
 #include "Common/Brand.h"
+#include "Common/BrandViews.h"
 #include "Common/Symbols.h"
 #include "Conversation/Cards.h"
 #include "Entries/DocumentField.h"
@@ -42,24 +43,6 @@ std::optional<FieldValue> valueOf(const FieldValues &fields, const QString &key)
     const auto found = fields.constFind(key);
     return found != fields.cend() ? std::optional(*found) : std::nullopt;
 }
-
-// The card look behind a section.
-class Card : public QWidget
-{
-public:
-    Card(qreal radius, QWidget *parent) : QWidget(parent), m_radius(radius) {}
-
-protected:
-    void paintEvent(QPaintEvent *) override
-    {
-        QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
-        paintCard(painter, QRectF(rect()), m_radius, palette());
-    }
-
-private:
-    qreal m_radius;
-};
 
 // The editing banner: the accent at 0.05, a 1-point edge at 0.2.
 class AccentPanel : public QWidget
@@ -506,7 +489,7 @@ QWidget *DraftDocument::makeBanner()
 
 QWidget *DraftDocument::makeRationale(const QString &rationale)
 {
-    auto *card = new Card(10, m_column);
+    auto *card = new CardView(10, m_column);
     card->setObjectName(QStringLiteral("rationaleCard"));
     auto *column = new QVBoxLayout(card);
     column->setContentsMargins(12, 12, 12, 12);

@@ -29,21 +29,6 @@ namespace {
 
 constexpr std::chrono::milliseconds reloadInterval {5'000};
 
-// The grouped form's section: rows on a card.
-class FormCard : public QWidget
-{
-public:
-    using QWidget::QWidget;
-
-protected:
-    void paintEvent(QPaintEvent *) override
-    {
-        QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
-        paintCard(painter, QRectF(rect()), 10, palette());
-    }
-};
-
 // The popup that holds the tool picker: closed by a click outside it or by
 // Escape, and then gone.
 class PickerPopup : public QFrame
@@ -86,7 +71,7 @@ SourcesSettingsView::SourcesSettingsView(Environment environment, QWidget *paren
     : QWidget(parent)
     , m_env(std::move(environment))
     , m_reload(new QTimer(this))
-    , m_card(new FormCard)
+    , m_card(new CardView(10))
     , m_cardLayout(new QVBoxLayout(m_card))
     , m_intro(new QLabel(AppText::tr("Connect where your company's knowledge already lives. Wenlo keeps it in sync and "
                                      "drafts what's new for you to review.")))

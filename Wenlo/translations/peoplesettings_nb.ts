@@ -105,10 +105,6 @@
         <translation>Tilbakekall …</translation>
     </message>
     <message>
-        <source>Role</source>
-        <translation>Rolle</translation>
-    </message>
-    <message>
         <source>Show</source>
         <translation>Vis</translation>
     </message>

@@ -144,10 +144,6 @@
         <translation>Sett synkroniseringen på pause</translation>
     </message>
     <message>
-        <source>Disconnect…</source>
-        <translation>Koble fra …</translation>
-    </message>
-    <message>
         <source>Sync everything from %1?</source>
         <translation>Synkronisere alt fra %1?</translation>
     </message>
@@ -170,14 +166,6 @@
     <message>
         <source>Wenlo forgets the documents it synced from it. Entries already in Knowledge stay.</source>
         <translation>Wenlo glemmer dokumentene den har synkronisert derfra. Oppføringer som allerede er i Kunnskap, blir værende.</translation>
-    </message>
-    <message>
-        <source>Disconnect %1?</source>
-        <translation>Koble fra %1?</translation>
-    </message>
-    <message>
-        <source>Disconnect</source>
-        <translation>Koble fra</translation>
     </message>
     <message>
         <source>Couldn't load documents</source>

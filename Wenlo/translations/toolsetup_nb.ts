@@ -24,30 +24,6 @@
         <translation>Godkjenn Wenlos tilgang til selskapet ditt i Fiken. Wenlo bare leser; den endrer aldri noe.</translation>
     </message>
     <message>
-        <source>Choose company…</source>
-        <translation>Velg selskap …</translation>
-    </message>
-    <message>
-        <source>Choose folders to sync</source>
-        <translation>Velg mapper som skal synkroniseres</translation>
-    </message>
-    <message>
-        <source>Choose labels to sync</source>
-        <translation>Velg etiketter som skal synkroniseres</translation>
-    </message>
-    <message>
-        <source>Choose shop…</source>
-        <translation>Velg butikk …</translation>
-    </message>
-    <message>
-        <source>Choose the company to sync</source>
-        <translation>Velg selskapet som skal synkroniseres</translation>
-    </message>
-    <message>
-        <source>Choose the shop to sync</source>
-        <translation>Velg butikken som skal synkroniseres</translation>
-    </message>
-    <message>
         <source>Client ID</source>
         <translation>Klient-ID</translation>
     </message>
