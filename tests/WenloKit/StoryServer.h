@@ -365,7 +365,8 @@ private:
             // The rest of the workspace holds nothing.
             static const QStringList empty {u"actions"_qs,     u"routine-runs"_qs, u"conversations"_qs,
                                             u"open-questions"_qs, u"members"_qs,   u"object-types"_qs,
-                                            u"object-counts"_qs, u"graph-proposals"_qs};
+                                            u"object-counts"_qs, u"graph-proposals"_qs, u"invites"_qs,
+                                            u"api-keys"_qs};
             if (empty.contains(head))
                 return ok(itemsJson({}));
             if (head == u"coverage")
@@ -455,6 +456,7 @@ private:
                                           {u"has_credentials"_qs, false},
                                           {u"syncing"_qs, false},
                                           {u"documents"_qs, 0},
+                                          {u"next_sync_at"_qs, now},
                                           {u"created_by"_qs, wireUUID(m_userID)},
                                           {u"created_at"_qs, now},
                                           {u"updated_at"_qs, now},
