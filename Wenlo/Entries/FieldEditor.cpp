@@ -13,6 +13,7 @@
 #include <QScrollBar>
 #include <QStyleOptionFrame>
 #include <QTextBlock>
+#include <QTextLayout>
 #include <QDateEdit>
 #include <QEvent>
 #include <QFontDatabase>
@@ -56,10 +57,29 @@ QSize ProseEditor::sizeHint() const
 
 void ProseEditor::fitHeight()
 {
-    // The plain text layout counts its height in lines.
-    const qreal lines = document()->documentLayout()->documentSize().height();
-    const int text = int(std::ceil(lines * fontMetrics().lineSpacing() + 2 * document()->documentMargin()));
-    setFixedHeight(std::clamp(text + 12, 72, 240));
+    constexpr int least = 72;
+    constexpr int most = 240;
+    // The plain text layout lays out only what it shows, so a long line not
+    // yet wrapped at this width counts as one: wrap every block here, until
+    // the editor is as high as it gets.
+    const qreal margin = document()->documentMargin();
+    const qreal width = std::max<qreal>(1, viewport()->width() - 2 * margin);
+    const int fixedPart = int(std::ceil(2 * margin)) + 12;
+    QTextOption option = document()->defaultTextOption();
+    option.setWrapMode(wordWrapMode());
+    qreal text = 0;
+    for (QTextBlock block = document()->begin(); block.isValid() && text + fixedPart < most; block = block.next()) {
+        QTextLayout layout(block.text(), font());
+        layout.setTextOption(option);
+        layout.beginLayout();
+        for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+            line.setLineWidth(width);
+            text += line.height();
+        }
+        layout.endLayout();
+    }
+    // A pixel to spare: a page the lines fill exactly still scrolls by one.
+    setFixedHeight(std::clamp(int(std::ceil(text)) + fixedPart + 1, least, most));
 }
 
 bool ProseEditor::event(QEvent *event)

@@ -483,6 +483,18 @@ private Q_SLOTS:
         QCOMPARE(prose.font().family(), textFamily());
     }
 
+    void proseEditorShowsEveryWrappedLine()
+    {
+        // One block that wraps over several lines: all of it shows, unscrolled.
+        ProseEditor prose;
+        prose.resize(300, prose.height());
+        prose.show();
+        prose.setPlainText(u"{\"field\":\"due_at\",\"op\":\"lt\",\"value\":\"today\"}, "_s.repeated(6));
+        QTRY_VERIFY(prose.height() > 72);
+        QVERIFY(prose.height() < 240);
+        QCOMPARE(prose.verticalScrollBar()->maximum(), 0);
+    }
+
     void readOnlyWhileSaving_data()
     {
         QTest::addColumn<FieldKind>("kind");
