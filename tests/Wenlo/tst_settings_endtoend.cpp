@@ -4,8 +4,8 @@
 // revoked, a company AI key set, background routines turned on, a schedule,
 // an event and a condition trigger edited in words and as JSON, two tools
 // connected (one through the browser sign-in, one with a token), each with
-// what it syncs chosen, a tool's documents opened, and the activity log read
-// across its pages.
+// what it syncs chosen, a tool's documents opened, the activity log read
+// across its pages, and signing out, after which only General is left.
 
 #include "EntrySeed.h"
 #include "FakeClaude.h"
@@ -501,6 +501,19 @@ private Q_SLOTS:
                 && stored->asCondition()->filters[1].value == u"Acme";
         };
         QTRY_VERIFY(bothFilters());
+
+        // Signing out from General leaves only General. Closing the window
+        // let it go; the menu command makes it again.
+        openSettings->trigger();
+        QTRY_VERIFY(application->settingsView() && application->settingsView()->isVisible());
+        settings = application->settingsView();
+        settingsWindow = settings->window();
+        tabs = settings->tabs();
+        QWidget *general = showTab(SettingsTab::general);
+        QVERIFY(general);
+        QTest::mouseClick(button(general, u"signOutButton"_s), Qt::LeftButton);
+        QTRY_COMPARE(settings->shownTabs(), QList<SettingsTab> {SettingsTab::general});
+        screenshot(*settingsWindow, u"settings-endtoend-signed-out"_s);
     }
 
 private:
