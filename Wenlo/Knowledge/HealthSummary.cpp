@@ -6,6 +6,7 @@
 #include "WenloKit/AppModel/AppModel.h"
 #include "WenloKit/Guidance/Onboarding.h"
 
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLocale>
@@ -72,9 +73,7 @@ HealthSummary::HealthSummary(Environment environment, QWidget *parent)
     m_bar->setRange(0, 1000);
     m_bar->setTextVisible(false);
     m_bar->setFixedHeight(6);
-    QPalette tint = m_bar->palette();
-    tint.setColor(QPalette::Highlight, brandColor(BrandColor::accent, palette()));
-    m_bar->setPalette(tint);
+    tintBar();
     layout->addWidget(m_bar);
 
     m_totals = new QHBoxLayout;
@@ -161,6 +160,21 @@ void HealthSummary::refresh()
     m_questions->setText(questionsText());
     if (m_indicator)
         m_indicator->setVisible(m_env.app->isAdminOrOwner());
+}
+
+void HealthSummary::tintBar()
+{
+    QPalette tint = m_bar->palette();
+    tint.setColor(QPalette::Highlight, brandColor(BrandColor::accent, palette()));
+    m_bar->setPalette(tint);
+}
+
+void HealthSummary::changeEvent(QEvent *event)
+{
+    QWidget::changeEvent(event);
+    // The accent follows a switch between light and dark.
+    if (event->type() == QEvent::PaletteChange)
+        tintBar();
 }
 
 } // namespace wenlo

@@ -39,7 +39,11 @@ public:
     QString staleToolTip() const;
     QString questionsText() const;
 
+protected:
+    void changeEvent(QEvent *event) override;
+
 private:
+    void tintBar();
     void refresh();
 
     Environment m_env;
