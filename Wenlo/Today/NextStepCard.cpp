@@ -94,8 +94,6 @@ void InitiativeFacts::addRow(const QString &symbol, const QString &text)
     label->setObjectName(QStringLiteral("initiativeFact"));
     setForeground(label, Foreground::secondary);
     label->setText(text);
-    // At most two lines.
-    label->setMaximumHeight(2 * label->fontMetrics().lineSpacing() + 2);
     row->addWidget(icon, 0, Qt::AlignTop);
     row->addWidget(label, 1);
     m_layout->addLayout(row);

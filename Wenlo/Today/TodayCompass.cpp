@@ -81,7 +81,9 @@ DirectionLine::DirectionLine(AppModel &app, Compass::Direction direction, std::o
         setForeground(missionLine, Foreground::secondary);
         lines->addWidget(missionLine);
     }
-    row->addWidget(column, 1, Qt::AlignTop | Qt::AlignLeft);
+    // As wide as the page allows up to 720, at the leading edge.
+    row->addWidget(column, 1, Qt::AlignTop);
+    row->addStretch(0);
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Minimum);
     connect(this, &QAbstractButton::clicked, this, &DirectionLine::open);
 }

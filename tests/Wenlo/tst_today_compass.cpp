@@ -71,6 +71,8 @@ struct CompassFixture : EntryPageFixture {
         host->resize(width, 560);
         host->show();
         QTRY_VERIFY(compass->isLoaded());
+        // The new rows' layout settles.
+        QTest::qWait(20);
     }
     QString text(const char *name) const
     {
@@ -362,6 +364,33 @@ private Q_SLOTS:
         QVERIFY(facts);
         QCOMPARE(facts->rows(), rows);
         QCOMPARE(facts->isVisible(), !rows.isEmpty());
+    }
+
+    void nextStepScreenshots()
+    {
+        CardFixture f;
+        f.allowClaude();
+        const Entity late = initiative(u"Move the warehouse to Drammen before the spring season starts"_s,
+                                       {{u"serves"_s, FieldValue::text(u"Deliver within two days anywhere in Norway"_s)},
+                                        {u"metric"_s, FieldValue::text(u"Delivery time"_s)},
+                                        {u"target"_s, FieldValue::text(u"2 days"_s)},
+                                        {u"due"_s, FieldValue::text(isoDay(-12))}});
+        NextStepCard &card = f.make(Compass::Step::catchUp(late));
+        for (const int width : {760, 520}) {
+            for (const auto appearance : {Appearance::light, Appearance::dark}) {
+                applyAppearance(appearance);
+                screenshot(card, u"today-next-step-behind-%1%2"_s.arg(width).arg(
+                                     appearance == Appearance::dark ? u"-dark"_s : QString()),
+                           {width, 340});
+            }
+        }
+        card.setStep(Compass::Step::setDirection(item(u"vision"_s, ChecklistItem::State::notStarted)));
+        for (const auto appearance : {Appearance::light, Appearance::dark}) {
+            applyAppearance(appearance);
+            screenshot(card, u"today-next-step-direction%1"_s.arg(appearance == Appearance::dark ? u"-dark"_s : QString()),
+                       {520, 300});
+        }
+        applyAppearance(Appearance::light);
     }
 
     void startButtonByRole_data()
