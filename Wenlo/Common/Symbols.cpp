@@ -128,6 +128,9 @@ const QHash<QString, QString> &symbolTable()
         {QStringLiteral("storefront"), QStringLiteral("store")},
         // The activity bar's routines that wait.
         {QStringLiteral("pause.circle"), QStringLiteral("circle-pause")},
+        // What an initiative serves and when it is due.
+        {QStringLiteral("arrow.up.forward"), QStringLiteral("arrow-up-right")},
+        {QStringLiteral("calendar"), QStringLiteral("calendar")},
         // Routine runs and their trigger.
         {QStringLiteral("clock"), QStringLiteral("clock")},
         {QStringLiteral("play"), QStringLiteral("play")},
