@@ -101,7 +101,10 @@ FactRow::FactRow(const KnowledgeMap::Fact &fact, QWidget *parent) : QAbstractBut
     setObjectName(QStringLiteral("fact.") + fact.id());
     setAccessibleName(fact.label);
     setCursor(Qt::PointingHandCursor);
-    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
+    // As tall as its pieces, never stretched by a taller page.
+    QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    policy.setHeightForWidth(true);
+    setSizePolicy(policy);
     auto *layout = new QHBoxLayout(this);
     layout->setContentsMargins(12, 10, 12, 10);
     layout->setSpacing(16);
@@ -110,8 +113,13 @@ FactRow::FactRow(const KnowledgeMap::Fact &fact, QWidget *parent) : QAbstractBut
     statement->setObjectName(QStringLiteral("factText"));
     statement->setFont(brandFont(TextStyle::body));
     statement->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    statement->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-    layout->addWidget(statement, 1, Qt::AlignTop);
+    // Its width comes from the row; its height from the lines it wraps to.
+    QSizePolicy fill(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    fill.setHeightForWidth(true);
+    statement->setSizePolicy(fill);
+    // Never taller than its two lines, whatever width a layout tries first.
+    statement->setMaximumHeight(2 * statement->fontMetrics().lineSpacing() + 4);
+    layout->addWidget(statement, 1);
     auto *chevron = new QLabel(this);
     chevron->setObjectName(QStringLiteral("factChevron"));
     setToneSymbol(chevron, QStringLiteral("chevron.right"), textStyleSize(TextStyle::caption), Foreground::tertiary);

@@ -201,6 +201,7 @@ private Q_SLOTS:
         auto *statement = row->findChild<ClampedLabel *>(QStringLiteral("factText"));
         QVERIFY(statement->text().endsWith(QChar(0x2026)));
         QVERIFY(statement->height() <= 2 * statement->fontMetrics().lineSpacing() + 4);
+        QVERIFY(statement->height() > statement->fontMetrics().lineSpacing());
         auto *label = row->findChild<QLabel *>(QStringLiteral("factLabel"));
         QVERIFY(label->text() != longLabel && label->text().endsWith(QChar(0x2026)));
     }
