@@ -65,8 +65,13 @@ void FactSheet::setGroups(Groups groups)
 void FactSheet::rebuild()
 {
     auto *layout = static_cast<QVBoxLayout *>(this->layout());
+    // A row's click can bring new groups: its block goes once the click returns.
     while (QLayoutItem *item = layout->takeAt(0)) {
-        delete item->widget();
+        if (QWidget *block = item->widget()) {
+            block->hide();
+            block->setParent(nullptr);
+            block->deleteLater();
+        }
         delete item;
     }
     for (const auto &[group, facts] : std::as_const(m_groups)) {

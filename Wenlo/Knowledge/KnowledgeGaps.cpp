@@ -51,8 +51,15 @@ void KnowledgeGaps::setGaps(QList<KnowledgeMap::Gap> gaps, QList<Entity> entries
 void KnowledgeGaps::rebuild()
 {
     auto *layout = static_cast<QVBoxLayout *>(this->layout());
-    delete m_list;
-    delete m_toggle;
+    // The toggle rebuilds from its own click: remove the old pieces now and
+    // delete them once that click has returned.
+    for (QWidget *old : {static_cast<QWidget *>(m_list), static_cast<QWidget *>(m_toggle)})
+        if (old) {
+            layout->removeWidget(old);
+            old->hide();
+            old->setParent(nullptr);
+            old->deleteLater();
+        }
     m_toggle = nullptr;
     m_list = new ActionList(this);
     m_list->setObjectName(QStringLiteral("gapList"));

@@ -176,6 +176,21 @@ private Q_SLOTS:
         QCOMPARE(f.app->selectedEntityID(), std::optional(hasEntry ? target : before));
     }
 
+    void factSheetRebuiltByItsOwnClick()
+    {
+        // The page gives new groups as soon as the selection changes, while
+        // the clicked row is still handling its click.
+        LaunchedApp f;
+        FactSheet sheet(f.environment(), {{TypeGroup::market, {fact(QStringLiteral("product"), QStringLiteral("P"), QStringLiteral("T"))}}});
+        connect(f.app.get(), &AppModel::selectionChanged, &sheet, [&] {
+            sheet.setGroups({{TypeGroup::identity, {fact(QStringLiteral("mission"), QStringLiteral("M"), QStringLiteral("T"))}}});
+        });
+        sheet.findChild<FactRow *>(QStringLiteral("fact.product"))->click();
+        settleEvents();
+        QCOMPARE(sheet.findChildren<FactRow *>().size(), 1);
+        QVERIFY(sheet.findChild<FactRow *>(QStringLiteral("fact.mission")));
+    }
+
     void factRowShowsItsChevronOnlyWhileHovered()
     {
         LaunchedApp f;
