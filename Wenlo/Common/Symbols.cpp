@@ -58,6 +58,8 @@ const QHash<QString, QString> &symbolTable()
         {QStringLiteral("shippingbox"), QStringLiteral("package")},
         {QStringLiteral("signpost.right"), QStringLiteral("signpost")},
         {QStringLiteral("person.2"), QStringLiteral("users")},
+        {QStringLiteral("person.2.circle"), QStringLiteral("users")},
+        {QStringLiteral("tablecells"), QStringLiteral("table")},
         {QStringLiteral("person"), QStringLiteral("user")},
         {QStringLiteral("doc.text"), QStringLiteral("file-text")},
         {QStringLiteral("questionmark.circle"), QStringLiteral("circle-help")},
