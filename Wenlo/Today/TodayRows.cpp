@@ -2,6 +2,7 @@
 
 #include "Common/Brand.h"
 #include "Common/EmptyStates.h"
+#include "Common/Symbols.h"
 #include "WenloKit/AppModel/AppModel.h"
 
 #include <QLabel>
@@ -39,12 +40,15 @@ QWidget *itemTextBlock(const QString &title, const QString &detail, int titleLin
     return block;
 }
 
-QLabel *itemSymbol(const QString &symbol, QWidget *parent)
+QLabel *itemSymbol(const QString &symbol, QWidget *parent, const std::optional<QColor> &color)
 {
     auto *label = new QLabel(parent);
     label->setObjectName(QStringLiteral("itemSymbol"));
     label->setProperty("symbol", symbol);
-    setToneSymbol(label, symbol, 14);
+    if (color)
+        label->setPixmap(symbolIcon(symbol, *color).pixmap(14, 14));
+    else
+        setToneSymbol(label, symbol, 14);
     label->setFixedWidth(18);
     label->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
     return label;

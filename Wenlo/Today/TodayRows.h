@@ -5,11 +5,13 @@
 // server however often its button is pressed.
 
 #include <QCoro/QCoroTask>
+#include <QColor>
 #include <QObject>
 #include <QSet>
 #include <QUuid>
 
 #include <functional>
+#include <optional>
 
 class QLabel;
 class QWidget;
@@ -25,8 +27,9 @@ class ClampedLabel;
 QWidget *itemTextBlock(const QString &title, const QString &detail, int titleLines, int detailLines,
                        QWidget *parent);
 
-// A symbol centred in a column 18 pixels wide, at the top of its row.
-QLabel *itemSymbol(const QString &symbol, QWidget *parent);
+// A symbol centred in a column 18 pixels wide, at the top of its row, in
+// the secondary tone or in a fixed colour.
+QLabel *itemSymbol(const QString &symbol, QWidget *parent, const std::optional<QColor> &color = std::nullopt);
 
 // Runs one request per item through AppModel::perform. A second start for an
 // item whose request runs, or whose request succeeded, is ignored: the item
