@@ -75,4 +75,16 @@ inline Entity metricEntry(int n, const QString &title, std::optional<FieldValue>
     return e;
 }
 
+// The screenshot rows of a Today section: light and dark, at the detail
+// column's width in the default window and in the smallest one.
+inline void addScreenshotRows()
+{
+    QTest::addColumn<bool>("dark");
+    QTest::addColumn<int>("width");
+    QTest::newRow("light") << false << 760;
+    QTest::newRow("dark") << true << 760;
+    QTest::newRow("narrow-light") << false << 520;
+    QTest::newRow("narrow-dark") << true << 520;
+}
+
 } // namespace wenlo::test

@@ -186,15 +186,7 @@ private Q_SLOTS:
         QTRY_COMPARE(f.script->count(QStringLiteral("acceptDraft")), 2);
     }
 
-    void screenshots_data()
-    {
-        QTest::addColumn<bool>("dark");
-        QTest::addColumn<int>("width");
-        QTest::newRow("light") << false << 760;
-        QTest::newRow("dark") << true << 760;
-        QTest::newRow("narrow-light") << false << 520;
-        QTest::newRow("narrow-dark") << true << 520;
-    }
+    void screenshots_data() { test::addScreenshotRows(); }
     void screenshots()
     {
         QFETCH(bool, dark);
