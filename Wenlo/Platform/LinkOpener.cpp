@@ -61,10 +61,15 @@ bool LinkOpener::open(const QUrl &url)
     return false;
 }
 
-bool LinkOpener::openWebPage(const QUrl &url)
+bool LinkOpener::isWebPage(const QUrl &url)
 {
     const QString scheme = url.scheme().toLower();
-    if (scheme != u"http" && scheme != u"https") {
+    return classify(url) == Outcome::desktop && (scheme == u"http" || scheme == u"https");
+}
+
+bool LinkOpener::openWebPage(const QUrl &url)
+{
+    if (!isWebPage(url)) {
         qCInfo(linkLog) << "refused a web page with the scheme" << url.scheme();
         Q_EMIT refused(url);
         return false;

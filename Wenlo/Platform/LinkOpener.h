@@ -32,6 +32,8 @@ public:
     // The same for an address that must be a web page (a tool's sign-in,
     // a document in its tool): anything but http and https is refused.
     bool openWebPage(const QUrl &url);
+    // Whether the address is a web page: http or https, with a host.
+    static bool isWebPage(const QUrl &url);
     // Tells the user that something they asked for could not be opened (a
     // terminal that did not start): the same report as a link's.
     void reportFailure(const QString &message);

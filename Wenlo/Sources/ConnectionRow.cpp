@@ -447,7 +447,7 @@ void ConnectionRow::startSignIn()
             co_return;
         const QUrl address = co_await app->restartConnectionSignIn(id);
         // Only a web page is opened, and only then is the sign-in waited for.
-        if (!isWebAddress(address))
+        if (!LinkOpener::isWebPage(address))
             throw WenloError::server(QStringLiteral("invalid_response"), KitText::tr("The sign-in address isn't valid."));
         if (links)
             links->openWebPage(address);

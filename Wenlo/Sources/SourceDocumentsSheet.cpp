@@ -219,7 +219,7 @@ QWidget *SourceDocumentsSheet::makeRow(const SourceDocument &document)
     keepsPlace.setRetainSizeWhenHidden(true);
     link->setSizePolicy(keepsPlace);
     layout->addWidget(link, 0, Qt::AlignVCenter);
-    if (!document.url || !isWebAddress(*document.url)) {
+    if (!document.url || !LinkOpener::isWebPage(*document.url)) {
         link->hide();
         return row;
     }

@@ -58,10 +58,4 @@ QString documentStatusTitle(SourceDocument::Status status)
     return {};
 }
 
-bool isWebAddress(const QUrl &url)
-{
-    const QString scheme = url.scheme().toLower();
-    return url.isValid() && (scheme == u"http" || scheme == u"https") && !url.host().isEmpty();
-}
-
 } // namespace wenlo

@@ -6,7 +6,6 @@
 #include "WenloKit/Domain/Connection.h"
 
 #include <QString>
-#include <QUrl>
 
 namespace wenlo {
 
@@ -22,8 +21,5 @@ QString documentCountText(qint64 count);
 // What became of a synced document.
 QString documentStatusTitle(SourceDocument::Status status);
 
-// Whether an address the server gave is a web page (http or https with a
-// host): sign-in and document addresses open only then.
-bool isWebAddress(const QUrl &url);
 
 } // namespace wenlo

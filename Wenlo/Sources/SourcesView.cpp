@@ -348,7 +348,7 @@ void SourcesSettingsView::chooseTool(const Connector &connector)
                 setup = SourceSetup {id, SourceSetup::EnteringToken {}};
             } else if (!added->signInURL) {
                 setup = SourceSetup {id, SourceSetup::ChoosingFolders {}};
-            } else if (!isWebAddress(*added->signInURL)) {
+            } else if (!LinkOpener::isWebPage(*added->signInURL)) {
                 // Never handed to the desktop, never waited for: the row
                 // offers the sign-in again.
                 failure = KitText::tr("The sign-in address isn't valid.");
