@@ -74,6 +74,8 @@ public:
         title->setObjectName(QStringLiteral("nodeTitle"));
         title->setTextFormat(Qt::PlainText);
         title->setFont(brandFont(TextStyle::body));
+        // Elided to the box (resizeEvent), so the text never widens it.
+        title->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
         m_title = name;
         title->setToolTip(name);
         auto *caption = new QLabel(detail, this);
@@ -83,6 +85,7 @@ public:
         setForeground(caption, Foreground::secondary);
         caption->setWordWrap(wraps);
         if (!wraps) {
+            caption->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
             m_caption = caption;
             m_detail = detail;
             caption->setToolTip(detail);
@@ -161,10 +164,27 @@ protected:
     }
 };
 
+// A column of boxes at its own width, narrowed in a narrow window so that
+// the diagram never runs past the page.
+class FlowColumn : public QWidget
+{
+public:
+    FlowColumn(int width, QWidget *parent) : QWidget(parent), m_width(width)
+    {
+        setMinimumWidth(narrowest());
+        setMaximumWidth(width);
+    }
+    QSize sizeHint() const override { return {m_width, QWidget::sizeHint().height()}; }
+    QSize minimumSizeHint() const override { return {narrowest(), QWidget::minimumSizeHint().height()}; }
+
+private:
+    int narrowest() const { return m_width * 3 / 5; }
+    int m_width;
+};
+
 QWidget *makeColumn(int width, QWidget *parent)
 {
-    auto *column = new QWidget(parent);
-    column->setFixedWidth(width);
+    auto *column = new FlowColumn(width, parent);
     auto *layout = new QVBoxLayout(column);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(8);
@@ -203,9 +223,10 @@ KnowledgeFlow::KnowledgeFlow(Environment environment, QList<Entity> entries, QWi
     m_hubSlot->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
     m_groupColumn = makeColumn(190, this);
     layout->addWidget(m_feedColumn, 0, Qt::AlignVCenter);
-    layout->addSpacerItem(new QSpacerItem(56, 0, QSizePolicy::Expanding, QSizePolicy::Minimum));
+    // Room for the curves, however narrow the window.
+    layout->addSpacerItem(new QSpacerItem(24, 0, QSizePolicy::MinimumExpanding, QSizePolicy::Minimum));
     layout->addWidget(m_hubSlot, 0, Qt::AlignVCenter);
-    layout->addSpacerItem(new QSpacerItem(56, 0, QSizePolicy::Expanding, QSizePolicy::Minimum));
+    layout->addSpacerItem(new QSpacerItem(24, 0, QSizePolicy::MinimumExpanding, QSizePolicy::Minimum));
     layout->addWidget(m_groupColumn, 0, Qt::AlignVCenter);
     if (AppModel *app = m_env.app) {
         for (auto changed : {&AppModel::connectionsChanged, &AppModel::connectorsChanged, &AppModel::coverageChanged,

@@ -4,7 +4,7 @@
 #include "Entries/EntityDetailView.h"
 #include "Entries/EntityListView.h"
 #include "Library/SidebarView.h"
-#include "Knowledge/KnowledgePage.h"
+#include "Knowledge/BrainView.h"
 #include "Library/SingleDocumentView.h"
 #include "Review/ActionsView.h"
 #include "Review/DraftReviewView.h"
@@ -198,7 +198,7 @@ QWidget *LibraryView::makePage(QString &key)
     if (selection == SidebarItem::health()) {
         const std::optional<Account> account = app.account();
         key = QStringLiteral("health:") + (account ? account->workspace.id.toString() : QString());
-        return new KnowledgePage(m_env);
+        return new BrainView(m_env);
     }
     if (selection && selection->itemCase() == SidebarItem::Case::type) {
         const std::optional<EntityType> type = app.entityType(*selection->key());

@@ -81,6 +81,14 @@ void SampleCanonService::insertEntity(Entity entity, QList<Version> versions)
     });
 }
 
+void SampleCanonService::removeEntities()
+{
+    withState([](sample::State &s) {
+        s.entities.clear();
+        s.versions.clear();
+    });
+}
+
 void SampleCanonService::pageEntitiesBy(qsizetype size)
 {
     withState([&](sample::State &s) { s.entityPageSize = size; });

@@ -48,6 +48,8 @@ public:
     QList<Draft> storedDrafts() const;
     // A new entry, listed first, with its versions (newest first).
     void insertEntity(Entity entity, QList<Version> versions = {});
+    // Every entry gone, with its versions.
+    void removeEntities();
     // From now on the entry list answers in pages of that many entries,
     // with the next offset as its cursor; 0, the start, answers in one page.
     void pageEntitiesBy(qsizetype size);

@@ -2,7 +2,7 @@
 
 #include "Common/Appearance.h"
 #include "Common/BrandViews.h"
-#include "Knowledge/KnowledgePage.h"
+#include "Knowledge/BrainView.h"
 #include "Library/LibraryView.h"
 #include "Review/NewDocumentsBanner.h"
 #include "Review/ReviewRow.h"
@@ -412,7 +412,7 @@ private Q_SLOTS:
         QFETCH(Who, who);
         QFETCH(bool, shown);
         BannerFixture f(who);
-        KnowledgePage page(f.environment());
+        BrainView page(f.environment());
         page.resize(1000, 700);
         page.show();
         QWidget *card = page.findChild<QWidget *>(QStringLiteral("newDocumentsCard"));

@@ -2,7 +2,7 @@
 #include "TaskTesting.h"
 #include "WidgetTesting.h"
 
-#include "Knowledge/KnowledgePage.h"
+#include "Knowledge/BrainView.h"
 #include "Setup/SetupPath.h"
 #include "Common/Appearance.h"
 #include "WenloKit/Guidance/Onboarding.h"
@@ -376,7 +376,7 @@ private Q_SLOTS:
         Checklist f;
         // What the checklist reads is loaded when the page comes on screen.
         f.app->setMembers({});
-        KnowledgePage page(f.environment());
+        BrainView page(f.environment());
         QVERIFY(page.setupPath());
         page.resize(900, 640);
         page.show();
@@ -388,7 +388,7 @@ private Q_SLOTS:
         applyAppearance(Appearance::light);
         // Nobody signed in: no checklist.
         f.app->signOut();
-        KnowledgePage signedOut(f.environment());
+        BrainView signedOut(f.environment());
         QVERIFY(!signedOut.setupPath());
     }
 
