@@ -61,6 +61,7 @@ AddInformationForm::AddInformationForm(Environment environment, QWidget *parent)
     layout->addWidget(m_addressRow);
     layout->addWidget(m_options);
     layout->addWidget(m_errorLabel);
+    layout->addStretch(1);
 
     m_optionsRow->setContentsMargins(0, 0, 0, 0);
     m_optionsRow->setSpacing(22);
@@ -171,7 +172,7 @@ void AddInformationForm::rebuild()
     const bool editor = m_env.app->canEdit();
     const bool empty = hasNoEntriesYet();
     if (editor)
-        options.append({"checkMissing", QStringLiteral("sparkle.magnifyingglass"), AppText::tr("Check what's missing"),
+        options.append({"checkMissing", QStringLiteral("magnifyingglass"), AppText::tr("Check what's missing"),
             AppText::tr("What a company like yours should have"),
             [this] { startTalk(BrainHealth::knowledgeCheckPrompt(), BrainHealth::knowledgeCheckTitle()); }});
     if (editor && !empty)
@@ -200,10 +201,8 @@ void AddInformationForm::rebuild()
 void AddInformationForm::refresh()
 {
     const bool canSend = m_env.conversation->canSend();
-    for (ChatSuggestion *suggestion : m_suggestions) {
+    for (ChatSuggestion *suggestion : m_suggestions)
         suggestion->setEnabled(canSend && !m_reading);
-        suggestion->setToolTip(canSend ? suggestion->property("help").toString() : AppText::tr("Wenlo is still replying."));
-    }
     m_readingIndicator->setVisible(m_reading);
     m_addressRow->setVisible(m_askingAddress);
     m_options->setVisible(!m_askingAddress);
@@ -224,8 +223,13 @@ void AddInformationForm::fitOptions()
     if (m_reading)
         needed += m_readingIndicator->sizeHint().width();
     const bool iconsOnly = needed > width();
-    for (ChatSuggestion *suggestion : m_suggestions)
+    // The help is the tooltip in either form, set after the form (which
+    // sets a tooltip of its own).
+    const bool canSend = m_env.conversation->canSend();
+    for (ChatSuggestion *suggestion : m_suggestions) {
         suggestion->setIconOnly(iconsOnly);
+        suggestion->setToolTip(canSend ? suggestion->property("help").toString() : AppText::tr("Wenlo is still replying."));
+    }
 }
 
 void AddInformationForm::resizeEvent(QResizeEvent *event)

@@ -189,6 +189,7 @@ SourcesIndicator::SourcesIndicator(Environment environment, QWidget *parent)
     m_manage->setAccessibleName(AppText::tr("Manage tools"));
     m_manage->setToolTip(AppText::tr("Manage tools"));
     m_manage->setIconSize(QSize(14, 14));
+    // The bundled set has no sliders symbol; the gear stands for settings.
     setToneSymbol(m_manage, QStringLiteral("gearshape"), Foreground::secondary);
     connect(m_manage, &QToolButton::clicked, this, &SourcesIndicator::manageTools);
     connect(m_pill, &QAbstractButton::clicked, this, [this] { setShowing(!isShowing()); });

@@ -405,5 +405,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(KnowledgeToolsIndicatorTest)
+WENLO_WIDGET_TEST_MAIN(KnowledgeToolsIndicatorTest)
 #include "tst_knowledge_tools_indicator.moc"
