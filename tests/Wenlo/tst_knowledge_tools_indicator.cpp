@@ -396,6 +396,7 @@ private Q_SLOTS:
                 settleEvents();
             }
         }
+        applyAppearance(Appearance::light);
         Indicated empty;
         SourcesIndicator none(empty.environment());
         none.show();
