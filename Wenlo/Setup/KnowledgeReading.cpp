@@ -64,27 +64,41 @@ QString shownText(qsizetype pageFiles, qsizetype documents, bool firstVersion)
                         : AppText::tr("Read %1 and draft what's new.").arg(words);
 }
 
-QCoro::Task<> read(std::optional<QUrl> website, QStringList files, bool firstVersion, AppModel &app,
-    ConversationModel &conversation, QNetworkAccessManager &network, WebsiteReader::Options options)
+StillReplying::StillReplying(QList<WebsiteReader::Page> pages)
+    : Failure(AppText::tr("Wenlo is still replying."))
+    , m_pages(std::move(pages))
 {
+}
+
+QCoro::Task<QList<WebsiteReader::Page>> readPages(QUrl website, QNetworkAccessManager &network,
+    WebsiteReader::Options options)
+{
+    const int limit = WebsiteReader::hasPagePath(website) ? 1 : 8;
+    std::optional<QString> unread;
     QList<WebsiteReader::Page> pages;
-    if (website) {
-        const int limit = WebsiteReader::hasPagePath(*website) ? 1 : 8;
-        std::optional<QString> unread;
-        try {
-            pages = co_await WebsiteReader::read(*website, limit, network, options);
-        } catch (const std::exception &error) {
-            unread = QString::fromUtf8(error.what());
-        }
-        if (unread)
-            throw Failure(AppText::tr("Couldn't read that address: %1").arg(*unread));
+    try {
+        pages = co_await WebsiteReader::read(website, limit, network, options);
+    } catch (const std::exception &error) {
+        unread = QString::fromUtf8(error.what());
     }
+    if (unread)
+        throw Failure(AppText::tr("Couldn't read that address: %1").arg(*unread));
+    co_return pages;
+}
+
+void send(const std::optional<QUrl> &website, const QList<WebsiteReader::Page> &pages, const QStringList &files,
+    bool firstVersion, AppModel &app, ConversationModel &conversation)
+{
     if (pages.isEmpty() && files.isEmpty()) {
         const QString host = website ? displayHost(*website) : QString();
         throw Failure(AppText::tr("Wenlo couldn't find any text on %1. Some websites are built in a way Wenlo can't "
                                   "read yet: add documents instead, or get interviewed.")
                           .arg(host));
     }
+    // A reading can take long enough for a reply to start meanwhile; it
+    // must not be cut off by a new conversation.
+    if (!conversation.canSend())
+        throw StillReplying(pages);
 
     FolderRemoval folder;
     QStringList pageFiles;
@@ -102,6 +116,15 @@ QCoro::Task<> read(std::optional<QUrl> website, QStringList files, bool firstVer
     const QString prompt = Onboarding::readingPrompt(fileNames(pageFiles), documentNames, firstVersion);
     conversation.send(prompt, shownText(pageFiles.size(), files.size(), firstVersion), labels + documentNames);
     app.setSelection(SidebarItem::conversation());
+}
+
+QCoro::Task<> read(std::optional<QUrl> website, QStringList files, bool firstVersion, AppModel &app,
+    ConversationModel &conversation, QNetworkAccessManager &network, WebsiteReader::Options options)
+{
+    QList<WebsiteReader::Page> pages;
+    if (website)
+        pages = co_await readPages(*website, network, options);
+    send(website, pages, files, firstVersion, app, conversation);
 }
 
 } // namespace wenlo::KnowledgeReading
