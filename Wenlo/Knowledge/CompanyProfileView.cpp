@@ -9,6 +9,7 @@
 #include "WenloKit/Support/Formatting.h"
 #include "WenloKit/Support/TaskHandle.h"
 
+#include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
@@ -275,8 +276,11 @@ CompanyProfileView::CompanyProfileView(Environment environment, Entity entity, s
     rows->setSpacing(0);
     const QList<Fact> shown = facts(m_entity, m_type);
     for (qsizetype i = 0; i < shown.size(); ++i) {
-        if (i > 0)
-            rows->addWidget(makeDivider(card, QPalette::Mid));
+        if (i > 0) {
+            QFrame *divider = makeDivider(card, QPalette::Mid);
+            divider->setObjectName(QStringLiteral("factDivider"));
+            rows->addWidget(divider);
+        }
         rows->addWidget(factRow(shown[i], edit, card));
     }
     m_layout->addWidget(card);

@@ -245,8 +245,8 @@ QString TypeHealthView::changeDetail(const QList<SourceChange> &changes, const Q
         return {};
     const SourceChange &first = changes.first();
     const QString part = first.removed
-        ? AppText::tr("\u201c%1\u201d was removed").arg(first.documentTitle)
-        : AppText::tr("\u201c%1\u201d changed %2").arg(first.documentTitle, relative(first.changedAt, now));
+        ? AppText::tr("“%1” was removed").arg(first.documentTitle)
+        : AppText::tr("“%1” changed %2").arg(first.documentTitle, relative(first.changedAt, now));
     if (changes.size() == 1)
         return part;
     return AppText::tr("%1 and %2 more").arg(part, QLocale().toString(changes.size() - 1));

@@ -3,9 +3,8 @@
 // confirmations, the failures of its loads, and a switch of workspace while
 // a load is on its way.
 
-#include "AppFixture.h"
 #include "EntrySeed.h"
-#include "../WenloKit/AppModelTesting.h"
+#include "RecordedAppFixture.h"
 
 #include "Common/Appearance.h"
 #include "Knowledge/HealthSection.h"
@@ -62,22 +61,10 @@ struct BeanSeed {
     SourceChange stray;
 };
 
-struct HealthFixture : AppFixture {
+struct HealthFixture : RecordedAppFixture {
     explicit HealthFixture(Role role = Role::owner)
+        : RecordedAppFixture(role)
     {
-        sample->sampleAccount.role = role;
-        if (role == Role::viewer || role == Role::editor)
-            sample->sampleAccount.clearance = Sensitivity::internal;
-        serving = sample;
-        // The model again, over the recording service of whichever sample
-        // serves now; the conversation follows the model it talks to.
-        conversation.reset();
-        app = std::make_unique<AppModel>(secrets, defaults,
-            [this](const QUrl &, const QString &key) -> AppModel::ServicePointer {
-                return std::make_shared<RecordingCanonService>(serving->withKey(key), script);
-            },
-            sessions, sheet, QStringLiteral("test-host"), QUrl(QStringLiteral("https://wenlo.example")));
-        conversation = std::make_unique<ConversationModel>(*app, conversationEngine, defaults);
         sample->sampleTypes.append(beanType());
     }
 
@@ -109,15 +96,6 @@ struct HealthFixture : AppFixture {
         return s;
     }
 
-    void launch()
-    {
-        awaited(app->launch());
-        QVERIFY(app->phase().isSignedIn());
-        app->refreshCoverage();
-        QTRY_VERIFY(!app->coverage().isEmpty());
-        settleEvents();
-    }
-
     TypeHealth health(const QString &key = QString::fromUtf16(beanKey)) const
     {
         for (const TypeHealth &h : app->healthReport())
@@ -137,8 +115,6 @@ struct HealthFixture : AppFixture {
         return view;
     }
 
-    std::shared_ptr<SampleCanonService> serving;
-    std::shared_ptr<ServiceScript> script = std::make_shared<ServiceScript>();
 };
 
 QStringList rowTitles(const HealthSection *section)
@@ -504,18 +480,14 @@ private Q_SLOTS:
     {
         HealthFixture f;
         f.seedBeans();
-        auto other = std::make_shared<SampleCanonService>(u"sample-key"_s);
-        f.sample->addWorkspace(WorkspaceChoice {other->sampleAccount.workspace.id, u"Other"_s, Role::owner});
+        const auto other = f.addOtherWorkspace();
         f.launch();
-        f.app->setIsSession(true);
         Gate &held = f.script->hold(u"entities"_s);
         TypeHealthView view(f.environment(), f.health());
         QSignalSpy back(&view, &TypeHealthView::backRequested);
         QTRY_COMPARE(held.waiting(), 1);
 
-        f.serving = other;
-        awaited(f.app->switchWorkspace(other->sampleAccount.workspace.id));
-        QCOMPARE(f.app->account()->workspace.id, other->sampleAccount.workspace.id);
+        f.switchTo(other);
         QCOMPARE(back.size(), 1);
         held.open();
         settleEvents();
