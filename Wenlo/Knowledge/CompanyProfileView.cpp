@@ -291,6 +291,9 @@ CompanyProfileView::CompanyProfileView(Environment environment, Entity entity, s
         m_layout->addWidget(document);
     }
 
+    // Room to spare goes below the parts, never into them.
+    m_layout->addStretch(1);
+
     m_workspace = workspaceOf(m_env.app);
     if (m_env.app) {
         connect(m_env.app, &AppModel::phaseChanged, this, &CompanyProfileView::reloadIfNeeded);

@@ -17,6 +17,7 @@
 #include <QLayout>
 #include <QSignalSpy>
 #include <QTest>
+#include <QVBoxLayout>
 
 Q_DECLARE_METATYPE(std::optional<wenlo::FieldValue>)
 
@@ -338,11 +339,16 @@ private Q_SLOTS:
         f.launch();
         FieldValues sparse {{u"team_size"_s, FieldValue::number(3)}};
         auto view = f.shownView(sparse);
+        QWidget host;
+        auto *layout = new QVBoxLayout(&host);
+        layout->setContentsMargins(24, 24, 24, 24);
+        layout->addWidget(view.release());
+        host.show();
         for (const bool dark : {false, true}) {
             applyAppearance(dark ? Appearance::dark : Appearance::light);
             for (int width : {760, 520})
-                screenshot(*view, u"knowledge_profile_sparse_%1_%2"_s.arg(dark ? u"dark" : u"light").arg(width),
-                    QSize(width - 48, 520));
+                screenshot(host, u"knowledge_profile_sparse_%1_%2"_s.arg(dark ? u"dark" : u"light").arg(width),
+                    QSize(width, 560));
         }
         applyAppearance(Appearance::light);
     }
