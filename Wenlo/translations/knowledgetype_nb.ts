@@ -107,5 +107,21 @@
         <source>Say what the company does, as you'd tell a new colleague</source>
         <translation>Si hva selskapet gjør, slik du ville fortalt det til en ny kollega</translation>
     </message>
+    <message>
+        <source>Add</source>
+        <translation>Legg til</translation>
+    </message>
+    <message>
+        <source>Checked %1</source>
+        <translation>Sjekket %1</translation>
+    </message>
+    <message>
+        <source>%1 and %2 more</source>
+        <translation>%1 og %2 til</translation>
+    </message>
+    <message>
+        <source>Missing %1</source>
+        <translation>Mangler %1</translation>
+    </message>
 </context>
 </TS>
