@@ -357,8 +357,10 @@ void TypeHealthView::startTalk(const QString &prompt, const QString &shown)
     // The consent prompt may answer after this page has gone: hold the models.
     const QPointer<AppModel> app(m_env.app);
     const QPointer<ConversationModel> conversation(m_env.conversation);
-    m_env.claude->ensureAllowed([app, conversation, prompt, shown] {
-        if (app && conversation)
+    // A consent given after a switch of workspace must not send this
+    // workspace's entries to the other one.
+    m_env.claude->ensureAllowed([app, conversation, prompt, shown, workspace = m_workspace] {
+        if (app && conversation && workspaceOf(app) == workspace)
             startGuidedTalk(*app, *conversation, prompt, shown);
     });
 }

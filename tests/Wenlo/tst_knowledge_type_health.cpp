@@ -503,6 +503,23 @@ private Q_SLOTS:
         QCOMPARE(f.script->count(u"entities"_s), lists);
     }
 
+    // Consent given after a switch of workspace sends nothing of the old one.
+    void aTalkWaitingForConsentDiesWithTheWorkspace()
+    {
+        HealthFixture f;
+        f.seedBeans();
+        const auto other = f.addOtherWorkspace();
+        f.launch();
+        auto view = f.shownView();
+        askButton(*view, u"Missing information"_s)->click();
+        QVERIFY(f.claude->isAsking());
+        f.switchTo(other);
+        f.allowClaude();
+        f.claude->accept();
+        settleEvents();
+        QVERIFY(f.conversation->items().isEmpty());
+    }
+
     void typeHealthScreenshots()
     {
         HealthFixture f;
