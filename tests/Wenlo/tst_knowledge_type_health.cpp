@@ -540,6 +540,14 @@ private Q_SLOTS:
         notStarted.show();
         QTRY_VERIFY(!notStarted.isLoading());
         screenshot(notStarted, u"knowledge_typehealth_empty_light_520"_s, QSize(520, 400));
+
+        HealthFixture failing;
+        failing.seedBeans();
+        failing.launch();
+        failing.script->failures.insert(u"sourceChanges"_s,
+            WenloError::unreachable(u"The server could not be reached. Check your connection and try again."_s));
+        auto failed = failing.shownView(520);
+        screenshot(*failed, u"knowledge_typehealth_error_light_520"_s, QSize(520, 700));
     }
 };
 
