@@ -59,6 +59,7 @@ const QHash<QString, QString> &symbolTable()
         {QStringLiteral("signpost.right"), QStringLiteral("signpost")},
         {QStringLiteral("person.2"), QStringLiteral("users")},
         {QStringLiteral("person.2.circle"), QStringLiteral("users")},
+        {QStringLiteral("person.3"), QStringLiteral("users")},
         {QStringLiteral("tablecells"), QStringLiteral("table")},
         {QStringLiteral("person"), QStringLiteral("user")},
         {QStringLiteral("doc.text"), QStringLiteral("file-text")},

@@ -42,6 +42,11 @@ QStringList localFiles(const QList<QUrl> &urls)
 
 } // namespace
 
+QFileDialog *AddInformationForm::fileDialog() const
+{
+    return m_dialog;
+}
+
 AddInformationForm::AddInformationForm(Environment environment, QWidget *parent)
     : QWidget(parent)
     , m_env(std::move(environment))
@@ -214,15 +219,18 @@ void AddInformationForm::refresh()
 
 void AddInformationForm::fitOptions()
 {
-    // Titles and icons when they fit, else the icons alone (the help stays).
+    // Titles and icons when they fit, closer together when that makes them
+    // fit, else the icons alone (the help stays).
+    constexpr int spacing = 22;
+    constexpr int closeSpacing = 12;
     for (ChatSuggestion *suggestion : m_suggestions)
         suggestion->setIconOnly(false);
-    int needed = 0;
+    int titles = m_reading ? m_readingIndicator->sizeHint().width() : 0;
     for (ChatSuggestion *suggestion : m_suggestions)
-        needed += suggestion->sizeHint().width() + m_optionsRow->spacing();
-    if (m_reading)
-        needed += m_readingIndicator->sizeHint().width();
-    const bool iconsOnly = needed > width();
+        titles += suggestion->sizeHint().width();
+    const int gaps = int(m_suggestions.size());
+    const bool iconsOnly = titles + closeSpacing * gaps > width();
+    m_optionsRow->setSpacing(iconsOnly || titles + spacing * gaps <= width() ? spacing : closeSpacing);
     // The help is the tooltip in either form, set after the form (which
     // sets a tooltip of its own).
     const bool canSend = m_env.conversation->canSend();

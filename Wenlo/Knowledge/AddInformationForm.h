@@ -63,7 +63,7 @@ public:
     // "getInterviewed", "checkMissing", "makePrecise", "startFromScratch"),
     // when shown.
     ChatSuggestion *option(const QString &name) const;
-    QFileDialog *fileDialog() const { return m_dialog; }
+    QFileDialog *fileDialog() const;
 
 Q_SIGNALS:
     // A reading task ended, read or not.

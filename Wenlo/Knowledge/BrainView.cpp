@@ -1,9 +1,12 @@
 #include "BrainView.h"
 
+#include "AddInformationForm.h"
 #include "FactSheet.h"
 #include "HealthSummary.h"
 #include "KnowledgeFlow.h"
 #include "KnowledgeGaps.h"
+#include "SourcesIndicator.h"
+#include "TypeHealthView.h"
 #include "Review/NewDocumentsBanner.h"
 #include "Setup/SetupPath.h"
 #include "Common/AppText.h"
@@ -141,7 +144,11 @@ BrainDashboard::BrainDashboard(Environment environment, QWidget *parent)
     headLayout->setContentsMargins(0, 0, 0, 0);
     headLayout->setSpacing(20);
     m_summary = new HealthSummary(m_env, head);
+    m_summary->setToolsIndicator(new SourcesIndicator(m_env));
     headLayout->addWidget(m_summary);
+    auto *addInformation = new AddInformationForm(m_env, head);
+    m_addInformation = addInformation;
+    headLayout->addWidget(addInformation);
     stack->addWidget(head);
 
     m_gaps = new KnowledgeGaps(m_env, {}, {}, column);
@@ -351,28 +358,32 @@ QWidget *BrainView::makeTypePage(const QString &key)
     const QList<TypeHealth> report = m_env.app->healthReport();
     const auto health = std::find_if(report.cbegin(), report.cend(),
                                      [&key](const TypeHealth &h) { return h.type.key == key; });
-    if (health == report.cend())
-        return makeEmptyTypePage();
-    return makeEmptyTypePage();
-}
-
-// No such type: an empty page, with the way back.
-QWidget *BrainView::makeEmptyTypePage()
-{
-    {
-        auto *page = new QWidget(m_stack);
-        page->setObjectName(QStringLiteral("typeHealthPage"));
-        auto *pageLayout = new QVBoxLayout(page);
-        pageLayout->setContentsMargins(24, 20, 24, 20);
-        auto *back = makeLabeledToolbarButton(AppText::tr("Knowledge"), QStringLiteral("chevron.left"), page);
-        back->setObjectName(QStringLiteral("typeHealthBack"));
-        back->setAutoRaise(true);
-        connect(back, &QToolButton::clicked, this, [app = m_env.app] { app->setSelectedHealthTypeKey(std::nullopt); });
-        pageLayout->addWidget(back, 0, Qt::AlignLeft);
-        pageLayout->addStretch(1);
+    // The page's way back above what it shows; a key of no entry type shows
+    // nothing else.
+    auto *page = new QWidget(m_stack);
+    page->setObjectName(QStringLiteral("typeHealthPage"));
+    auto *layout = new QVBoxLayout(page);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    auto *back = makeLabeledToolbarButton(AppText::tr("Knowledge"), QStringLiteral("chevron.left"), page);
+    back->setObjectName(QStringLiteral("typeHealthBack"));
+    back->setAutoRaise(true);
+    const auto goBack = [app = m_env.app] { app->setSelectedHealthTypeKey(std::nullopt); };
+    connect(back, &QToolButton::clicked, this, goBack);
+    auto *bar = new QHBoxLayout;
+    bar->setContentsMargins(16, 12, 16, 0);
+    bar->addWidget(back);
+    bar->addStretch(1);
+    layout->addLayout(bar);
+    if (health == report.cend()) {
+        layout->addStretch(1);
         return page;
     }
-    return makeEmptyTypePage();
+    auto *view = new TypeHealthView(m_env, *health, page);
+    // The view asks to go when the workspace it shows is gone.
+    connect(view, &TypeHealthView::backRequested, this, goBack);
+    layout->addWidget(view, 1);
+    return page;
 }
 
 } // namespace wenlo

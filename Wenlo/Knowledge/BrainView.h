@@ -107,7 +107,6 @@ public:
 private:
     void showSelectedType();
     QWidget *makeTypePage(const QString &key);
-    QWidget *makeEmptyTypePage();
 
     Environment m_env;
     QStackedWidget *m_stack = nullptr;

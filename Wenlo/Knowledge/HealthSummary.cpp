@@ -61,6 +61,7 @@ HealthSummary::HealthSummary(Environment environment, QWidget *parent)
     layout->setSpacing(8);
 
     auto *percentLine = new QHBoxLayout;
+    m_percentLine = percentLine;
     percentLine->setSpacing(8);
     m_percent->setFont(displayFont(34));
     percentLine->addWidget(m_percent, 0, Qt::AlignBaseline);
@@ -108,8 +109,36 @@ void HealthSummary::setToolsIndicator(QWidget *indicator)
     if (indicator) {
         // At least 16 points before it: the line's spacing and the stretch.
         m_totals->addWidget(indicator);
+        placeIndicator();
     }
     refresh();
+}
+
+void HealthSummary::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    placeIndicator();
+}
+
+// At the end of the totals line while the line has room for it, else at the
+// end of the percentage's line, so that a narrow window never clips it.
+void HealthSummary::placeIndicator()
+{
+    if (!m_indicator)
+        return;
+    int totals = 0;
+    for (int i = 0; i < m_totals->count(); ++i)
+        if (QWidget *item = m_totals->itemAt(i)->widget(); item && item != m_indicator && !item->isHidden())
+            totals += item->sizeHint().width() + m_totals->spacing();
+    const bool fits = totals + m_indicator->sizeHint().width() <= width();
+    QBoxLayout *target = fits ? m_totals : m_percentLine;
+    if (target->indexOf(m_indicator) >= 0)
+        return;
+    (fits ? m_percentLine : m_totals)->removeWidget(m_indicator);
+    if (fits)
+        target->addWidget(m_indicator);
+    else
+        target->addWidget(m_indicator, 0, Qt::AlignVCenter);
 }
 
 bool HealthSummary::showsToolsIndicator() const

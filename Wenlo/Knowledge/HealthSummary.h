@@ -41,9 +41,11 @@ public:
 
 protected:
     void changeEvent(QEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
 
 private:
     void tintBar();
+    void placeIndicator();
     void refresh();
 
     Environment m_env;
@@ -56,6 +58,7 @@ private:
     QWidget *m_staleItem;
     QLabel *m_questions;
     QHBoxLayout *m_totals;
+    QHBoxLayout *m_percentLine = nullptr;
     QPointer<QWidget> m_indicator;
 };
 

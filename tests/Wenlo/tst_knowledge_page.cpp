@@ -5,6 +5,7 @@
 #include "Knowledge/FactSheet.h"
 #include "Knowledge/HealthSummary.h"
 #include "Knowledge/KnowledgeFlow.h"
+#include "Knowledge/TypeHealthView.h"
 #include "Setup/SetupPath.h"
 #include "WenloKit/Support/Text.h"
 
@@ -205,6 +206,15 @@ private Q_SLOTS:
         QVERIFY(typePage);
         QVERIFY(typePage->isVisible());
         QVERIFY(!page.dashboard().isVisible());
+        auto *health = typePage->findChild<TypeHealthView *>();
+        QVERIFY(health);
+        QCOMPARE(health->health().type.key, f.app->healthReport().first().type.key);
+
+        // Another type gets a page of its own.
+        actions.last()->trigger();
+        QVERIFY(page.view.typePage() != typePage);
+        QCOMPARE(page.view.typePage()->findChild<TypeHealthView *>()->health().type.key,
+                 f.app->healthReport().last().type.key);
 
         // Leaving the page for another sidebar item, then coming back, shows
         // the dashboard.
@@ -221,6 +231,7 @@ private Q_SLOTS:
         f.app->setSelectedHealthTypeKey(QStringLiteral("no-such-type"));
         QWidget *typePage = page.view.typePage();
         QVERIFY(typePage && typePage->isVisible());
+        QVERIFY(!typePage->findChild<TypeHealthView *>());
         auto *back = test::child<QToolButton>(*typePage, "typeHealthBack");
         back->click();
         QCOMPARE(f.app->selectedHealthTypeKey(), std::nullopt);
@@ -275,6 +286,10 @@ private Q_SLOTS:
         // The whole column, as a user scrolls through it.
         auto *column = test::child(page.dashboard(), "knowledgeColumn");
         test::screenshot(*column, name + QStringLiteral("_column"));
+        f.app->setSelectedHealthTypeKey(QString::fromUtf16(EntrySeed::typeKey));
+        QVERIFY(page.view.typePage());
+        QTRY_VERIFY(!page.view.typePage()->findChild<TypeHealthView *>()->isLoading());
+        test::screenshot(page.view, QStringLiteral("knowledge_page_type_%1").arg(QString::fromLatin1(QTest::currentDataTag())));
         applyAppearance(Appearance::light);
     }
 };
