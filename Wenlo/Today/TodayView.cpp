@@ -118,14 +118,15 @@ TodayView::TodayView(Environment environment, QWidget *parent)
     m_subtitle->setWordWrap(true);
     m_subtitle->setFont(brandFont(TextStyle::title3));
     setForeground(m_subtitle, Foreground::secondary);
-    subtitleRow->addWidget(m_subtitle, 0, Qt::AlignTop);
+    // As wide as its text unwrapped, narrower (wrapping) when the column is.
+    subtitleRow->addWidget(m_subtitle, 1, Qt::AlignTop);
     m_openReview = new TextLinkButton(AppText::tr("Open Review"), m_textBlock);
     m_openReview->setObjectName(QStringLiteral("todayOpenReview"));
     m_openReview->setFont(brandFont(TextStyle::title3));
     m_openReview->setCursor(Qt::PointingHandCursor);
     connect(m_openReview, &QAbstractButton::clicked, this, [this] { m_env.app->openReview(); });
     subtitleRow->addWidget(m_openReview, 0, Qt::AlignTop);
-    subtitleRow->addStretch(1);
+    subtitleRow->addStretch(0);
     text->addLayout(subtitleRow);
     headerRow->addWidget(m_textBlock, 1, Qt::AlignVCenter);
     m_header->installEventFilter(this);
@@ -375,6 +376,7 @@ void TodayView::fitHeader()
     // The wide form while the text block fits unwrapped beside the picture.
     const int greetingWidth = QFontMetrics(m_greeting->font()).horizontalAdvance(m_greeting->text());
     int subtitleWidth = QFontMetrics(m_subtitle->font()).horizontalAdvance(m_subtitle->text());
+    m_subtitle->setMaximumWidth(subtitleWidth + 2);
     if (!m_openReview->isHidden())
         subtitleWidth += 8 + m_openReview->sizeHint().width();
     const int needed = std::max(greetingWidth, subtitleWidth) + headerSpacing + spotSize.width();
