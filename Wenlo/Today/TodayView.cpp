@@ -133,9 +133,9 @@ TodayView::TodayView(Environment environment, QWidget *parent)
 
     AppModel *app = m_env.app;
     // Everything the digest and the header read.
-    for (auto signal : {&AppModel::inboxChanged, &AppModel::actionsChanged, &AppModel::openQuestionsChanged,
-                        &AppModel::routineRunsChanged, &AppModel::membersChanged, &AppModel::coverageChanged,
-                        &AppModel::graphProposalsChanged, &AppModel::matchGroupsWaitingChanged})
+    for (auto signal : { &AppModel::inboxChanged, &AppModel::actionsChanged, &AppModel::openQuestionsChanged,
+             &AppModel::routineRunsChanged, &AppModel::membersChanged, &AppModel::coverageChanged,
+             &AppModel::graphProposalsChanged, &AppModel::matchGroupsWaitingChanged })
         connect(app, signal, this, &TodayView::schedule);
     connect(app, &AppModel::phaseChanged, this, &TodayView::workspaceMayHaveChanged);
     if (m_env.runner)
@@ -273,7 +273,8 @@ void TodayView::workspaceMayHaveChanged()
 
 void TodayView::clearSections()
 {
-    for (QWidget *section : std::initializer_list<QWidget *> {m_compass, m_letWork, m_prepared, m_noticed, m_suggested})
+    for (QWidget *section :
+        std::initializer_list<QWidget *> { m_compass, m_letWork, m_prepared, m_noticed, m_suggested })
         delete section;
     m_compass = nullptr;
     m_letWork = nullptr;
@@ -332,8 +333,8 @@ void TodayView::rebuild()
     // The order of the page, top to bottom.
     while (QLayoutItem *item = m_sections->takeAt(0))
         delete item;
-    for (QWidget *section : std::initializer_list<QWidget *> {m_header, m_compass, m_letWork, m_prepared, m_noticed,
-                                                              m_suggested}) {
+    for (QWidget *section :
+        std::initializer_list<QWidget *> { m_header, m_compass, m_letWork, m_prepared, m_noticed, m_suggested }) {
         if (!section)
             continue;
         m_sections->addWidget(section);

@@ -36,7 +36,8 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-struct RealWindow {
+struct RealWindow
+{
     explicit RealWindow(std::shared_ptr<SampleCanonService> service)
     {
         WenloApp::Options options;
@@ -85,13 +86,13 @@ struct RealWindow {
 
     // The smallest window the library is laid out for: about 520 pixels
     // left for the page beside the sidebar.
-    static constexpr QSize smallest {780, 560};
+    static constexpr QSize smallest { 780, 560 };
 
     // The default window and the smallest one, light and dark.
     void screenshots(const QString &name)
     {
         const QSize normal = window->size();
-        for (const bool dark : {false, true}) {
+        for (const bool dark : { false, true }) {
             applyAppearance(dark ? Appearance::dark : Appearance::light);
             const QString tone = dark ? u"dark"_s : u"light"_s;
             window->resize(1180, 760);
@@ -160,7 +161,7 @@ private Q_SLOTS:
         QTRY_VERIFY(reviewButtonFor(*today, seed.preparedDraft));
         QTRY_VERIFY(today->noticed() && !today->noticed()->tiles().isEmpty());
         QTRY_VERIFY(std::all_of(today->noticed()->tiles().cbegin(), today->noticed()->tiles().cend(),
-                                [](const MetricTile *tile) { return tile->value() || tile->failed(); }));
+            [](const MetricTile *tile) { return tile->value() || tile->failed(); }));
         QCOMPARE(today->subtitleText(), app.waitingSentence());
         w.screenshots(u"today_page_full_"_s);
 
@@ -170,7 +171,7 @@ private Q_SLOTS:
         QCOMPARE(app.selectedDraftID(), std::optional(seed.preparedDraft));
         QAbstractButton *accept = nullptr;
         QTRY_VERIFY((accept = w.window->findChild<QAbstractButton *>(u"acceptDraft"_s)) && accept->isVisible()
-                    && accept->isEnabled());
+            && accept->isEnabled());
         QTest::mouseClick(accept, Qt::LeftButton);
         QTRY_COMPARE(storedStatus(*service, seed.preparedDraft), std::optional(DraftStatus::accepted));
         QVERIFY(!app.actionError());
@@ -190,7 +191,8 @@ private Q_SLOTS:
         QTest::mouseClick(revenue, Qt::LeftButton);
         QTRY_COMPARE(app.selection(), std::optional(SidebarItem::type(u"metric"_s)));
         QCOMPARE(app.selectedEntityID(), std::optional(seed.revenueMetric));
-        QTRY_VERIFY(w.window->findChild<EntityDetailView *>() && w.window->findChild<EntityDetailView *>()->isVisible());
+        QTRY_VERIFY(
+            w.window->findChild<EntityDetailView *>() && w.window->findChild<EntityDetailView *>()->isVisible());
         QVERIFY(!w.window->findChild<TodayView *>() || !w.window->findChild<TodayView *>()->isVisible());
     }
 

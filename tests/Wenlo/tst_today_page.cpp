@@ -29,7 +29,8 @@ namespace {
 
 // Signed in behind the recording service, with the page shown at the
 // width the library gives it in the default window.
-struct TodayPage {
+struct TodayPage
+{
     explicit TodayPage(const std::function<void(SampleCanonService &)> &seed)
     {
         seed(*f.sample);
@@ -147,12 +148,10 @@ private Q_SLOTS:
         QTest::addColumn<Spot>("spot");
         const std::optional<QString> none;
         const QString waits = u"1 draft is waiting for you."_s;
-        QTest::newRow("running, something waits")
-            << std::optional(u"Morning inbox sweep"_s) << waits << false << u"Wenlo is working on “Morning inbox sweep”…"_s
-            << Spot::flow;
-        QTest::newRow("running, empty digest")
-            << std::optional(u"Weekly digest"_s) << QString() << true << u"Wenlo is working on “Weekly digest”…"_s
-            << Spot::flow;
+        QTest::newRow("running, something waits") << std::optional(u"Morning inbox sweep"_s) << waits << false
+                                                  << u"Wenlo is working on “Morning inbox sweep”…"_s << Spot::flow;
+        QTest::newRow("running, empty digest") << std::optional(u"Weekly digest"_s) << QString() << true
+                                               << u"Wenlo is working on “Weekly digest”…"_s << Spot::flow;
         QTest::newRow("waiting") << none << waits << false << waits << Spot::questions;
         QTest::newRow("nothing at all") << none << QString() << true
                                         << u"Nothing waits on you. Wenlo will prepare what your routines find."_s
@@ -180,14 +179,14 @@ private Q_SLOTS:
         QTest::addColumn<Spot>("spot");
         QTest::addColumn<QStringList>("sections");
         QTest::newRow("at work") << std::function(seeded) << QString() << true << Spot::questions
-                                 << QStringList {u"todayHeader"_s, u"todayCompass"_s, u"letWenloWork"_s, u"preparedForYou"_s,
-                                                 u"noticedChanges"_s, u"suggestedRoutines"_s};
+                                 << QStringList { u"todayHeader"_s, u"todayCompass"_s, u"letWenloWork"_s,
+                                        u"preparedForYou"_s, u"noticedChanges"_s, u"suggestedRoutines"_s };
         QTest::newRow("empty") << std::function(empty)
                                << u"Nothing waits on you. Wenlo will prepare what your routines find."_s << false
-                               << Spot::done << QStringList {u"todayHeader"_s, u"todayCompass"_s};
+                               << Spot::done << QStringList { u"todayHeader"_s, u"todayCompass"_s };
         QTest::newRow("noticed only") << std::function(noticedOnly) << u"Here's what Wenlo noticed."_s << false
                                       << Spot::questions
-                                      << QStringList {u"todayHeader"_s, u"todayCompass"_s, u"noticedChanges"_s};
+                                      << QStringList { u"todayHeader"_s, u"todayCompass"_s, u"noticedChanges"_s };
     }
     void page()
     {
@@ -259,8 +258,8 @@ private Q_SLOTS:
         draft.createdAt = QDateTime::currentDateTimeUtc();
         p.f.sample->insertDraft(draft);
         p.f.app->refreshInbox();
-        QTRY_VERIFY(std::any_of(p.f.app->inbox().cbegin(), p.f.app->inbox().cend(),
-                                [&](const Draft &d) { return d.id == draft.id; }));
+        QTRY_VERIFY(std::any_of(
+            p.f.app->inbox().cbegin(), p.f.app->inbox().cend(), [&](const Draft &d) { return d.id == draft.id; }));
         test::settleEvents();
         QCOMPARE(rebuilt.count(), 0);
         QCOMPARE(p.view->suggestedRoutines()->rows().size(), 1);
@@ -277,7 +276,7 @@ private Q_SLOTS:
         TodayPage p(seeded);
         auto other = std::make_shared<SampleCanonService>(u"sample-key"_s);
         other->emptyWorkspace();
-        p.f.sample->addWorkspace(WorkspaceChoice {other->sampleAccount.workspace.id, u"Other"_s, Role::owner});
+        p.f.sample->addWorkspace(WorkspaceChoice { other->sampleAccount.workspace.id, u"Other"_s, Role::owner });
         p.show();
         QTRY_VERIFY(p.view->preparedBlock());
         QVERIFY(shownText(*p.view).contains(u"Every café in the Nordics"_s));
@@ -296,18 +295,17 @@ private Q_SLOTS:
         QVERIFY(!p.view->preparedBlock());
         QVERIFY(!p.view->suggestedRoutines());
         const QString atOnce = shownText(*p.view);
-        for (const QString &old : {u"Every café in the Nordics"_s, u"Morning inbox sweep"_s, u"Web shop revenue"_s,
-                                   u"Weekly stock check"_s})
+        for (const QString &old : { u"Every café in the Nordics"_s, u"Morning inbox sweep"_s, u"Web shop revenue"_s,
+                 u"Weekly stock check"_s })
             QVERIFY2(!atOnce.contains(old), qPrintable(old));
 
         entries.open();
         drafts.open();
         p.settle();
-        QTRY_COMPARE(p.view->subtitleText(),
-                     u"Nothing waits on you. Wenlo will prepare what your routines find."_s);
+        QTRY_COMPARE(p.view->subtitleText(), u"Nothing waits on you. Wenlo will prepare what your routines find."_s);
         const QString after = shownText(*p.view);
-        for (const QString &old : {u"Every café in the Nordics"_s, u"Morning inbox sweep"_s, u"Web shop revenue"_s,
-                                   u"Weekly stock check"_s, u"Supplier price watch"_s})
+        for (const QString &old : { u"Every café in the Nordics"_s, u"Morning inbox sweep"_s, u"Web shop revenue"_s,
+                 u"Weekly stock check"_s, u"Supplier price watch"_s })
             QVERIFY2(!after.contains(old), qPrintable(old));
         QVERIFY(!p.view->preparedBlock());
         QVERIFY(p.view->noticed()->isHidden());
