@@ -5,6 +5,7 @@
 #include "Entries/EntityListView.h"
 #include "Library/SidebarView.h"
 #include "Knowledge/BrainView.h"
+#include "Today/TodayView.h"
 #include "Library/SingleDocumentView.h"
 #include "Review/ActionsView.h"
 #include "Review/DraftReviewView.h"
@@ -193,7 +194,7 @@ QWidget *LibraryView::makePage(QString &key)
     }
     if (selection == SidebarItem::today()) {
         key = QStringLiteral("today");
-        return placeholder(QStringLiteral("page-today"), AppText::tr("Today"));
+        return new TodayView(m_env);
     }
     if (selection == SidebarItem::health()) {
         const std::optional<Account> account = app.account();

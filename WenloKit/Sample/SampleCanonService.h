@@ -109,6 +109,22 @@ public:
     // Sets the status of every listed run with that id.
     void setRunStatus(QUuid runID, RoutineRun::Status status);
 
+    // Seeding and inspection, outside the canon service: the day's work.
+    // What a workspace holds once it is in use: its direction (vision,
+    // initiatives), a policy and a playbook, metrics with targets, two
+    // routines, their recent runs (one failed), the drafts, the question and
+    // the e-mail one run prepared, and a routine proposed as a draft.
+    struct TodaySeed {
+        QUuid routineRun;
+        QUuid preparedDraft;
+        QUuid suggestedRoutine;
+        QUuid revenueMetric;
+    };
+    TodaySeed seedToday();
+    // A workspace with nothing yet: no entries, versions, drafts, actions,
+    // runs, questions, records or proposals. The entry types stay.
+    void emptyWorkspace();
+
     // The canon service.
     QCoro::Task<Account> account() override;
     QCoro::Task<QList<EntityType>> entityTypes() override;
