@@ -86,12 +86,10 @@ BrainDashboard::BrainDashboard(Environment environment, QWidget *parent)
 
     // The page's title row, outside the scrolling column.
     auto *header = new QHBoxLayout;
-    m_headerLayout = header;
-    header->setContentsMargins(36, 20, 24, 4);
+    header->setContentsMargins(16, 8, 12, 4);
     auto *title = new QLabel(AppText::tr("Knowledge"), this);
     title->setObjectName(QStringLiteral("knowledgeTitle"));
-    title->setFont(displayFont(22));
-    setForeground(title, Foreground::tertiary);
+    title->setFont(brandFont(TextStyle::headline));
     header->addWidget(title);
     header->addStretch(1);
     m_typeButton = makeLabeledToolbarButton(AppText::tr("Type health"), QStringLiteral("gauge.with.dots.needle.33percent"), this);
@@ -212,7 +210,6 @@ void BrainDashboard::resizeEvent(QResizeEvent *event)
     // A narrow window gives the column's room to its content.
     const int side = width() < 640 ? 24 : 36;
     m_columnLayout->setContentsMargins(side, 16, side, 32);
-    m_headerLayout->setContentsMargins(side, 20, 24, 4);
 }
 
 void BrainDashboard::hideEvent(QHideEvent *event)
@@ -371,7 +368,7 @@ QWidget *BrainView::makeTypePage(const QString &key)
     const auto goBack = [app = m_env.app] { app->setSelectedHealthTypeKey(std::nullopt); };
     connect(back, &QToolButton::clicked, this, goBack);
     auto *bar = new QHBoxLayout;
-    bar->setContentsMargins(16, 12, 16, 0);
+    bar->setContentsMargins(16, 8, 12, 4);
     bar->addWidget(back);
     bar->addStretch(1);
     layout->addLayout(bar);

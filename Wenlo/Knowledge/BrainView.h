@@ -13,7 +13,6 @@
 
 #include <optional>
 
-class QHBoxLayout;
 class QLabel;
 class QVBoxLayout;
 class QStackedWidget;
@@ -73,7 +72,6 @@ private:
     Environment m_env;
     SetupPath *m_setup = nullptr;
     QVBoxLayout *m_columnLayout = nullptr;
-    QHBoxLayout *m_headerLayout = nullptr;
     QToolButton *m_typeButton = nullptr;
     QToolButton *m_refreshButton = nullptr;
     HealthSummary *m_summary = nullptr;

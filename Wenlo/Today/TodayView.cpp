@@ -359,7 +359,8 @@ void TodayView::updateHeader(const TodayDigest &digest)
     m_openReview->setVisible(!waiting.isEmpty());
     const Spot shown = spot(runTitle.has_value(), digest.isEmpty());
     if (!m_image || shown != m_spot) {
-        delete m_image;
+        // Cleared first: the new picture's layout pass reaches fitHeader.
+        delete std::exchange(m_image, nullptr);
         m_spot = shown;
         m_image = new SpotImage(spotImagePath(shown), m_header);
         m_image->setObjectName(QStringLiteral("todaySpot"));

@@ -168,6 +168,9 @@ private Q_SLOTS:
         // Claude Code was given the document.
         QVERIFY2(home.stdinLines().contains("price-list.txt"), home.stdinLines().constData());
         screenshot(*window, u"knowledge_endtoend_conversation"_s);
+        // The conversation screen asks Claude Code for its models; the
+        // answer comes before the application goes.
+        QTRY_VERIFY_WITH_TIMEOUT(conversation.modelsLoaded(), 20000);
     }
 };
 

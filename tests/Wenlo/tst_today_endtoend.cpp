@@ -8,6 +8,7 @@
 #include "FakeDesktop.h"
 #include "WidgetTesting.h"
 
+#include "Common/AppText.h"
 #include "Common/Appearance.h"
 #include "Entries/EntityDetailView.h"
 #include "Library/LibraryView.h"
@@ -204,7 +205,7 @@ private Q_SLOTS:
         TodayView *today = nullptr;
         w.openToday(today);
         QVERIFY(today);
-        QTRY_COMPARE(today->subtitleText(), u"Nothing waits on you. Wenlo will prepare what your routines find."_s);
+        QTRY_COMPARE(today->subtitleText(), AppText::tr("Nothing waits on you. Wenlo will prepare what your routines find."));
         QCOMPARE(today->shownSpot(), Spot::done);
         QVERIFY(!today->openReviewButton()->isVisible());
         QVERIFY(!today->preparedBlock());

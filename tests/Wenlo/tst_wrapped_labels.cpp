@@ -222,12 +222,16 @@ private Q_SLOTS:
         Screens f;
         std::unique_ptr<QWidget> window = f.build(screen);
         QSignalSpy loaded(f.app.get(), &AppModel::connectedToolsChanged);
+        QSignalSpy covered(f.app.get(), &AppModel::coverageChanged);
         window->resize(size);
         window->show();
         QVERIFY(QTest::qWaitForWindowExposed(window.get()));
         if (screen == Screen::setupClaudeAppPrompt) {
-            // Once the page has loaded the connected tools: the Claude app's.
+            // Once the page has loaded the connected tools and the coverage:
+            // nothing done but the Claude app connected.
             QTRY_VERIFY(!loaded.isEmpty());
+            QTRY_VERIFY(!covered.isEmpty());
+            f.freshChecklist();
             f.app->setConnectedTools({Screens::claudeApp()});
             window->findChild<SetupPath *>()->open(Setup::Step::knowledge);
         }
