@@ -169,8 +169,11 @@ private Q_SLOTS:
         QVERIFY2(home.stdinLines().contains("price-list.txt"), home.stdinLines().constData());
         screenshot(*window, u"knowledge_endtoend_conversation"_s);
         // The conversation screen asks Claude Code for its models; the
-        // answer comes before the application goes.
-        QTRY_VERIFY_WITH_TIMEOUT(conversation.modelsLoaded(), 20000);
+        // answer comes before the application goes, and the probe's process
+        // is let go (within its kill grace, 500 ms twice at most).
+        QTRY_VERIFY_WITH_TIMEOUT(!conversation.models().isEmpty(), 20000);
+        application.reset();
+        QTest::qWait(1500);
     }
 };
 
