@@ -14,6 +14,7 @@
 #include <QLabel>
 #include <QLegendMarker>
 #include <QLineSeries>
+#include <QFontMetrics>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScatterSeries>
@@ -121,6 +122,7 @@ MetricChart::MetricChart(QList<MetricRow> rows, QString unit, Look look, MetricR
     m_xAxis = new QBarCategoryAxis;
     m_xAxis->append(m_categories);
     styleChartAxis(m_xAxis, pal, false);
+    m_xAxis->setTruncateLabels(false);
     m_chart->addAxis(m_xAxis, Qt::AlignBottom);
     m_yAxis = new QCategoryAxis;
     m_yAxis->setLabelsPosition(QCategoryAxis::AxisLabelsPositionOnValue);
@@ -371,6 +373,14 @@ void MetricChart::pointerAt(const std::optional<qreal> &x)
 void MetricChart::resizeEvent(QResizeEvent *event)
 {
     QWidget::resizeEvent(event);
+    // Period labels wider than their slot turn aside rather than overlap or
+    // lose their year. The slot is reckoned without the value axis's labels.
+    const QFontMetrics metrics(m_xAxis->labelsFont());
+    int widest = 0;
+    for (const QString &label : std::as_const(m_categories))
+        widest = std::max(widest, metrics.horizontalAdvance(label));
+    const qreal slot = m_categories.isEmpty() ? width() : (width() - 80.0) / m_categories.size();
+    m_xAxis->setLabelsAngle(widest + 6 > slot ? -90 : 0);
     placeReadout();
 }
 
