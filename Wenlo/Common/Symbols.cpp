@@ -94,6 +94,9 @@ const QHash<QString, QString> &symbolTable()
         {QStringLiteral("book"), QStringLiteral("book-open")},
         {QStringLiteral("folder"), QStringLiteral("folder")},
         {QStringLiteral("cube"), QStringLiteral("box")},
+        // The metric views.
+        {QStringLiteral("circle.lefthalf.filled"), QStringLiteral("circle-dashed")},
+        {QStringLiteral("link.badge.minus"), QStringLiteral("link")},
         {QStringLiteral("checkmark.shield"), QStringLiteral("shield-check")},
         {QStringLiteral("person.crop.circle.badge.checkmark"), QStringLiteral("log-in")},
         // The conversation screens.

@@ -564,6 +564,9 @@ private:
         if (metric && !m_metric) {
             m_metric = new MetricSection(m_env, entity, m_column);
             m_sections->addWidget(m_metric);
+        } else if (metric) {
+            // A new version loads the figures again, keeping the period and breakdown.
+            m_metric->setEntity(entity);
         } else if (!metric && m_metric) {
             delete m_metric;
         }

@@ -57,30 +57,6 @@ QColor withAlpha(QColor color, qreal alpha)
     return color;
 }
 
-// Round steps for a value axis from `low` to `high`.
-QList<double> axisTicks(double low, double high)
-{
-    if (high <= low)
-        high = low + 1;
-    const double rough = (high - low) / 4;
-    const double magnitude = std::pow(10.0, std::floor(std::log10(rough)));
-    double step = magnitude;
-    for (double factor : {1.0, 2.0, 2.5, 5.0, 10.0}) {
-        step = factor * magnitude;
-        if (rough <= step)
-            break;
-    }
-    // From a step at or under the lowest value to one at or over the highest.
-    QList<double> ticks {std::floor(low / step) * step};
-    while (ticks.last() < high - step * 1e-9)
-        ticks.append(ticks.last() + step);
-    for (double &tick : ticks) {
-        if (std::abs(tick) < step * 1e-9)
-            tick = 0;
-    }
-    return ticks;
-}
-
 // A round dot of the legend.
 class LegendDot final : public QWidget
 {
@@ -141,31 +117,6 @@ private:
     std::function<void()> m_left;
     std::function<void(int)> m_pointed;
 };
-
-QChart *plainChart(const QPalette &palette)
-{
-    auto *chart = new QChart;
-    chart->setBackgroundVisible(false);
-    chart->setPlotAreaBackgroundVisible(false);
-    // Room for the top axis label.
-    chart->setMargins(QMargins(0, 8, 0, 0));
-    chart->layout()->setContentsMargins(0, 0, 0, 0);
-    chart->setAnimationOptions(QChart::NoAnimation);
-    chart->legend()->setFont(brandFont(TextStyle::callout));
-    chart->legend()->setLabelColor(palette.color(QPalette::Text));
-    chart->legend()->setAlignment(Qt::AlignBottom);
-    return chart;
-}
-
-void styleAxis(QAbstractAxis *axis, const QPalette &palette, bool grid)
-{
-    axis->setLabelsFont(brandFont(TextStyle::caption));
-    axis->setLabelsBrush(foreground(Foreground::secondary, palette));
-    axis->setLinePenColor(foreground(Foreground::quaternary, palette));
-    axis->setGridLineColor(foreground(Foreground::quaternary, palette));
-    axis->setGridLineVisible(grid);
-    axis->setLineVisible(!grid);
-}
 
 } // namespace
 
@@ -496,11 +447,11 @@ QWidget *ChartBlock::unitChart(const QList<MetricRow> &rows, const QString &unit
     chart->legend()->setVisible(grouped);
     auto *xAxis = new QBarCategoryAxis;
     xAxis->append(categories);
-    styleAxis(xAxis, pal, false);
+    styleChartAxis(xAxis, pal, false);
     chart->addAxis(xAxis, Qt::AlignBottom);
     auto *yAxis = new QCategoryAxis;
     yAxis->setLabelsPosition(QCategoryAxis::AxisLabelsPositionOnValue);
-    styleAxis(yAxis, pal, true);
+    styleChartAxis(yAxis, pal, true);
     chart->addAxis(yAxis, Qt::AlignLeft);
 
     const QPointer<ChartBlock> self(this);
@@ -600,7 +551,7 @@ QWidget *ChartBlock::unitChart(const QList<MetricRow> &rows, const QString &unit
         }
     }
 
-    const QList<double> ticks = axisTicks(low, high);
+    const QList<double> ticks = valueAxisTicks(low, high);
     yAxis->setStartValue(ticks.first());
     for (double tick : ticks) {
         QString label = m_spec.kind == ChartSpec::Kind::share ? format::percent(tick / 100, QLocale())

@@ -4,7 +4,11 @@
 #include "Common/Brand.h"
 #include "WenloKit/Support/Formatting.h"
 
+#include <QAbstractAxis>
+#include <QChart>
+#include <QGraphicsLayout>
 #include <QHash>
+#include <QLegend>
 #include <QLocale>
 
 #include <unicode/locid.h>
@@ -153,6 +157,55 @@ QList<MetricRow> sortedByValue(QList<MetricRow> rows)
     std::stable_sort(rows.begin(), rows.end(),
         [](const MetricRow &a, const MetricRow &b) { return rowNumber(a) > rowNumber(b); });
     return rows;
+}
+
+// Round steps for a value axis from `low` to `high`.
+QList<double> valueAxisTicks(double low, double high)
+{
+    if (high <= low)
+        high = low + 1;
+    const double rough = (high - low) / 4;
+    const double magnitude = std::pow(10.0, std::floor(std::log10(rough)));
+    double step = magnitude;
+    for (double factor : {1.0, 2.0, 2.5, 5.0, 10.0}) {
+        step = factor * magnitude;
+        if (rough <= step)
+            break;
+    }
+    // From a step at or under the lowest value to one at or over the highest.
+    QList<double> ticks {std::floor(low / step) * step};
+    while (ticks.last() < high - step * 1e-9)
+        ticks.append(ticks.last() + step);
+    for (double &tick : ticks) {
+        if (std::abs(tick) < step * 1e-9)
+            tick = 0;
+    }
+    return ticks;
+}
+
+QChart *plainChart(const QPalette &palette)
+{
+    auto *chart = new QChart;
+    chart->setBackgroundVisible(false);
+    chart->setPlotAreaBackgroundVisible(false);
+    // Room for the top axis label.
+    chart->setMargins(QMargins(0, 8, 0, 0));
+    chart->layout()->setContentsMargins(0, 0, 0, 0);
+    chart->setAnimationOptions(QChart::NoAnimation);
+    chart->legend()->setFont(brandFont(TextStyle::callout));
+    chart->legend()->setLabelColor(palette.color(QPalette::Text));
+    chart->legend()->setAlignment(Qt::AlignBottom);
+    return chart;
+}
+
+void styleChartAxis(QAbstractAxis *axis, const QPalette &palette, bool grid)
+{
+    axis->setLabelsFont(brandFont(TextStyle::caption));
+    axis->setLabelsBrush(foreground(Foreground::secondary, palette));
+    axis->setLinePenColor(foreground(Foreground::quaternary, palette));
+    axis->setGridLineColor(foreground(Foreground::quaternary, palette));
+    axis->setGridLineVisible(grid);
+    axis->setLineVisible(!grid);
 }
 
 } // namespace wenlo

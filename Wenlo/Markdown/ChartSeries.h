@@ -13,6 +13,9 @@
 #include <QStringList>
 
 #include <functional>
+
+class QAbstractAxis;
+class QChart;
 #include <optional>
 
 namespace wenlo {
@@ -48,5 +51,13 @@ QList<MetricRow> sortedByValue(QList<MetricRow> rows);
 
 // A row's number, 0 when its value is not one.
 inline double rowNumber(const MetricRow &row) { return row.number().value_or(0); }
+
+// Round steps for a value axis from `low` to `high`, from one at or under
+// the lowest value to one at or over the highest.
+QList<double> valueAxisTicks(double low, double high);
+// A chart without background, margins or animation, its legend at the bottom.
+QChart *plainChart(const QPalette &palette);
+// Caption labels in the secondary colour; grid lines or an axis line.
+void styleChartAxis(QAbstractAxis *axis, const QPalette &palette, bool grid);
 
 } // namespace wenlo

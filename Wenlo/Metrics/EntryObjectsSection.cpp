@@ -1,12 +1,122 @@
-#include "EntryObjectsSection.h"
+#include "Metrics/EntryObjectsSection.h"
+
+#include "Common/AppText.h"
+#include "Common/Brand.h"
+#include "Common/BrandViews.h"
+#include "Common/Symbols.h"
+#include "WenloKit/AppModel/AppModel.h"
+
+#include <QContextMenuEvent>
+#include <QLabel>
+#include <QMenu>
+#include <QPointer>
+#include <QVBoxLayout>
+
+#include <QCoro/QCoroTask>
 
 namespace wenlo {
 
-// Interim: an empty section; the linked objects replace it.
 EntryObjectsSection::EntryObjectsSection(Environment environment, Entity entity, QWidget *parent)
-    : QWidget(parent), m_env(std::move(environment)), m_entity(std::move(entity))
+    : QWidget(parent)
+    , m_env(std::move(environment))
+    , m_entity(std::move(entity))
 {
     setObjectName(QStringLiteral("entryObjectsSection"));
+    m_column = new QVBoxLayout(this);
+    m_column->setContentsMargins(0, 0, 0, 0);
+    m_column->setSpacing(10);
+    auto *heading = new QLabel(AppText::tr("In your systems"), this);
+    heading->setObjectName(QStringLiteral("entryObjectsHeading"));
+    heading->setFont(brandFont(TextStyle::subheadline, QFont::DemiBold));
+    setForeground(heading, Foreground::secondary);
+    m_column->addWidget(heading);
+    rebuild();
+    if (m_env.app)
+        connect(m_env.app, &AppModel::businessRevisionChanged, this, &EntryObjectsSection::load);
+    load();
+}
+
+EntryObjectsSection::~EntryObjectsSection() = default;
+
+bool EntryObjectsSection::canUnlink() const
+{
+    const std::optional<Account> account = m_env.app ? m_env.app->account() : std::nullopt;
+    return account && account->role != Role::viewer;
+}
+
+void EntryObjectsSection::load()
+{
+    const quint64 generation = ++m_generation;
+    auto run = [](QPointer<EntryObjectsSection> self, quint64 generation, QPointer<AppModel> app,
+                   QUuid id) -> QCoro::Task<> {
+        QList<BusinessObjectSummary> objects;
+        try {
+            if (app)
+                objects = co_await app->loadEntryObjects(id);
+        } catch (...) {
+            // Unloadable objects are the same as none: the section stays away.
+            objects.clear();
+        }
+        if (!self || self->m_generation != generation)
+            co_return;
+        self->m_objects = std::move(objects);
+        self->rebuild();
+        Q_EMIT self->loaded();
+    };
+    run(QPointer<EntryObjectsSection>(this), generation, QPointer<AppModel>(m_env.app), m_entity.id);
+}
+
+void EntryObjectsSection::unlink(const BusinessObjectSummary &object)
+{
+    if (!m_env.app)
+        return;
+    const QPointer<EntryObjectsSection> self(this);
+    const QPointer<AppModel> app(m_env.app);
+    const QUuid entityID = m_entity.id;
+    const QUuid objectID = object.id;
+    m_env.app->perform([self, app, entityID, objectID]() -> QCoro::Task<> {
+        if (!app)
+            co_return;
+        co_await app->unlinkObject(entityID, objectID);
+        if (!self)
+            co_return;
+        self->m_objects.removeIf([&](const BusinessObjectSummary &o) { return o.id == objectID; });
+        self->rebuild();
+    });
+}
+
+void EntryObjectsSection::rebuild()
+{
+    delete m_rows;
+    m_rows = new QWidget(this);
+    auto *rows = new QVBoxLayout(m_rows);
+    rows->setContentsMargins(0, 0, 0, 0);
+    rows->setSpacing(10);
+    for (const BusinessObjectSummary &object : std::as_const(m_objects)) {
+        auto *button = new TextLinkButton(object.displayName(), m_rows);
+        button->setObjectName(QStringLiteral("entryObject"));
+        const std::optional<BusinessType> type = m_env.app ? m_env.app->businessType(object.typeKey) : std::nullopt;
+        button->setIcon(symbolIcon(type ? type->symbol : QStringLiteral("cube")));
+        button->setProperty("symbol", type ? type->symbol : QStringLiteral("cube"));
+        const QPointer<AppModel> app(m_env.app);
+        connect(button, &QAbstractButton::clicked, this, [app, object] {
+            if (app)
+                app->openObject(object.id, object.typeKey);
+        });
+        button->setContextMenuPolicy(Qt::CustomContextMenu);
+        connect(button, &QWidget::customContextMenuRequested, this, [this, button, object](const QPoint &at) {
+            if (!canUnlink())
+                return;
+            QMenu menu(button);
+            QAction *action = menu.addAction(symbolIcon(QStringLiteral("link.badge.minus")), AppText::tr("Unlink"));
+            action->setObjectName(QStringLiteral("unlinkObject"));
+            if (menu.exec(button->mapToGlobal(at)) == action)
+                unlink(object);
+        });
+        rows->addWidget(button, 0, Qt::AlignLeft);
+    }
+    m_column->addWidget(m_rows);
+    setVisible(!m_objects.isEmpty());
 }
 
 } // namespace wenlo

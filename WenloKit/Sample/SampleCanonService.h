@@ -125,6 +125,14 @@ public:
     // runs, questions, records or proposals. The entry types stay.
     void emptyWorkspace();
 
+    // Seeding and inspection, outside the canon service: metric figures.
+    // A metric entry by sales channel whose figures come monthly for seven
+    // channels, so a top-five breakdown gathers the rest as "others"; the
+    // latest month is incomplete and ongoing, the one before incomplete.
+    QUuid seedChannelMetric();
+    // Every metric query asked, of an entry or of a definition, in order.
+    QList<MetricQuery> metricQueries() const;
+
     // The canon service.
     QCoro::Task<Account> account() override;
     QCoro::Task<QList<EntityType>> entityTypes() override;

@@ -49,6 +49,9 @@ struct State {
     qsizetype auditPageSize = 100;
     // The address every sign-in of a tool starts at.
     std::optional<QUrl> signInAddress;
+    // Seeded metric figures: the entry they answer for and the queries asked.
+    QUuid channelMetric;
+    QList<MetricQuery> metricQueries;
 };
 
 struct Store {
