@@ -51,7 +51,9 @@ RelatedFilterBar::RelatedFilterBar(Environment environment, BusinessRelatedFilte
     row->setSpacing(6);
 
     // The object's name is data, never looked up; only the frame is.
-    const QString name = m_filter.objectName.isEmpty() ? AppText::tr("Unnamed") : m_filter.objectName;
+    BusinessObjectSummary object;
+    object.name = m_filter.objectName;
+    const QString name = object.displayName();
     m_count = new QLabel(AppText::tr("%1 related to").arg(format::integer(m_filter.total, QLocale())), this);
     m_count->setObjectName(QStringLiteral("relatedCount"));
     m_count->setTextFormat(Qt::PlainText);
