@@ -433,7 +433,11 @@ void TestBusinessObjectsList::screenshots()
     ListFixture l;
     {
         ObjectListView view(l.env, party());
-        l.app().setSelectedObjectID(l.app().objects().at(2).id);
+        // The customer without a name, a screen down the list.
+        const auto unnamed = std::find_if(l.app().objects().cbegin(), l.app().objects().cend(),
+            [](const BusinessObjectSummary &object) { return object.name.isEmpty(); });
+        QVERIFY(unnamed != l.app().objects().cend());
+        l.app().setSelectedObjectID(unnamed->id);
         for (int width : {760, 520, 320}) {
             test::screenshot(view, QStringLiteral("business_object_list_customers_%1").arg(width), QSize(width, 640));
             applyAppearance(Appearance::dark);
