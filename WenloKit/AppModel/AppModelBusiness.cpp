@@ -64,10 +64,23 @@ QCoro::Task<> AppModel::loadNextObjectPage(ServicePointer service, QString typeK
     if (task.isCancelled() || !guard)
         co_return;
     if (page) {
+        // Rows are known by their id: one the list already holds is not
+        // listed twice. A page that adds nothing ends the paging, or a server
+        // that hands back its cursor would be asked for it forever.
         QList<BusinessObjectSummary> rows = m_objects;
-        rows.append(std::move(page->items));
+        QSet<QUuid> listed;
+        for (const BusinessObjectSummary &row : std::as_const(rows))
+            listed.insert(row.id);
+        const qsizetype before = rows.size();
+        for (BusinessObjectSummary &item : page->items) {
+            if (!listed.contains(item.id)) {
+                listed.insert(item.id);
+                rows.append(std::move(item));
+            }
+        }
+        const bool added = rows.size() > before;
         setObjects(std::move(rows));
-        setObjectsCursor(std::move(page->nextCursor));
+        setObjectsCursor(added ? std::move(page->nextCursor) : std::nullopt);
     } else {
         setObjectsCursor(std::nullopt);
     }

@@ -103,6 +103,18 @@ public:
     // The last change a connection was sent, as it came.
     std::optional<ConnectionUpdate> lastConnectionUpdate() const;
 
+    // Seeding and inspection, outside the canon service: the object list.
+    // 64 more customers (more than one page of 50), their records from one
+    // to three connected tools, one without a name, and a customer whose
+    // 14 orders the relation filter narrows the order list to.
+    struct ObjectListSeed {
+        QUuid customer;
+        QString customerName;
+        QString orderKind;
+        qint64 orders = 0;
+    };
+    ObjectListSeed seedObjectList();
+
     // Seeding and inspection, outside the canon service: routine runs.
     // A run listed first that nobody can claim (it is not queued here).
     void addRun(RoutineRun run);
