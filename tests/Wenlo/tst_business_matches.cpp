@@ -555,10 +555,13 @@ void TestBusinessMatches::supersededLoadNeverOverwrites()
     question.show();
     f.settle();
     QCOMPARE(gate.waiting(), 2);
-    // The old loads go on only after the new pair's loads have answered.
-    gate.open();
+    // The old loads stay held while the new pair's loads answer; then they answer too.
+    const std::shared_ptr<test::Gate> held = f.script->gates.take(QStringLiteral("object"));
     question.setPair(summary(newA.name, QStringLiteral("product"), newA.id),
         summary(newB.name, QStringLiteral("product"), newB.id));
+    f.settle(20);
+    QCOMPARE(question.columnA()->object()->id, newA.id);
+    held->open();
     f.settle(20);
     QCOMPARE(question.columnA()->object()->id, newA.id);
     QCOMPARE(question.columnB()->object()->id, newB.id);
