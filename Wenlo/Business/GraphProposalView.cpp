@@ -19,6 +19,7 @@
 #include <QStackedWidget>
 #include <QTextBlock>
 #include <QVBoxLayout>
+#include <QtMath>
 
 namespace wenlo {
 
@@ -173,9 +174,12 @@ void GraphProposalDetailView::buildPage(const GraphProposal &proposal)
     m_note->installEventFilter(this);
     // From one line up to three, then it scrolls.
     auto fitNote = [note = m_note] {
-        const int lines = qBound(1, note->document()->lineCount(), 3);
-        const int frame = 2 * (note->frameWidth() + int(note->document()->documentMargin()));
-        note->setFixedHeight(lines * note->fontMetrics().lineSpacing() + frame);
+        const int lines = note->document()->lineCount();
+        const QMargins margins = note->contentsMargins();
+        const int frame = 2 * (note->frameWidth() + qCeil(note->document()->documentMargin())) + margins.top()
+            + margins.bottom() + 2;
+        note->setVerticalScrollBarPolicy(lines > 3 ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);
+        note->setFixedHeight(qBound(1, lines, 3) * note->fontMetrics().lineSpacing() + frame);
     };
     connect(m_note, &QPlainTextEdit::textChanged, m_note, fitNote);
     fitNote();

@@ -54,7 +54,7 @@ GraphProposalListView::RowText GraphProposalListView::groupText(const MatchGroup
 {
     const QString noun = sentenceNoun(typeName.value_or(AppText::tr("thing")));
     const QList<BusinessObjectSummary> members = group.memberSummaries();
-    const QString first = members.isEmpty() ? AppText::tr("Unnamed") : members.first().displayName();
+    const QString first = (members.isEmpty() ? BusinessObjectSummary() : members.first()).displayName();
     RowText text;
     if (members.size() == 2) {
         text.title = AppText::tr("%1 and %2").arg(first, members.at(1).displayName());
