@@ -93,10 +93,10 @@ void GraphProposalListView::fillRows()
     const qsizetype sure = std::count_if(app.matchGroups().cbegin(), app.matchGroups().cend(),
         [](const MatchGroup &group) { return group.isSure; });
     if (sure > 0) {
-        const QString title = sureTitle(sure);
-        auto *row = new ReviewRow(title, AppText::tr("Same name, and the same phone, email or website"), false, 1);
+        auto *row = new ReviewRow(sureTitle(sure), AppText::tr("Same name, and the same phone, email or website"),
+            false, 1);
         row->setObjectName(QStringLiteral("sureMatchesRow"));
-        column()->addRow(fixedRowID(), row, title);
+        column()->addRow(fixedRowID(), row);
     }
     for (const MatchGroup &group : app.matchGroups()) {
         const RowText text = groupText(group, typeName(app, group.typeKey));
