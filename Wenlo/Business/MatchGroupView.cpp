@@ -11,24 +11,13 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPlainTextEdit>
-#include <QPointer>
 #include <QPushButton>
 #include <QTextBlock>
-#include <QTimer>
 #include <QVBoxLayout>
 
 namespace wenlo {
 
 namespace {
-
-QLabel *wrappedLabel(const QString &text, const QString &name, Qt::TextFormat format = Qt::PlainText)
-{
-    auto *label = new QLabel(text);
-    label->setObjectName(name);
-    label->setTextFormat(format);
-    label->setWordWrap(true);
-    return label;
-}
 
 // A line of "Why Wenlo asks": the link symbol and the text in the page's
 // own style.
@@ -134,14 +123,7 @@ QStringList MatchGroupDetailView::shownReasons(const MatchGroup &group)
 
 void MatchGroupDetailView::scheduleRefresh()
 {
-    // Several lists change in one step after a decision: one rebuild.
-    if (m_refreshScheduled)
-        return;
-    m_refreshScheduled = true;
-    QTimer::singleShot(0, this, [this] {
-        m_refreshScheduled = false;
-        refresh();
-    });
+    refreshSoon(this, m_refreshScheduled, [this] { refresh(); });
 }
 
 void MatchGroupDetailView::refresh()
@@ -309,6 +291,7 @@ QWidget *MatchGroupDetailView::pairDecision()
     m_noteField = new QPlainTextEdit(decision);
     m_noteField->setObjectName(QStringLiteral("note"));
     m_noteField->setPlaceholderText(AppText::tr("Note (optional)"));
+    m_noteField->setAccessibleName(AppText::tr("Note (optional)"));
     m_noteField->setTabChangesFocus(true);
     m_noteField->setPlainText(m_note);
     pressOnReturnIn(m_noteField, [this] { return m_combine; });
@@ -345,10 +328,7 @@ QWidget *MatchGroupDetailView::pairDecision()
 
 void MatchGroupDetailView::setIncluded(const QUuid &objectID, bool included)
 {
-    if (included)
-        m_apart.remove(objectID);
-    else
-        m_apart.insert(objectID);
+    setTicked(m_apart, objectID, included);
     updateButtons();
 }
 
@@ -400,28 +380,16 @@ void MatchGroupDetailView::decide(QList<QUuid> combine, QList<QUuid> apart)
     if (m_isDeciding || !m_env.app)
         return;
     setDeciding(true);
-    const QPointer<MatchGroupDetailView> self(this);
-    const QPointer<AppModel> app(m_env.app);
-    const QList<MatchGroupDecision> decisions {MatchGroupDecision {std::move(combine), std::move(apart)}};
-    const QString note = m_note.trimmed();
-    m_env.app->perform([self, app, decisions, note]() -> QCoro::Task<> {
-        try {
-            if (!app)
-                co_return;
-            co_await app->decideMatchGroups(decisions, note);
-        } catch (...) {
-            // The page may be gone: only a page that still exists takes the outcome.
-            if (self)
-                self->setDeciding(false);
-            throw;
-        }
-        if (self) {
-            self->m_note.clear();
-            if (self->m_noteField)
-                self->m_noteField->clear();
-            self->setDeciding(false);
-        }
-    });
+    sendMatchDecisions(m_env.app, this, {MatchGroupDecision {std::move(combine), std::move(apart)}},
+                       m_note.trimmed(), [this](bool succeeded) {
+                           // A failure keeps the note and the ticks for another try.
+                           if (succeeded) {
+                               m_note.clear();
+                               if (m_noteField)
+                                   m_noteField->clear();
+                           }
+                           setDeciding(false);
+                       });
 }
 
 void MatchGroupDetailView::setDeciding(bool deciding)

@@ -7,6 +7,7 @@
 #include <QFontMetricsF>
 #include <QFrame>
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QKeyEvent>
 #include <QShortcut>
 #include <QPushButton>
@@ -14,6 +15,7 @@
 #include <QVBoxLayout>
 #include <QPainter>
 #include <QTextLayout>
+#include <QTimer>
 #include <QTimeZone>
 
 namespace wenlo {
@@ -408,6 +410,55 @@ QWidget *rowDivider()
     line->setFixedHeight(1);
     line->setForegroundRole(QPalette::Mid);
     return line;
+}
+
+void setTicked(QSet<QUuid> &unticked, const QUuid &id, bool ticked)
+{
+    if (ticked)
+        unticked.remove(id);
+    else
+        unticked.insert(id);
+}
+
+void refreshSoon(QObject *owner, bool &scheduled, const std::function<void()> &refresh)
+{
+    if (scheduled)
+        return;
+    scheduled = true;
+    QTimer::singleShot(0, owner, [&scheduled, refresh] {
+        scheduled = false;
+        refresh();
+    });
+}
+
+QLabel *wrappedLabel(const QString &text, const QString &name)
+{
+    auto *label = new QLabel(text);
+    label->setObjectName(name);
+    label->setTextFormat(Qt::PlainText);
+    label->setWordWrap(true);
+    return label;
+}
+
+void sendMatchDecisions(AppModel *app, QObject *page, QList<MatchGroupDecision> decisions, QString note,
+                        std::function<void(bool)> finished)
+{
+    // The task outlives the page when the library replaces it meanwhile.
+    const QPointer<QObject> self(page);
+    const QPointer<AppModel> model(app);
+    app->perform([self, model, decisions, note, finished]() -> QCoro::Task<> {
+        try {
+            if (!model)
+                co_return;
+            co_await model->decideMatchGroups(decisions, note);
+        } catch (...) {
+            if (self)
+                finished(false);
+            throw;
+        }
+        if (self)
+            finished(true);
+    });
 }
 
 } // namespace wenlo

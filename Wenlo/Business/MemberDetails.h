@@ -10,17 +10,22 @@
 
 #include <QLocale>
 #include <QPointer>
+#include <QSet>
+#include <QUuid>
 #include <QWidget>
 
 #include <functional>
 
 #include <optional>
 
+class QLabel;
 class QPushButton;
 class QTextLayout;
 class QVBoxLayout;
 
 namespace wenlo {
+
+class AppModel;
 
 // A piece of text; an emphasised piece is drawn in the primary colour
 // whatever the tone of the text around it.
@@ -88,6 +93,17 @@ void pressOnReturn(QWidget *page, const std::function<QPushButton *()> &button);
 void pressOnReturnIn(QWidget *field, const std::function<QPushButton *()> &button);
 // The divider between list rows.
 QWidget *rowDivider();
+// A tick box's state in the set of unticked ids.
+void setTicked(QSet<QUuid> &unticked, const QUuid &id, bool ticked);
+// Runs `refresh` once from the event loop however often it is asked before
+// then: several lists change in one step after a decision.
+void refreshSoon(QObject *owner, bool &scheduled, const std::function<void()> &refresh);
+// A plain, wrapping label named for tests.
+QLabel *wrappedLabel(const QString &text, const QString &name);
+// Hands the decisions to the model's perform (which reports a failure);
+// `finished` learns whether they went through, but only while `page` exists.
+void sendMatchDecisions(AppModel *app, QObject *page, QList<MatchGroupDecision> decisions, QString note,
+                        std::function<void(bool)> finished);
 
 // One member's facts, in the callout style and secondary colour.
 class MemberDetails : public StyledLabel

@@ -9,27 +9,12 @@
 #include <QCheckBox>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QPointer>
 #include <QPushButton>
-#include <QTimer>
 #include <QVBoxLayout>
 
 #include <algorithm>
 
 namespace wenlo {
-
-namespace {
-
-QLabel *wrappedLabel(const QString &text, const QString &name)
-{
-    auto *label = new QLabel(text);
-    label->setObjectName(name);
-    label->setTextFormat(Qt::PlainText);
-    label->setWordWrap(true);
-    return label;
-}
-
-} // namespace
 
 SureMatchesView::SureMatchesView(Environment environment, QWidget *parent)
     : QWidget(parent)
@@ -112,13 +97,7 @@ QString SureMatchesView::groupTitle(const MatchGroup &group) const
 
 void SureMatchesView::scheduleRefresh()
 {
-    if (m_refreshScheduled)
-        return;
-    m_refreshScheduled = true;
-    QTimer::singleShot(0, this, [this] {
-        m_refreshScheduled = false;
-        refresh();
-    });
+    refreshSoon(this, m_refreshScheduled, [this] { refresh(); });
 }
 
 void SureMatchesView::refresh()
@@ -190,10 +169,7 @@ QWidget *SureMatchesView::groupRow(const MatchGroup &group)
 
 void SureMatchesView::setChosen(const QUuid &groupID, bool chosen)
 {
-    if (chosen)
-        m_skipped.remove(groupID);
-    else
-        m_skipped.insert(groupID);
+    setTicked(m_skipped, groupID, chosen);
     updateButton();
 }
 
@@ -225,24 +201,16 @@ void SureMatchesView::combine()
     if (decisions.isEmpty())
         return;
     setDeciding(true);
-    const QPointer<SureMatchesView> self(this);
-    const QPointer<AppModel> app(m_env.app);
-    m_env.app->perform([self, app, decisions]() -> QCoro::Task<> {
-        try {
-            if (!app)
-                co_return;
-            co_await app->decideMatchGroups(decisions, QString());
-        } catch (...) {
-            if (self)
-                self->setDeciding(false);
-            throw;
+    sendMatchDecisions(m_env.app, this, std::move(decisions), QString(), [this](bool succeeded) {
+        // After a combine every group left starts ticked again; a failure
+        // keeps the user's choices.
+        if (succeeded) {
+            m_skipped.clear();
+            m_built = false;
         }
-        if (self) {
-            self->m_skipped.clear();
-            self->m_built = false;
-            self->setDeciding(false);
-            self->refresh();
-        }
+        setDeciding(false);
+        if (succeeded)
+            refresh();
     });
 }
 
