@@ -445,6 +445,7 @@ private Q_SLOTS:
         QCOMPARE(button(page, "combine")->text(), QStringLiteral("Combine all %1").arg(size));
         QVERIFY(!button(page, "combine")->isEnabled());
         QCOMPARE(button(page, "keepApart")->isEnabled(), keepsApart);
+        screenshot(page, QStringLiteral("business_match_group_%1_members_520").arg(size));
         page.combine();
         page.keepApart();
         QTest::keyClick(&page, Qt::Key_Return);
@@ -452,7 +453,6 @@ private Q_SLOTS:
         QCOMPARE(f.log->decisions.size(), keepsApart ? 1 : 0);
         if (keepsApart)
             QCOMPARE(f.log->decisions.first(), (QList<MatchGroupDecision> {MatchGroupDecision {{}, {idFor(1)}}}));
-        screenshot(page, QStringLiteral("business_match_group_%1_members_520").arg(size));
     }
 
     void othersSeeTheQuestionWithoutButtons()
