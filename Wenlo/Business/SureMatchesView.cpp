@@ -1,0 +1,223 @@
+#include "Business/SureMatchesView.h"
+
+#include "Business/MemberDetails.h"
+#include "Common/AppText.h"
+#include "Common/Brand.h"
+#include "Common/BrandViews.h"
+#include "WenloKit/AppModel/AppModel.h"
+
+#include <QCheckBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+namespace wenlo {
+
+SureMatchesView::SureMatchesView(Environment environment, QWidget *parent)
+    : QWidget(parent)
+    , m_env(std::move(environment))
+{
+    setObjectName(QStringLiteral("sureMatchesView"));
+    setWindowTitle(AppText::tr("Sure matches"));
+    auto *outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    QVBoxLayout *column = nullptr;
+    outer->addWidget(decisionPage(column, 14));
+
+    auto *header = new QHBoxLayout;
+    header->setSpacing(12);
+    auto *heading = wrappedLabel(AppText::tr("These look certain"), QStringLiteral("sureHeading"));
+    heading->setFont(brandFont(TextStyle::title2, QFont::DemiBold));
+    header->addWidget(heading, 1, Qt::AlignVCenter);
+    m_combine = new AccentButton(QString(), nullptr, false);
+    m_combine->setObjectName(QStringLiteral("combineSure"));
+    m_combine->setAutoDefault(false);
+    connect(m_combine, &QPushButton::clicked, this, &SureMatchesView::combine);
+    header->addWidget(m_combine, 0, Qt::AlignVCenter);
+    column->addLayout(header);
+
+    auto *explanation = wrappedLabel(
+        AppText::tr("Each has the same name and shares a phone number, email or website. Combining keeps every "
+                    "system's record, and you can separate them again later. Untick any you'd rather look at on its "
+                    "own; they stay in the list."),
+        QStringLiteral("sureExplanation"));
+    setForeground(explanation, Foreground::secondary);
+    column->addWidget(explanation);
+
+    auto *list = new QWidget;
+    list->setObjectName(QStringLiteral("sureList"));
+    m_list = new QVBoxLayout(list);
+    m_list->setContentsMargins(0, 0, 0, 0);
+    m_list->setSpacing(0);
+    column->addWidget(list);
+    column->addStretch(1);
+
+    if (m_env.app) {
+        connect(m_env.app, &AppModel::matchGroupsChanged, this, &SureMatchesView::scheduleRefresh);
+        connect(m_env.app, &AppModel::businessTypesChanged, this, &SureMatchesView::scheduleRefresh);
+        connect(m_env.app, &AppModel::phaseChanged, this, &SureMatchesView::scheduleRefresh);
+    }
+    pressOnReturn(this, [this] { return m_combine; });
+    refresh();
+}
+
+QList<MatchGroup> SureMatchesView::sureGroups() const
+{
+    QList<MatchGroup> groups;
+    if (m_env.app)
+        for (const MatchGroup &group : m_env.app->matchGroups())
+            if (group.isSure)
+                groups.append(group);
+    return groups;
+}
+
+QList<MatchGroup> SureMatchesView::chosenGroups() const
+{
+    QList<MatchGroup> groups = sureGroups();
+    groups.removeIf([this](const MatchGroup &group) { return m_skipped.contains(group.id); });
+    return groups;
+}
+
+QString SureMatchesView::typeNoun(const MatchGroup &group) const
+{
+    const std::optional<BusinessType> type = m_env.app ? m_env.app->businessType(group.typeKey) : std::nullopt;
+    return nounInSentence(type ? type->pluralName : AppText::tr("records"));
+}
+
+QString SureMatchesView::groupTitle(const MatchGroup &group) const
+{
+    // A group without members has no first name: it reads as unnamed.
+    const QString name = group.members.isEmpty() ? BusinessObjectSummary().displayName()
+                                                 : group.members.first().summary.displayName();
+    return AppText::tr("%1, %2 %3").arg(name, QString::number(group.members.size()), typeNoun(group));
+}
+
+void SureMatchesView::scheduleRefresh()
+{
+    refreshSoon(this, m_refreshScheduled, [this] { refresh(); });
+}
+
+void SureMatchesView::refresh()
+{
+    const QList<MatchGroup> groups = sureGroups();
+    QList<std::optional<BusinessType>> types;
+    for (const MatchGroup &group : groups)
+        types.append(m_env.app ? m_env.app->businessType(group.typeKey) : std::nullopt);
+    const bool admin = m_env.app && m_env.app->isAdminOrOwner();
+    if (m_built && groups == m_shown && types == m_shownTypes && admin == m_shownAdmin) {
+        updateButton();
+        return;
+    }
+    m_built = true;
+    m_shown = groups;
+    m_shownTypes = types;
+    m_shownAdmin = admin;
+
+    while (QLayoutItem *item = m_list->takeAt(0)) {
+        if (QWidget *widget = item->widget()) {
+            widget->hide();
+            widget->deleteLater();
+        }
+        delete item;
+    }
+    for (const MatchGroup &group : groups) {
+        m_list->addWidget(rowDivider());
+        m_list->addWidget(groupRow(group));
+    }
+    if (!groups.isEmpty())
+        m_list->addWidget(rowDivider());
+    updateButton();
+}
+
+QWidget *SureMatchesView::groupRow(const MatchGroup &group)
+{
+    const std::optional<BusinessType> type = m_env.app ? m_env.app->businessType(group.typeKey) : std::nullopt;
+    auto *row = new QWidget;
+    row->setObjectName(QStringLiteral("sureGroupRow"));
+    auto *layout = new QHBoxLayout(row);
+    layout->setContentsMargins(0, 10, 0, 10);
+    layout->setSpacing(8);
+    auto *tick = new QCheckBox(row);
+    tick->setObjectName(QStringLiteral("groupTick"));
+    const QString title = groupTitle(group);
+    tick->setAccessibleName(title);
+    setForeground(tick, Foreground::secondary);
+    tick->setChecked(!m_skipped.contains(group.id));
+    const QUuid groupID = group.id;
+    connect(tick, &QCheckBox::toggled, this, [this, groupID](bool on) { setChosen(groupID, on); });
+    layout->addWidget(tick, 0, Qt::AlignTop);
+
+    auto *text = new QVBoxLayout;
+    text->setSpacing(3);
+    text->addWidget(wrappedLabel(title, QStringLiteral("groupTitle")));
+    for (StyledText &shared : sharedValueTexts(group)) {
+        auto *line = new StyledLabel(row);
+        line->setObjectName(QStringLiteral("sharedValue"));
+        line->setFont(brandFont(TextStyle::callout));
+        line->setTone(Foreground::secondary);
+        line->setStyledText(std::move(shared));
+        text->addWidget(line);
+    }
+    for (const MatchMember &member : group.members)
+        text->addWidget(new MemberDetails(m_env, member, group, type, 1, row));
+    layout->addLayout(text, 1);
+    return row;
+}
+
+void SureMatchesView::setChosen(const QUuid &groupID, bool chosen)
+{
+    setTicked(m_skipped, groupID, chosen);
+    updateButton();
+}
+
+void SureMatchesView::updateButton()
+{
+    m_combine->setVisible(m_shownAdmin);
+    const QList<MatchGroup> chosen = chosenGroups();
+    m_combine->setText(chosen.size() == 1 ? AppText::tr("Combine 1 match")
+                                          : AppText::tr("Combine %1 matches").arg(chosen.size()));
+    // Only groups with members give something to combine.
+    const bool anyMembers = std::any_of(chosen.cbegin(), chosen.cend(),
+                                        [](const MatchGroup &group) { return !group.members.isEmpty(); });
+    m_combine->setEnabled(!m_isDeciding && anyMembers);
+}
+
+void SureMatchesView::combine()
+{
+    if (m_isDeciding || !m_env.app || !m_shownAdmin)
+        return;
+    QList<MatchGroupDecision> decisions;
+    for (const MatchGroup &group : chosenGroups()) {
+        MatchGroupDecision decision;
+        for (const BusinessObjectSummary &summary : group.memberSummaries())
+            decision.combine.append(summary.id);
+        // A group without members names nothing to combine.
+        if (!decision.combine.isEmpty())
+            decisions.append(std::move(decision));
+    }
+    if (decisions.isEmpty())
+        return;
+    setDeciding(true);
+    sendMatchDecisions(m_env.app, this, std::move(decisions), QString(), [this](bool succeeded) {
+        // After a combine every group left starts ticked again; a failure
+        // keeps the user's choices.
+        if (succeeded) {
+            m_skipped.clear();
+            m_built = false;
+        }
+        setDeciding(false);
+        if (succeeded)
+            refresh();
+    });
+}
+
+void SureMatchesView::setDeciding(bool deciding)
+{
+    m_isDeciding = deciding;
+    updateButton();
+}
+
+} // namespace wenlo
