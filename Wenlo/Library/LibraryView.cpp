@@ -4,6 +4,11 @@
 #include "Entries/EntityDetailView.h"
 #include "Entries/EntityListView.h"
 #include "Library/SidebarView.h"
+#include "Business/GraphProposalView.h"
+#include "Business/MatchGroupView.h"
+#include "Business/MergeQuestion.h"
+#include "Business/ObjectListView.h"
+#include "Business/SureMatchesView.h"
 #include "Knowledge/BrainView.h"
 #include "Today/TodayView.h"
 #include "Library/SingleDocumentView.h"
@@ -227,7 +232,12 @@ QWidget *LibraryView::makeContent(QString &key)
     }
     if (selection && selection->isObjects()) {
         key = QStringLiteral("objects:") + *selection->key();
-        return placeholder(QStringLiteral("content-objects"), *selection->key());
+        // The list follows the model by itself: kept while the key stays.
+        if (key == m_contentKey && m_content)
+            return nullptr;
+        auto *list = new ObjectListView(m_env, *selection->key());
+        list->setObjectName(QStringLiteral("content-objects"));
+        return list;
     }
     key = QStringLiteral("entries");
     // The list follows the model by itself: kept while the key stays.
@@ -298,12 +308,28 @@ QWidget *LibraryView::makeDetail(QString &key)
     }
     if (tab == ReviewTab::matches) {
         if (const auto &id = app.selectedProposalID()) {
-            key = idKey("proposal:", *id);
-            if (*id == fixedRowID())
-                return placeholder(QStringLiteral("detail-sure-matches"), {});
+            if (*id == fixedRowID()) {
+                key = QStringLiteral("sure-matches");
+                auto *sure = new SureMatchesView(m_env);
+                sure->setObjectName(QStringLiteral("detail-sure-matches"));
+                return sure;
+            }
+            // The kind is part of the key: a group chosen before the groups
+            // load becomes its own page once they do.
             const bool group = std::any_of(app.matchGroups().cbegin(), app.matchGroups().cend(),
                 [&](const MatchGroup &g) { return g.id == *id; });
-            return placeholder(group ? QStringLiteral("detail-match-group") : QStringLiteral("detail-graph-proposal"), {});
+            if (group) {
+                key = idKey("match-group:", *id);
+                const Environment env = m_env;
+                auto *page = new MatchGroupDetailView(m_env, *id,
+                    [env](const BusinessObjectSummary &a, const BusinessObjectSummary &b) -> QWidget * {
+                        return new MergeQuestion(env, a, b);
+                    });
+                page->setObjectName(QStringLiteral("detail-match-group"));
+                return page;
+            }
+            key = idKey("proposal:", *id);
+            return new GraphProposalDetailView(m_env, *id);
         }
         key = app.matchesWaiting() > 0 ? QStringLiteral("matches-prompt") : QStringLiteral("matches-empty");
         if (app.matchesWaiting() > 0)

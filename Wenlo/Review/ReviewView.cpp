@@ -7,6 +7,7 @@
 #include "Entries/EntityListView.h"
 #include "Entries/FieldValueView.h"
 #include "Library/SidebarView.h"
+#include "Business/MatchesList.h"
 #include "Review/ActionsView.h"
 #include "Review/QuestionsView.h"
 #include "Review/ReviewRow.h"
@@ -258,11 +259,12 @@ ReviewView::ReviewView(Environment environment, ReviewTab tab, QWidget *parent)
         break;
     }
     case ReviewTab::questions: m_content = new QuestionsListView(m_env, this); break;
-    case ReviewTab::matches:
-        // The business-graph proposals take this place.
-        m_content = new QWidget(this);
-        m_content->setObjectName(QStringLiteral("graphProposalList"));
+    case ReviewTab::matches: {
+        auto *matches = new GraphProposalListView(m_env, this);
+        refresh = matches->refreshButton();
+        m_content = matches;
         break;
+    }
     case ReviewTab::changes:
         // The entry list brings its own title, refresh and search.
         header->hide();
