@@ -71,7 +71,7 @@ RecordCard::RecordCard(LinkOpener *links, const BusinessRecord &record, const st
     setForeground(subtitleLabel, Foreground::secondary);
     titles->addWidget(system);
     titles->addWidget(subtitleLabel);
-    header->addLayout(titles, 1);
+    header->addLayout(titles);
     if (record.isDeleted) {
         m_badge = new Badge(AppText::tr("Deleted in %1").arg(record.system), this);
         m_badge->setObjectName(QStringLiteral("recordDeleted"));
@@ -81,7 +81,7 @@ RecordCard::RecordCard(LinkOpener *links, const BusinessRecord &record, const st
         m_badge->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
         header->addWidget(m_badge, 0, Qt::AlignTop);
     }
-    header->addStretch(0);
+    header->addStretch(1);
     if (canSplit) {
         m_actions = new QToolButton(this);
         m_actions->setObjectName(QStringLiteral("recordActions"));
