@@ -33,7 +33,7 @@ ObjectDetailView::ObjectDetailView(Environment environment, QUuid id, QWidget *p
         // Who may separate, and the type's fields, follow the model.
         const auto refreshDocument = [this] {
             if (m_object)
-                show(*m_object);
+                present(*m_object);
         };
         connect(app, &AppModel::phaseChanged, this, refreshDocument);
         connect(app, &AppModel::businessTypesChanged, this, refreshDocument);
@@ -115,10 +115,10 @@ QCoro::Task<> ObjectDetailView::load(std::stop_token cancelled)
     }
     self->m_object = loaded;
     self->m_loadError.reset();
-    self->show(*loaded);
+    self->present(*loaded);
 }
 
-void ObjectDetailView::show(const BusinessObject &object)
+void ObjectDetailView::present(const BusinessObject &object)
 {
     const std::optional<BusinessType> type = m_env.app ? m_env.app->businessType(object.typeKey) : std::nullopt;
     if (m_document) {

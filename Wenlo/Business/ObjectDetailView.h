@@ -9,6 +9,7 @@
 #include "WenloKit/Business/BusinessObject.h"
 #include "WenloKit/Support/TaskHandle.h"
 
+#include <QMessageBox>
 #include <QPointer>
 #include <QUuid>
 #include <QWidget>
@@ -16,7 +17,6 @@
 #include <optional>
 #include <stop_token>
 
-class QMessageBox;
 class QStackedLayout;
 
 namespace wenlo {
@@ -58,7 +58,7 @@ public:
 private:
     void restartLoading();
     QCoro::Task<> load(std::stop_token cancelled);
-    void show(const BusinessObject &object);
+    void present(const BusinessObject &object);
     void closeSplit();
 
     Environment m_env;
