@@ -13,6 +13,7 @@
 #include "Common/Appearance.h"
 #include "Common/BrandViews.h"
 #include "Common/EmptyStates.h"
+#include "Conversation/ConversationWorkspace.h"
 
 #include <QAction>
 #include <QLabel>
@@ -558,11 +559,16 @@ private Q_SLOTS:
 
     void conversationPanelShowsThePage()
     {
-        // Checked through the page's own name: the panel makes it for an object.
         PageFixture f;
-        ObjectDetailView page(f.environment(), f.customerID);
-        QTRY_VERIFY(page.document());
-        QCOMPARE(page.windowTitle(), QStringLiteral("Fjellbris Kaffebar AS"));
+        ConversationDetailView panel(f.environment());
+        panel.resize(1000, 700);
+        f.app->setSelection(SidebarItem::conversation());
+        f.app->setCitedObjectID(f.customerID);
+        QTRY_VERIFY(panel.findChild<ObjectDetailView *>(QStringLiteral("panel-object")));
+        auto *page = panel.findChild<ObjectDetailView *>(QStringLiteral("panel-object"));
+        QCOMPARE(page->objectID(), f.customerID);
+        QTRY_VERIFY(page->document());
+        QCOMPARE(page->windowTitle(), QStringLiteral("Fjellbris Kaffebar AS"));
     }
 
     // MARK: Screenshots
