@@ -65,7 +65,7 @@ RecordCard::RecordCard(LinkOpener *links, const BusinessRecord &record, const st
     auto *subtitleLabel = new QLabel(subtitle(record), this);
     subtitleLabel->setObjectName(QStringLiteral("recordSubtitle"));
     subtitleLabel->setTextFormat(Qt::PlainText);
-    subtitleLabel->setWordWrap(true);
+    subtitleLabel->setWordWrap(false);
     subtitleLabel->setFont(brandFont(TextStyle::caption));
     subtitleLabel->setTextInteractionFlags(Qt::TextSelectableByMouse);
     setForeground(subtitleLabel, Foreground::secondary);
