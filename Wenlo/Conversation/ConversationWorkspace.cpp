@@ -3,6 +3,7 @@
 #include "ConversationList.h"
 #include "ConversationView.h"
 #include "ModelMenu.h"
+#include "Business/ObjectDetailView.h"
 #include "Common/AppText.h"
 #include "Common/Brand.h"
 #include "Common/BrandViews.h"
@@ -129,27 +130,10 @@ QWidget *ConversationDetailView::makeContent(const ConversationInspectorItem &it
         page->setObjectName(QStringLiteral("panel-draft"));
         return page;
     }
-    // The object page belongs to its own screen; until it stands here, the
-    // panel names what it shows.
-    auto *page = new QWidget(m_panel);
-    auto *column = new QVBoxLayout(page);
-    column->setContentsMargins(20, 16, 20, 16);
-    auto *kind = new QLabel(page);
-    setForeground(kind, Foreground::secondary);
-    kind->setFont(brandFont(TextStyle::caption, QFont::DemiBold));
-    auto *title = new QLabel(page);
-    title->setObjectName(QStringLiteral("panelTitle"));
-    title->setTextFormat(Qt::PlainText);
-    title->setWordWrap(true);
-    title->setFont(displayFont(22));
-    column->addWidget(kind);
-    column->addWidget(title);
-    column->addStretch(1);
-    if (const QUuid *object = item.asObject()) {
-        page->setObjectName(QStringLiteral("panel-object"));
-        kind->setText(AppText::tr("Business object"));
-        title->setText(object->toString(QUuid::WithoutBraces));
-    }
+    // What is left is an object: its page, drafting in the screen's conversation.
+    const QUuid *object = item.asObject();
+    auto *page = new ObjectDetailView(m_env, object ? *object : QUuid(), m_panel);
+    page->setObjectName(QStringLiteral("panel-object"));
     return page;
 }
 

@@ -7,6 +7,7 @@
 #include "Business/GraphProposalView.h"
 #include "Business/MatchGroupView.h"
 #include "Business/MergeQuestion.h"
+#include "Business/ObjectDetailView.h"
 #include "Business/ObjectListView.h"
 #include "Business/SureMatchesView.h"
 #include "Knowledge/BrainView.h"
@@ -256,7 +257,9 @@ QWidget *LibraryView::makeDetail(QString &key)
     if (selection && selection->isObjects()) {
         if (const auto &id = app.selectedObjectID()) {
             key = idKey("object:", *id);
-            return placeholder(QStringLiteral("detail-object"), {});
+            auto *page = new ObjectDetailView(m_env, *id);
+            page->setObjectName(QStringLiteral("detail-object"));
+            return page;
         }
         key = QStringLiteral("object-prompt");
         return choicePrompt(QStringLiteral("detail-choose-object"), AppText::tr("Nothing selected"), QStringLiteral("cube"),

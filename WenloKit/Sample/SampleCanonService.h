@@ -114,6 +114,13 @@ public:
         qint64 orders = 0;
     };
     ObjectListSeed seedObjectList();
+    // Seeding and inspection, outside the canon service: a customer page.
+    // A customer ("party") known to three tools, one of which has deleted
+    // its record, with identifiers that open (mail, phone, web) and ones
+    // that don't, two canon links (one of a type the workspace lacks), two
+    // short groups of relations and `orders` placed orders, summarised by
+    // the server. Returns the customer's id.
+    QUuid addObjectPageSample(int orders = 8);
 
     // Seeding and inspection, outside the canon service: routine runs.
     // A run listed first that nobody can claim (it is not queued here).
