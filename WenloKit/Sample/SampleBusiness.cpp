@@ -91,12 +91,12 @@ QCoro::Task<QList<BusinessType>> SampleCanonService::objectTypes()
 
 QCoro::Task<BusinessObjectPage> SampleCanonService::objects(QString typeKey, QString search,
                                                             std::optional<BusinessRelatedFilter> related,
-                                                            std::optional<QString>)
+                                                            std::optional<QString> cursor)
 {
     checkKey();
     // Spaces and tabs only: a search of line breaks is searched for as it is.
     const QString needle = trimmedSpacesAndTabs(search).toLower();
-    const QList<BusinessObject> objects = withState([](sample::State &s) { return s.objects; });
+    const auto [objects, pageSize] = withState([](sample::State &s) { return std::pair(s.objects, s.objectPageSize); });
 
     std::optional<QSet<QUuid>> relatedIDs;
     if (related) {
@@ -119,6 +119,15 @@ QCoro::Task<BusinessObjectPage> SampleCanonService::objects(QString typeKey, QSt
             continue;
         page.items.append(summaryOf(object));
     }
+    if (pageSize <= 0)
+        co_return page;
+    bool ok = false;
+    const qsizetype start = cursor ? cursor->toLongLong(&ok) : 0;
+    if (cursor && (!ok || start < 0))
+        throw WenloError::invalid({});
+    if (start + pageSize < page.items.size())
+        page.nextCursor = QString::number(start + pageSize);
+    page.items = page.items.mid(start, pageSize);
     co_return page;
 }
 

@@ -94,6 +94,11 @@ void SampleCanonService::pageEntitiesBy(qsizetype size)
     withState([&](sample::State &s) { s.entityPageSize = size; });
 }
 
+void SampleCanonService::pageObjectsBy(qsizetype size)
+{
+    withState([&](sample::State &s) { s.objectPageSize = size; });
+}
+
 void SampleCanonService::insertDraft(Draft draft)
 {
     withState([&](sample::State &s) { s.drafts.prepend(std::move(draft)); });

@@ -53,6 +53,8 @@ public:
     // From now on the entry list answers in pages of that many entries,
     // with the next offset as its cursor; 0, the start, answers in one page.
     void pageEntitiesBy(qsizetype size);
+    // The same for the object lists.
+    void pageObjectsBy(qsizetype size);
     void insertDraft(Draft draft);
     void queueRun(ClaimedRoutineRun run);
     void addObject(BusinessObject object);

@@ -19,6 +19,7 @@ struct State {
     QList<Entity> entities;                         // newest first
     QHash<QUuid, QList<Version>> versions;          // per entry, newest first
     qsizetype entityPageSize = 0;                   // 0: one page
+    qsizetype objectPageSize = 0;                   // 0: one page
     QList<Draft> drafts;
     QList<ActionProposal> actions;
     QList<RoutineRun> runs;                         // newest first
