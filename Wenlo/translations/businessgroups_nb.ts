@@ -52,10 +52,6 @@
         <translation>Slå sammen alle %1</translation>
     </message>
     <message>
-        <source>Combining keeps every system's record; you can separate them again later. Wenlo won't ask about the same pair twice.</source>
-        <translation>Sammenslåing beholder oppføringen fra hvert system; du kan skille dem igjen senere. Wenlo spør ikke om det samme paret to ganger.</translation>
-    </message>
-    <message>
         <source>Decided</source>
         <translation>Avgjort</translation>
     </message>

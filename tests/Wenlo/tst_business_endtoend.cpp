@@ -27,6 +27,8 @@
 #include "WenloKit/Sample/SampleCanonService.h"
 
 #include <QAbstractButton>
+#include <QGraphicsView>
+#include <QMouseEvent>
 #include <QListView>
 #include <QMainWindow>
 #include <QScrollBar>
@@ -232,11 +234,20 @@ private Q_SLOTS:
         MetricSection *metric = nullptr;
         QTRY_VERIFY_WITH_TIMEOUT((metric = window->findChild<MetricSection *>()) && metric->isVisible(), 10000);
         QTRY_VERIFY_WITH_TIMEOUT(!metric->isLoading() && !metric->charts().isEmpty(), 10000);
-        MetricChart *chart = metric->charts().first();
-        QTRY_VERIFY(chart->isVisible());
-        settleEvents();
-        QTest::mouseMove(chart, chart->rect().center());
-        QTRY_VERIFY(metric->hovered().has_value());
+        // The pointer moved over the middle of the chart shown now (a later
+        // answer may draw it anew). Sent to the chart's view itself: the
+        // test screen is smaller than the window.
+        QTRY_VERIFY([&] {
+            MetricChart *chart = metric->charts().isEmpty() ? nullptr : metric->charts().first();
+            auto *view = chart ? chart->findChild<QGraphicsView *>() : nullptr;
+            if (!view || !view->isVisible())
+                return false;
+            const QPointF at = view->viewport()->rect().center();
+            QMouseEvent move(QEvent::MouseMove, at, view->viewport()->mapToGlobal(at), Qt::NoButton, Qt::NoButton,
+                             Qt::NoModifier);
+            QCoreApplication::sendEvent(view->viewport(), &move);
+            return metric->hovered().has_value();
+        }());
         screenshot(*window, u"business_endtoend_metric"_s);
 
         // Claude Code's status check, started with the application, ends
