@@ -69,6 +69,8 @@ QStringList gapIDs(const QList<Gap> &gaps)
 
 } // namespace
 
+Q_DECLARE_METATYPE(wenlo::TypeHealth)
+
 class TestGuidanceKnowledgeMap : public QObject
 {
     Q_OBJECT
@@ -212,8 +214,6 @@ private Q_SLOTS:
                  QStringLiteral("No policies or playbooks yet"));
     }
 };
-
-Q_DECLARE_METATYPE(wenlo::TypeHealth)
 
 WENLO_TEST_MAIN(TestGuidanceKnowledgeMap)
 #include "tst_guidance_knowledgemap.moc"

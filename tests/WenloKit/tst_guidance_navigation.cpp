@@ -28,6 +28,9 @@ QStringList keys(const QList<EntityType> &types)
 
 } // namespace
 
+Q_DECLARE_METATYPE(wenlo::SidebarItem)
+Q_DECLARE_METATYPE(std::optional<wenlo::EntityQuery>)
+
 class TestGuidanceNavigation : public QObject
 {
     Q_OBJECT
@@ -127,9 +130,6 @@ private Q_SLOTS:
         QVERIFY(PanelLayout::isWide(1140));
     }
 };
-
-Q_DECLARE_METATYPE(wenlo::SidebarItem)
-Q_DECLARE_METATYPE(std::optional<wenlo::EntityQuery>)
 
 WENLO_TEST_MAIN(TestGuidanceNavigation)
 #include "tst_guidance_navigation.moc"

@@ -33,6 +33,9 @@ using State = ChecklistItem::State;
 
 } // namespace
 
+Q_DECLARE_METATYPE(wenlo::Setup::Facts)
+Q_DECLARE_METATYPE(std::optional<wenlo::Setup::Step>)
+
 class TestGuidanceOnboarding : public QObject
 {
     Q_OBJECT
@@ -210,9 +213,6 @@ private Q_SLOTS:
         QVERIFY(Setup::firstKnowledgePrompt(std::nullopt).startsWith(QStringLiteral("Intervju meg")));
     }
 };
-
-Q_DECLARE_METATYPE(wenlo::Setup::Facts)
-Q_DECLARE_METATYPE(std::optional<wenlo::Setup::Step>)
 
 WENLO_TEST_MAIN(TestGuidanceOnboarding)
 #include "tst_guidance_onboarding.moc"

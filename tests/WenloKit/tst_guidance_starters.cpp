@@ -30,6 +30,8 @@ const QStringList alwaysOffered {
 
 } // namespace
 
+Q_DECLARE_METATYPE(wenlo::Starters::Context)
+
 class TestGuidanceStarters : public QObject
 {
     Q_OBJECT
@@ -164,8 +166,6 @@ private Q_SLOTS:
                                alwaysOffered[4]}));
     }
 };
-
-Q_DECLARE_METATYPE(wenlo::Starters::Context)
 
 WENLO_TEST_MAIN(TestGuidanceStarters)
 #include "tst_guidance_starters.moc"

@@ -58,6 +58,8 @@ const QString mineDocs = trigger("mine", R"("document.changed")");
 
 } // namespace
 
+Q_DECLARE_METATYPE(std::optional<wenlo::Account>)
+
 class TestRoutinesRecords : public QObject
 {
     Q_OBJECT
@@ -168,8 +170,6 @@ private Q_SLOTS:
         QVERIFY(qHash(DD::automatic(uuid(1))) != qHash(DD::paused(uuid(1))));
     }
 };
-
-Q_DECLARE_METATYPE(std::optional<wenlo::Account>)
 
 WENLO_TEST_MAIN(TestRoutinesRecords)
 #include "tst_routines_records.moc"
