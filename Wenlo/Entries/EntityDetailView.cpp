@@ -8,6 +8,7 @@
 #include "Common/GuidedTalk.h"
 #include "Common/Spinner.h"
 #include "Common/Symbols.h"
+#include "Common/WorkspaceGuard.h"
 #include "Conversation/Cards.h"
 #include "Entries/DocumentField.h"
 #include "Entries/HistoryView.h"
@@ -22,6 +23,7 @@
 #include "WenloKit/Conversation/ConversationModel.h"
 #include "WenloKit/Domain/WenloError.h"
 #include "WenloKit/Drafts/FieldCheck.h"
+#include "WenloKit/Drafts/RefinementPrompt.h"
 #include "WenloKit/Guidance/Onboarding.h"
 #include "WenloKit/Support/Formatting.h"
 
@@ -1006,6 +1008,7 @@ EntityDetailView::EntityDetailView(Environment environment, QUuid id, bool shows
         connect(app, signal, this, &EntityDetailView::scheduleRefresh);
     if (m_env.conversation)
         connect(m_env.conversation, &ConversationModel::statusChanged, this, &EntityDetailView::scheduleRefresh);
+    whenWorkspaceLeft(app, this, [this] { keepWritingOfLeftWorkspace(); });
     refresh();
     load();
 }
@@ -1084,6 +1087,8 @@ void EntityDetailView::refresh()
         EntityDocument::Inputs inputs;
         inputs.entity = *entity;
         inputs.type = m_env.app->entityType(entity->typeKey);
+        if (inputs.type)
+            m_shownFields = inputs.type->fields;
         inputs.canReview = canReview();
         inputs.writing = m_writing ? &*m_writing : nullptr;
         inputs.canRename = canSaveDirectly();
@@ -1503,6 +1508,65 @@ void EntityDetailView::saveOnLeave()
         return;
     AppModel *app = m_app;
     app->perform([app, copy]() -> QCoro::Task<> { co_await app->saveDraft(copy); });
+}
+
+void EntityDetailView::keepWritingOfLeftWorkspace()
+{
+    // By now the model serves the next workspace (or none): the save on
+    // leaving would send this entry's changes there and fail. They are kept
+    // for the person to copy, and said not to be saved.
+    if (!m_writing || !m_writingBase || m_isSavingWriting)
+        return;
+    const EntityDraft writing = *std::exchange(m_writing, std::nullopt);
+    const EntityDraft base = *std::exchange(m_writingBase, std::nullopt);
+    ++m_writingGeneration;
+    const FieldValues fields = writing.trimmedFields();
+    const FieldValues before = base.trimmedFields();
+    // A rename alone is never saved on leaving.
+    if (fields == before) {
+        scheduleRefresh();
+        return;
+    }
+    // What was typed, field by field in the order last shown (the model
+    // holds the next workspace's types by now).
+    QStringList changed;
+    QList<QPair<QString, QString>> labels;
+    for (const FieldDefinition &field : std::as_const(m_shownFields))
+        labels.append({field.key, field.label});
+    QStringList keys = fields.keys() + before.keys();
+    keys.removeDuplicates();
+    std::sort(keys.begin(), keys.end(), [&labels](const QString &a, const QString &b) {
+        const auto at = [&labels](const QString &key) {
+            for (qsizetype i = 0; i < labels.size(); ++i)
+                if (labels[i].first == key)
+                    return i;
+            return labels.size();
+        };
+        return std::pair(at(a), a) < std::pair(at(b), b);
+    });
+    for (const QString &key : std::as_const(keys)) {
+        const std::optional<FieldValue> now = fields.contains(key) ? std::optional(fields.value(key)) : std::nullopt;
+        if (now == (before.contains(key) ? std::optional(before.value(key)) : std::nullopt))
+            continue;
+        QString label = key;
+        for (const auto &[fieldKey, fieldLabel] : std::as_const(labels))
+            if (fieldKey == key)
+                label = fieldLabel;
+        const QString text = now ? fieldValuePromptText(*now) : QString();
+        changed.append(label + u'\n' + (text.isEmpty() ? AppText::tr("(empty)") : text));
+    }
+    auto *notice = new QMessageBox(QMessageBox::Warning, AppText::tr("Changes not saved"), {}, QMessageBox::NoButton,
+        window());
+    notice->setObjectName(QStringLiteral("unsavedWritingNotice"));
+    notice->setTextFormat(Qt::PlainText);
+    notice->setText(AppText::tr("Your changes to “%1” weren't saved.").arg(base.trimmedTitle()) + QStringLiteral("\n\n")
+        + AppText::tr("You left its workspace before they were sent. What you wrote is under Show Details, to copy."));
+    notice->setDetailedText(changed.join(QStringLiteral("\n\n")));
+    notice->addButton(AppText::tr("OK"), QMessageBox::AcceptRole);
+    notice->setAttribute(Qt::WA_DeleteOnClose);
+    notice->setWindowModality(Qt::WindowModal);
+    notice->open();
+    scheduleRefresh();
 }
 
 // MARK: Keys
