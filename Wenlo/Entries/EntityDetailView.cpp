@@ -1529,31 +1529,25 @@ void EntityDetailView::keepWritingOfLeftWorkspace()
     }
     // What was typed, field by field in the order last shown (the model
     // holds the next workspace's types by now).
-    QStringList changed;
-    QList<QPair<QString, QString>> labels;
-    for (const FieldDefinition &field : std::as_const(m_shownFields))
-        labels.append({field.key, field.label});
+    QHash<QString, qsizetype> order;
+    QHash<QString, QString> labels;
+    for (qsizetype i = 0; i < m_shownFields.size(); ++i) {
+        order.insert(m_shownFields[i].key, i);
+        labels.insert(m_shownFields[i].key, m_shownFields[i].label);
+    }
     QStringList keys = fields.keys() + before.keys();
     keys.removeDuplicates();
-    std::sort(keys.begin(), keys.end(), [&labels](const QString &a, const QString &b) {
-        const auto at = [&labels](const QString &key) {
-            for (qsizetype i = 0; i < labels.size(); ++i)
-                if (labels[i].first == key)
-                    return i;
-            return labels.size();
-        };
-        return std::pair(at(a), a) < std::pair(at(b), b);
+    std::sort(keys.begin(), keys.end(), [&order](const QString &a, const QString &b) {
+        return std::pair(order.value(a, order.size()), a) < std::pair(order.value(b, order.size()), b);
     });
+    QStringList changed;
     for (const QString &key : std::as_const(keys)) {
-        const std::optional<FieldValue> now = fields.contains(key) ? std::optional(fields.value(key)) : std::nullopt;
-        if (now == (before.contains(key) ? std::optional(before.value(key)) : std::nullopt))
+        const auto now = fields.constFind(key);
+        const auto was = before.constFind(key);
+        if (now != fields.cend() && was != before.cend() && *now == *was)
             continue;
-        QString label = key;
-        for (const auto &[fieldKey, fieldLabel] : std::as_const(labels))
-            if (fieldKey == key)
-                label = fieldLabel;
-        const QString text = now ? fieldValuePromptText(*now) : QString();
-        changed.append(label + u'\n' + (text.isEmpty() ? AppText::tr("(empty)") : text));
+        const QString text = now != fields.cend() ? fieldValuePromptText(*now) : QString();
+        changed.append(labels.value(key, key) + u'\n' + (text.isEmpty() ? AppText::tr("(empty)") : text));
     }
     auto *notice = new QMessageBox(QMessageBox::Warning, AppText::tr("Changes not saved"), {}, QMessageBox::NoButton,
         window());
