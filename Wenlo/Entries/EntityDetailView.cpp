@@ -5,7 +5,6 @@
 #include "Common/BrandViews.h"
 #include "Common/EmptyStates.h"
 #include "Common/Failure.h"
-#include "Common/GuidedTalk.h"
 #include "Common/Spinner.h"
 #include "Common/Symbols.h"
 #include "Common/WorkspaceGuard.h"
@@ -1244,14 +1243,11 @@ void EntityDetailView::revise()
     const std::optional<Entity> entity = this->entity();
     if (!entity || !m_env.claude || !m_env.conversation)
         return;
-    AppModel *app = m_env.app;
-    ConversationModel *conversation = m_env.conversation;
-    const QString prompt = Onboarding::newVersionPrompt(*entity, app->entityType(entity->typeKey));
+    const QString prompt = Onboarding::newVersionPrompt(*entity, m_env.app->entityType(entity->typeKey));
     const QString shown = Onboarding::newVersionTitle(*entity);
-    // The consent prompt may run this later; it holds models, never the page.
-    m_env.claude->ensureAllowed([app, conversation, prompt, shown] {
-        startGuidedTalk(*app, *conversation, prompt, shown);
-    });
+    // The consent prompt may run this later; it holds models, never the page,
+    // and starts nothing once the entry's workspace was left.
+    startGuidedTalkWhenAllowed(m_env, prompt, shown);
 }
 
 // MARK: Visibility
