@@ -2,7 +2,7 @@
 
 #include "Common/AppText.h"
 #include "Common/BrandViews.h"
-#include "Common/GuidedTalk.h"
+#include "Common/WorkspaceGuard.h"
 #include "WenloKit/AppModel/AppModel.h"
 #include "WenloKit/ClaudeCode/ClaudeCodeMonitor.h"
 #include "WenloKit/Conversation/ConversationModel.h"
@@ -72,14 +72,10 @@ void TopicInvitation::updateSending()
 
 void TopicInvitation::workItOut()
 {
-    AppModel *app = m_env.app;
-    ConversationModel *conversation = m_env.conversation;
     // The models outlive the page: the talk starts even if the user has moved
-    // on by the time the consent is given.
-    m_env.claude->ensureAllowed([app, conversation, talk = talkFor(m_type)] {
-        const auto &[prompt, shown] = talk;
-        startGuidedTalk(*app, *conversation, prompt, shown);
-    });
+    // on by the time the consent is given, unless to another workspace.
+    const auto [prompt, shown] = talkFor(m_type);
+    startGuidedTalkWhenAllowed(m_env, prompt, shown);
 }
 
 void TopicInvitation::writeItYourself()

@@ -5,9 +5,9 @@
 #include "Common/BrandViews.h"
 #include "Common/EmptyStates.h"
 #include "Common/Failure.h"
-#include "Common/GuidedTalk.h"
 #include "Common/Spinner.h"
 #include "Common/Symbols.h"
+#include "Common/WorkspaceGuard.h"
 #include "Conversation/Cards.h"
 #include "Entries/DocumentField.h"
 #include "Entries/HistoryView.h"
@@ -22,6 +22,7 @@
 #include "WenloKit/Conversation/ConversationModel.h"
 #include "WenloKit/Domain/WenloError.h"
 #include "WenloKit/Drafts/FieldCheck.h"
+#include "WenloKit/Drafts/RefinementPrompt.h"
 #include "WenloKit/Guidance/Onboarding.h"
 #include "WenloKit/Support/Formatting.h"
 
@@ -1006,6 +1007,7 @@ EntityDetailView::EntityDetailView(Environment environment, QUuid id, bool shows
         connect(app, signal, this, &EntityDetailView::scheduleRefresh);
     if (m_env.conversation)
         connect(m_env.conversation, &ConversationModel::statusChanged, this, &EntityDetailView::scheduleRefresh);
+    whenWorkspaceLeft(app, this, [this] { keepWritingOfLeftWorkspace(); });
     refresh();
     load();
 }
@@ -1084,6 +1086,8 @@ void EntityDetailView::refresh()
         EntityDocument::Inputs inputs;
         inputs.entity = *entity;
         inputs.type = m_env.app->entityType(entity->typeKey);
+        if (inputs.type)
+            m_shownFields = inputs.type->fields;
         inputs.canReview = canReview();
         inputs.writing = m_writing ? &*m_writing : nullptr;
         inputs.canRename = canSaveDirectly();
@@ -1239,14 +1243,11 @@ void EntityDetailView::revise()
     const std::optional<Entity> entity = this->entity();
     if (!entity || !m_env.claude || !m_env.conversation)
         return;
-    AppModel *app = m_env.app;
-    ConversationModel *conversation = m_env.conversation;
-    const QString prompt = Onboarding::newVersionPrompt(*entity, app->entityType(entity->typeKey));
+    const QString prompt = Onboarding::newVersionPrompt(*entity, m_env.app->entityType(entity->typeKey));
     const QString shown = Onboarding::newVersionTitle(*entity);
-    // The consent prompt may run this later; it holds models, never the page.
-    m_env.claude->ensureAllowed([app, conversation, prompt, shown] {
-        startGuidedTalk(*app, *conversation, prompt, shown);
-    });
+    // The consent prompt may run this later; it holds models, never the page,
+    // and starts nothing once the entry's workspace was left.
+    startGuidedTalkWhenAllowed(m_env, prompt, shown);
 }
 
 // MARK: Visibility
@@ -1503,6 +1504,59 @@ void EntityDetailView::saveOnLeave()
         return;
     AppModel *app = m_app;
     app->perform([app, copy]() -> QCoro::Task<> { co_await app->saveDraft(copy); });
+}
+
+void EntityDetailView::keepWritingOfLeftWorkspace()
+{
+    // By now the model serves the next workspace (or none): the save on
+    // leaving would send this entry's changes there and fail. They are kept
+    // for the person to copy, and said not to be saved.
+    if (!m_writing || !m_writingBase || m_isSavingWriting)
+        return;
+    const EntityDraft writing = *std::exchange(m_writing, std::nullopt);
+    const EntityDraft base = *std::exchange(m_writingBase, std::nullopt);
+    ++m_writingGeneration;
+    const FieldValues fields = writing.trimmedFields();
+    const FieldValues before = base.trimmedFields();
+    // A rename alone is never saved on leaving.
+    if (fields == before) {
+        scheduleRefresh();
+        return;
+    }
+    // What was typed, field by field in the order last shown (the model
+    // holds the next workspace's types by now).
+    QHash<QString, qsizetype> order;
+    QHash<QString, QString> labels;
+    for (qsizetype i = 0; i < m_shownFields.size(); ++i) {
+        order.insert(m_shownFields[i].key, i);
+        labels.insert(m_shownFields[i].key, m_shownFields[i].label);
+    }
+    QStringList keys = fields.keys() + before.keys();
+    keys.removeDuplicates();
+    std::sort(keys.begin(), keys.end(), [&order](const QString &a, const QString &b) {
+        return std::pair(order.value(a, order.size()), a) < std::pair(order.value(b, order.size()), b);
+    });
+    QStringList changed;
+    for (const QString &key : std::as_const(keys)) {
+        const auto now = fields.constFind(key);
+        const auto was = before.constFind(key);
+        if (now != fields.cend() && was != before.cend() && *now == *was)
+            continue;
+        const QString text = now != fields.cend() ? fieldValuePromptText(*now) : QString();
+        changed.append(labels.value(key, key) + u'\n' + (text.isEmpty() ? AppText::tr("(empty)") : text));
+    }
+    auto *notice = new QMessageBox(QMessageBox::Warning, AppText::tr("Changes not saved"), {}, QMessageBox::NoButton,
+        window());
+    notice->setObjectName(QStringLiteral("unsavedWritingNotice"));
+    notice->setTextFormat(Qt::PlainText);
+    notice->setText(AppText::tr("Your changes to “%1” weren't saved.").arg(base.trimmedTitle()) + QStringLiteral("\n\n")
+        + AppText::tr("You left its workspace before they were sent. What you wrote is under Show Details, to copy."));
+    notice->setDetailedText(changed.join(QStringLiteral("\n\n")));
+    notice->addButton(AppText::tr("OK"), QMessageBox::AcceptRole);
+    notice->setAttribute(Qt::WA_DeleteOnClose);
+    notice->setWindowModality(Qt::WindowModal);
+    notice->open();
+    scheduleRefresh();
 }
 
 // MARK: Keys

@@ -93,6 +93,8 @@ private:
     void showSavingState();
     void confirmShare(EntryVisibility visibility);
     void saveOnLeave();
+    // The workspace of the entry was left while writing.
+    void keepWritingOfLeftWorkspace();
     bool isViewer() const;
     bool canReview() const;
     bool canSaveDirectly() const;
@@ -105,6 +107,8 @@ private:
     bool m_showsHistory;
 
     std::optional<QString> m_loadError;
+    // The entry type's fields as last shown.
+    QList<FieldDefinition> m_shownFields;
     bool m_isShowingHistory = false;
     std::optional<EntityDraft> m_writing;
     std::optional<EntityDraft> m_writingBase;

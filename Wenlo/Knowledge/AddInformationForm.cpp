@@ -4,8 +4,8 @@
 #include "Common/Brand.h"
 #include "Common/BrandViews.h"
 #include "Common/Failure.h"
-#include "Common/GuidedTalk.h"
 #include "Common/Spinner.h"
+#include "Common/WorkspaceGuard.h"
 #include "Conversation/Cards.h"
 #include "Knowledge/HealthSection.h"
 #include "Setup/KnowledgeReading.h"
@@ -249,10 +249,10 @@ void AddInformationForm::resizeEvent(QResizeEvent *event)
 void AddInformationForm::whenAllowed(std::function<void(AddInformationForm &)> action)
 {
     const QPointer<AddInformationForm> self(this);
-    m_env.claude->ensureAllowed([self, action = std::move(action)] {
+    m_env.claude->ensureAllowed(inThisWorkspace(m_env.app, [self, action = std::move(action)] {
         if (self)
             action(*self);
-    });
+    }));
 }
 
 void AddInformationForm::askAddress()
@@ -319,13 +319,9 @@ void AddInformationForm::startTalk(const QString &prompt, const QString &shown)
 {
     if (m_reading || !m_env.conversation->canSend())
         return;
-    AppModel *app = m_env.app;
-    ConversationModel *conversation = m_env.conversation;
     // The models outlive the page: the talk starts even if the user has
-    // moved on by the time consent is given.
-    m_env.claude->ensureAllowed([app, conversation, prompt, shown] {
-        startGuidedTalk(*app, *conversation, prompt, shown);
-    });
+    // moved on by the time consent is given, unless to another workspace.
+    startGuidedTalkWhenAllowed(m_env, prompt, shown);
 }
 
 void AddInformationForm::readAddress()
@@ -358,10 +354,13 @@ void AddInformationForm::read(std::optional<QUrl> website, QStringList files)
         kept = m_kept->pages;
     m_kept.reset();
 
-    // Not cancelled with the page: what it reads still reaches the conversation.
+    // Not cancelled with the page: what it reads still reaches the
+    // conversation, as long as the workspace it was read for is still the one
+    // signed in to.
     [](QPointer<AddInformationForm> self, std::optional<QUrl> website, QStringList files, bool firstRound,
         std::optional<QList<WebsiteReader::Page>> kept, QPointer<AppModel> app,
-        QPointer<ConversationModel> conversation, QNetworkAccessManager *network) -> QCoro::Task<> {
+        QPointer<ConversationModel> conversation, QNetworkAccessManager *network,
+        std::optional<QUuid> workspace) -> QCoro::Task<> {
         std::optional<QString> failed;
         std::optional<KeptPages> keep;
         try {
@@ -372,7 +371,8 @@ void AddInformationForm::read(std::optional<QUrl> website, QStringList files)
                 pages = co_await KnowledgeReading::readPages(*website, *network);
             if (!app || !conversation)
                 co_return;
-            KnowledgeReading::send(website, pages, files, firstRound, *app, *conversation);
+            if (currentWorkspace(app) == workspace)
+                KnowledgeReading::send(website, pages, files, firstRound, *app, *conversation);
         } catch (const KnowledgeReading::StillReplying &replying) {
             failed = replying.message();
             if (website && !replying.pages().isEmpty())
@@ -390,7 +390,8 @@ void AddInformationForm::read(std::optional<QUrl> website, QStringList files)
         self->refresh();
         Q_EMIT self->readingEnded();
     }(QPointer<AddInformationForm>(this), std::move(website), std::move(files), firstRound, std::move(kept),
-        QPointer<AppModel>(m_env.app), QPointer<ConversationModel>(m_env.conversation), m_env.network);
+        QPointer<AppModel>(m_env.app), QPointer<ConversationModel>(m_env.conversation), m_env.network,
+        currentWorkspace(m_env.app));
 }
 
 } // namespace wenlo

@@ -130,12 +130,10 @@ BrainDashboard::BrainDashboard(Environment environment, QWidget *parent)
     stack->setContentsMargins(36, 16, 36, 32);
     stack->setSpacing(40);
 
-    const std::optional<Account> account = app->account();
-    if (account && app->isAdminOrOwner()) {
-        // Made per workspace: another workspace gets its own stored state.
-        m_setup = new SetupPath(m_env, account->workspace.id, column);
-        stack->addWidget(m_setup);
-    }
+    m_column = column;
+    followRole();
+    // The set-up path comes and goes with the role, inside one workspace too.
+    connect(app, &AppModel::phaseChanged, this, &BrainDashboard::followRole);
 
     auto *head = new QWidget(column);
     auto *headLayout = new QVBoxLayout(head);
@@ -179,6 +177,25 @@ BrainDashboard::BrainDashboard(Environment environment, QWidget *parent)
     // A draft entering or leaving Review changes what the entries hold.
     connect(app, &AppModel::inboxChanged, this, &BrainDashboard::loadEntriesIfNeeded);
     updateSections();
+}
+
+void BrainDashboard::followRole()
+{
+    const std::optional<Account> account = m_env.app->account();
+    const std::optional<QUuid> wanted = account && m_env.app->isAdminOrOwner()
+        ? std::optional(account->workspace.id) : std::nullopt;
+    if (wanted == m_setupWorkspace)
+        return;
+    delete m_setup;
+    m_setup = nullptr;
+    m_setupWorkspace = wanted;
+    if (!wanted)
+        return;
+    // Made per workspace: another workspace gets its own stored state.
+    m_setup = new SetupPath(m_env, *wanted, m_column);
+    m_columnLayout->insertWidget(0, m_setup);
+    if (isVisible())
+        SetupPath::refresh(*m_env.app);
 }
 
 QString BrainDashboard::entriesKey() const

@@ -9,6 +9,7 @@
 
 #include <QList>
 #include <QString>
+#include <QUuid>
 #include <QWidget>
 
 #include <optional>
@@ -68,9 +69,13 @@ private:
     void scheduleSections();
     void updateSections();
     void fillTypeMenu();
+    // Adds or removes the set-up path as the role asks.
+    void followRole();
 
     Environment m_env;
     SetupPath *m_setup = nullptr;
+    std::optional<QUuid> m_setupWorkspace;
+    QWidget *m_column = nullptr;
     QVBoxLayout *m_columnLayout = nullptr;
     QToolButton *m_typeButton = nullptr;
     QToolButton *m_refreshButton = nullptr;

@@ -3,14 +3,13 @@
 #include "Common/AppText.h"
 #include "Common/Brand.h"
 #include "Common/BrandViews.h"
-#include "Common/GuidedTalk.h"
+#include "Common/WorkspaceGuard.h"
 #include "WenloKit/AppModel/AppModel.h"
 #include "WenloKit/ClaudeCode/ClaudeCodeMonitor.h"
 #include "WenloKit/Conversation/Compass.h"
 #include "WenloKit/Conversation/ConversationModel.h"
 #include "WenloKit/Guidance/Onboarding.h"
 
-#include <QPointer>
 #include <QVBoxLayout>
 
 namespace wenlo {
@@ -113,13 +112,7 @@ void KnowledgeGaps::select(const KnowledgeMap::Gap &gap)
         prompt = item->prompt;
         shown = interviewTitle(item->type);
     }
-    // The consent prompt may answer after this view has gone: hold the models.
-    const QPointer<AppModel> app(m_env.app);
-    const QPointer<ConversationModel> conversation(m_env.conversation);
-    m_env.claude->ensureAllowed([app, conversation, prompt, shown] {
-        if (app && conversation)
-            startGuidedTalk(*app, *conversation, prompt, shown);
-    });
+    startGuidedTalkWhenAllowed(m_env, prompt, shown);
 }
 
 void KnowledgeGaps::openTopic(const QString &typeKey)

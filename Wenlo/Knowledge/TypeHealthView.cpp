@@ -2,7 +2,7 @@
 
 #include "Common/AppText.h"
 #include "Common/Brand.h"
-#include "Common/GuidedTalk.h"
+#include "Common/WorkspaceGuard.h"
 #include "Common/Spinner.h"
 #include "Common/Symbols.h"
 #include "Knowledge/HealthSection.h"
@@ -26,12 +26,6 @@
 namespace wenlo {
 
 namespace {
-
-std::optional<QUuid> workspaceOf(const AppModel *app)
-{
-    const std::optional<Account> account = app ? app->account() : std::nullopt;
-    return account ? std::optional(account->workspace.id) : std::nullopt;
-}
 
 QString relative(const QDateTime &date, const QDateTime &now)
 {
@@ -119,7 +113,7 @@ TypeHealthView::TypeHealthView(Environment environment, TypeHealth health, QWidg
     m_column->addStretch(1);
     m_scroll->setWidget(canvas);
 
-    m_workspace = workspaceOf(m_env.app);
+    m_workspace = currentWorkspace(m_env.app);
     if (m_env.app) {
         connect(m_env.app, &AppModel::phaseChanged, this, &TypeHealthView::workspaceMayHaveChanged);
         connect(m_env.app, &AppModel::coverageChanged, this, &TypeHealthView::followCoverage);
@@ -160,7 +154,7 @@ void TypeHealthView::followCoverage()
 
 void TypeHealthView::workspaceMayHaveChanged()
 {
-    if (m_gone || workspaceOf(m_env.app) == m_workspace)
+    if (m_gone || currentWorkspace(m_env.app) == m_workspace)
         return;
     // Nothing of the old workspace stays, and no late answer is taken.
     m_gone = true;
@@ -352,17 +346,9 @@ void TypeHealthView::confirm(const QUuid &entityID)
 
 void TypeHealthView::startTalk(const QString &prompt, const QString &shown)
 {
-    if (!m_env.app || !m_env.conversation || !m_env.claude || m_gone)
+    if (m_gone)
         return;
-    // The consent prompt may answer after this page has gone: hold the models.
-    const QPointer<AppModel> app(m_env.app);
-    const QPointer<ConversationModel> conversation(m_env.conversation);
-    // A consent given after a switch of workspace must not send this
-    // workspace's entries to the other one.
-    m_env.claude->ensureAllowed([app, conversation, prompt, shown, workspace = m_workspace] {
-        if (app && conversation && workspaceOf(app) == workspace)
-            startGuidedTalk(*app, *conversation, prompt, shown);
-    });
+    startGuidedTalkWhenAllowed(m_env, prompt, shown);
 }
 
 void TypeHealthView::startInterview()

@@ -186,184 +186,203 @@ void LibraryView::scheduleRefresh()
     });
 }
 
-QWidget *LibraryView::makePage(QString &key)
+std::optional<LibraryView::Keyed> LibraryView::pageFor() const
 {
     const AppModel &app = *m_env.app;
     const auto &selection = app.selection();
+    const Environment env = m_env;
     if (selection == SidebarItem::conversation()) {
-        key = QStringLiteral("conversation");
-        if (!m_env.conversation)
-            return placeholder(QStringLiteral("page-conversation"), AppText::tr("Talk to Wenlo"));
-        auto *workspace = new ConversationWorkspace(m_env);
-        workspace->setObjectName(QStringLiteral("page-conversation"));
-        return workspace;
+        return Keyed {QStringLiteral("conversation"), [env]() -> QWidget * {
+            if (!env.conversation)
+                return placeholder(QStringLiteral("page-conversation"), AppText::tr("Talk to Wenlo"));
+            auto *workspace = new ConversationWorkspace(env);
+            workspace->setObjectName(QStringLiteral("page-conversation"));
+            return workspace;
+        }};
     }
-    if (selection == SidebarItem::today()) {
-        key = QStringLiteral("today");
-        return new TodayView(m_env);
-    }
+    if (selection == SidebarItem::today())
+        return Keyed {QStringLiteral("today"), [env]() -> QWidget * { return new TodayView(env); }};
     if (selection == SidebarItem::health()) {
         const std::optional<Account> account = app.account();
-        key = QStringLiteral("health:") + (account ? account->workspace.id.toString() : QString());
-        return new BrainView(m_env);
+        return Keyed {QStringLiteral("health:") + (account ? account->workspace.id.toString() : QString()),
+            [env]() -> QWidget * { return new BrainView(env); }};
     }
     if (selection && selection->itemCase() == SidebarItem::Case::type) {
         const std::optional<EntityType> type = app.entityType(*selection->key());
         if (type && type->isSingleton) {
-            key = QStringLiteral("single:") + type->key;
-            return new SingleDocumentView(m_env, *type);
+            return Keyed {QStringLiteral("single:") + type->key,
+                [env, type = *type]() -> QWidget * { return new SingleDocumentView(env, type); }};
         }
         if (const std::optional<EntityType> topic = topicToStart()) {
-            key = QStringLiteral("invite:") + topic->key;
-            return new TopicInvitation(m_env, *topic);
+            return Keyed {QStringLiteral("invite:") + topic->key,
+                [env, topic = *topic]() -> QWidget * { return new TopicInvitation(env, topic); }};
         }
     }
-    return nullptr;
+    return std::nullopt;
 }
 
-QWidget *LibraryView::makeContent(QString &key)
+LibraryView::Keyed LibraryView::contentFor() const
 {
     const auto &selection = m_env.app->selection();
+    const Environment env = m_env;
+    // Each list follows the model by itself: kept while its key stays.
     if (selection && selection->reviewTab()) {
-        // Each tab is a screen of its own; its list follows the model.
-        key = QStringLiteral("review:") + wireString(*selection->reviewTab());
-        if (key == m_contentKey && m_content)
-            return nullptr;
-        return new ReviewView(m_env, *selection->reviewTab());
+        // Each tab is a screen of its own.
+        const ReviewTab tab = *selection->reviewTab();
+        return {QStringLiteral("review:") + wireString(tab), [env, tab]() -> QWidget * { return new ReviewView(env, tab); }};
     }
     if (selection && selection->isObjects()) {
-        key = QStringLiteral("objects:") + *selection->key();
-        // The list follows the model by itself: kept while the key stays.
-        if (key == m_contentKey && m_content)
-            return nullptr;
-        auto *list = new ObjectListView(m_env, *selection->key());
-        list->setObjectName(QStringLiteral("content-objects"));
-        return list;
+        const QString typeKey = *selection->key();
+        return {QStringLiteral("objects:") + typeKey, [env, typeKey]() -> QWidget * {
+            auto *list = new ObjectListView(env, typeKey);
+            list->setObjectName(QStringLiteral("content-objects"));
+            return list;
+        }};
     }
-    key = QStringLiteral("entries");
-    // The list follows the model by itself: kept while the key stays.
-    if (key == m_contentKey && m_content)
-        return nullptr;
-    auto *list = new EntityListView(m_env);
-    list->setObjectName(QStringLiteral("content-entries"));
-    return list;
+    return {QStringLiteral("entries"), [env]() -> QWidget * {
+        auto *list = new EntityListView(env);
+        list->setObjectName(QStringLiteral("content-entries"));
+        return list;
+    }};
 }
 
-QWidget *LibraryView::makeDetail(QString &key)
+LibraryView::Keyed LibraryView::detailFor() const
 {
     const AppModel &app = *m_env.app;
     const auto &selection = app.selection();
+    const Environment env = m_env;
     auto idKey = [](const char *kind, const QUuid &id) { return QString::fromLatin1(kind) + id.toString(QUuid::WithoutBraces); };
     if (selection && selection->isObjects()) {
         if (const auto &id = app.selectedObjectID()) {
-            key = idKey("object:", *id);
-            auto *page = new ObjectDetailView(m_env, *id);
-            page->setObjectName(QStringLiteral("detail-object"));
-            return page;
+            return {idKey("object:", *id), [env, id = *id]() -> QWidget * {
+                auto *page = new ObjectDetailView(env, id);
+                page->setObjectName(QStringLiteral("detail-object"));
+                return page;
+            }};
         }
-        key = QStringLiteral("object-prompt");
-        return choicePrompt(QStringLiteral("detail-choose-object"), AppText::tr("Nothing selected"), QStringLiteral("cube"),
-            AppText::tr("Choose one to see what every connected system knows about it."));
+        return {QStringLiteral("object-prompt"), [] {
+            return choicePrompt(QStringLiteral("detail-choose-object"), AppText::tr("Nothing selected"),
+                QStringLiteral("cube"), AppText::tr("Choose one to see what every connected system knows about it."));
+        }};
     }
     const std::optional<ReviewTab> tab = selection ? selection->reviewTab() : std::nullopt;
     if (tab == ReviewTab::drafts) {
         if (const auto &id = app.selectedDraftID()) {
-            key = idKey("draft:", *id);
-            auto *review = new DraftReviewView(m_env, *id);
-            review->setObjectName(QStringLiteral("detail-draft"));
-            return review;
+            return {idKey("draft:", *id), [env, id = *id]() -> QWidget * {
+                auto *review = new DraftReviewView(env, id);
+                review->setObjectName(QStringLiteral("detail-draft"));
+                return review;
+            }};
         }
-        key = app.inbox().isEmpty() ? QStringLiteral("drafts-empty") : QStringLiteral("drafts-prompt");
         if (!app.inbox().isEmpty())
-            return choicePrompt(QStringLiteral("detail-choose-draft"), AppText::tr("Choose a draft"), QStringLiteral("tray"),
-                AppText::tr("Pick one on the left to read it, edit it or talk it through."));
-        return spot(QStringLiteral("detail-no-drafts"), Spot::done, AppText::tr("All caught up"),
-            AppText::tr("Nothing is waiting for you. When Wenlo learns something new, it lands here for you to accept."));
+            return {QStringLiteral("drafts-prompt"), [] {
+                return choicePrompt(QStringLiteral("detail-choose-draft"), AppText::tr("Choose a draft"),
+                    QStringLiteral("tray"), AppText::tr("Pick one on the left to read it, edit it or talk it through."));
+            }};
+        return {QStringLiteral("drafts-empty"), [] {
+            return spot(QStringLiteral("detail-no-drafts"), Spot::done, AppText::tr("All caught up"),
+                AppText::tr("Nothing is waiting for you. When Wenlo learns something new, it lands here for you to "
+                            "accept."));
+        }};
     }
     if (tab == ReviewTab::actions) {
         if (const auto &id = app.selectedActionID()) {
-            key = idKey("action:", *id);
-            auto *detail = new ActionDetailView(m_env, *id);
-            detail->setObjectName(QStringLiteral("detail-action"));
-            return detail;
+            return {idKey("action:", *id), [env, id = *id]() -> QWidget * {
+                auto *detail = new ActionDetailView(env, id);
+                detail->setObjectName(QStringLiteral("detail-action"));
+                return detail;
+            }};
         }
-        key = app.actions().isEmpty() ? QStringLiteral("actions-empty") : QStringLiteral("actions-prompt");
         if (!app.actions().isEmpty())
-            return choicePrompt(QStringLiteral("detail-choose-action"), AppText::tr("Nothing selected"),
-                QStringLiteral("checkmark.circle"), AppText::tr("Choose one to check it and carry it out."));
-        return spot(QStringLiteral("detail-no-actions"), Spot::done, AppText::tr("Nothing to carry out"),
-            AppText::tr("Emails and other things Wenlo prepares for you appear here, and nothing goes out until you say yes."));
+            return {QStringLiteral("actions-prompt"), [] {
+                return choicePrompt(QStringLiteral("detail-choose-action"), AppText::tr("Nothing selected"),
+                    QStringLiteral("checkmark.circle"), AppText::tr("Choose one to check it and carry it out."));
+            }};
+        return {QStringLiteral("actions-empty"), [] {
+            return spot(QStringLiteral("detail-no-actions"), Spot::done, AppText::tr("Nothing to carry out"),
+                AppText::tr("Emails and other things Wenlo prepares for you appear here, and nothing goes out until "
+                            "you say yes."));
+        }};
     }
     if (tab == ReviewTab::questions) {
         if (const std::optional<OpenQuestion> question = selectedQuestion()) {
-            key = idKey("question:", question->id);
-            auto *detail = new QuestionDetailView(m_env, *question);
-            detail->setObjectName(QStringLiteral("detail-question"));
-            return detail;
+            return {idKey("question:", question->id), [env, question = *question]() -> QWidget * {
+                auto *detail = new QuestionDetailView(env, question);
+                detail->setObjectName(QStringLiteral("detail-question"));
+                return detail;
+            }};
         }
-        key = app.openQuestions().isEmpty() ? QStringLiteral("questions-empty") : QStringLiteral("questions-prompt");
         if (!app.openQuestions().isEmpty())
-            return choicePrompt(QStringLiteral("detail-choose-question"), AppText::tr("No question selected"),
-                QStringLiteral("questionmark.circle"), AppText::tr("Choose a question to answer it or talk it through."));
-        return spot(QStringLiteral("detail-no-questions"), Spot::questions, AppText::tr("No open questions"),
-            AppText::tr("When Wenlo isn't sure about something, it asks here instead of guessing. Nothing needs an answer "
-                        "right now."));
+            return {QStringLiteral("questions-prompt"), [] {
+                return choicePrompt(QStringLiteral("detail-choose-question"), AppText::tr("No question selected"),
+                    QStringLiteral("questionmark.circle"), AppText::tr("Choose a question to answer it or talk it through."));
+            }};
+        return {QStringLiteral("questions-empty"), [] {
+            return spot(QStringLiteral("detail-no-questions"), Spot::questions, AppText::tr("No open questions"),
+                AppText::tr("When Wenlo isn't sure about something, it asks here instead of guessing. Nothing needs an "
+                            "answer right now."));
+        }};
     }
     if (tab == ReviewTab::matches) {
         if (const auto &id = app.selectedProposalID()) {
             if (*id == fixedRowID()) {
-                key = QStringLiteral("sure-matches");
-                auto *sure = new SureMatchesView(m_env);
-                sure->setObjectName(QStringLiteral("detail-sure-matches"));
-                return sure;
+                return {QStringLiteral("sure-matches"), [env]() -> QWidget * {
+                    auto *sure = new SureMatchesView(env);
+                    sure->setObjectName(QStringLiteral("detail-sure-matches"));
+                    return sure;
+                }};
             }
             // The kind is part of the key: a group chosen before the groups
             // load becomes its own page once they do.
             const bool group = std::any_of(app.matchGroups().cbegin(), app.matchGroups().cend(),
                 [&](const MatchGroup &g) { return g.id == *id; });
             if (group) {
-                key = idKey("match-group:", *id);
-                const Environment env = m_env;
-                auto *page = new MatchGroupDetailView(m_env, *id,
-                    [env](const BusinessObjectSummary &a, const BusinessObjectSummary &b) -> QWidget * {
-                        return new MergeQuestion(env, a, b);
-                    });
-                page->setObjectName(QStringLiteral("detail-match-group"));
-                return page;
+                return {idKey("match-group:", *id), [env, id = *id]() -> QWidget * {
+                    auto *page = new MatchGroupDetailView(env, id,
+                        [env](const BusinessObjectSummary &a, const BusinessObjectSummary &b) -> QWidget * {
+                            return new MergeQuestion(env, a, b);
+                        });
+                    page->setObjectName(QStringLiteral("detail-match-group"));
+                    return page;
+                }};
             }
-            key = idKey("proposal:", *id);
-            return new GraphProposalDetailView(m_env, *id);
+            return {idKey("proposal:", *id), [env, id = *id]() -> QWidget * { return new GraphProposalDetailView(env, id); }};
         }
-        key = app.matchesWaiting() > 0 ? QStringLiteral("matches-prompt") : QStringLiteral("matches-empty");
         if (app.matchesWaiting() > 0)
-            return choicePrompt(QStringLiteral("detail-choose-match"), AppText::tr("Nothing selected"), QStringLiteral("link"),
-                AppText::tr("Choose a suggestion to decide on it."));
-        return spot(QStringLiteral("detail-no-matches"), Spot::flow, AppText::tr("Nothing to match"),
-            AppText::tr("When records in different tools look like the same customer or product, Wenlo asks you here."));
+            return {QStringLiteral("matches-prompt"), [] {
+                return choicePrompt(QStringLiteral("detail-choose-match"), AppText::tr("Nothing selected"),
+                    QStringLiteral("link"), AppText::tr("Choose a suggestion to decide on it."));
+            }};
+        return {QStringLiteral("matches-empty"), [] {
+            return spot(QStringLiteral("detail-no-matches"), Spot::flow, AppText::tr("Nothing to match"),
+                AppText::tr("When records in different tools look like the same customer or product, Wenlo asks you "
+                            "here."));
+        }};
     }
     if (const auto &id = app.selectedEntityID()) {
-        key = idKey("entry:", *id);
-        auto *page = new EntityDetailView(m_env, *id, true);
-        page->setObjectName(QStringLiteral("detail-entry"));
-        return page;
+        return {idKey("entry:", *id), [env, id = *id]() -> QWidget * {
+            auto *page = new EntityDetailView(env, id, true);
+            page->setObjectName(QStringLiteral("detail-entry"));
+            return page;
+        }};
     }
-    key = QStringLiteral("entry-prompt");
-    return choicePrompt(QStringLiteral("detail-choose-entry"), AppText::tr("No selection"), QStringLiteral("doc.text"),
-        AppText::tr("Choose an entry to read it."));
+    return {QStringLiteral("entry-prompt"), [] {
+        return choicePrompt(QStringLiteral("detail-choose-entry"), AppText::tr("No selection"), QStringLiteral("doc.text"),
+            AppText::tr("Choose an entry to read it."));
+    }};
 }
 
 void LibraryView::refresh()
 {
-    QString key;
-    if (QWidget *page = makePage(key)) {
-        if (m_layout == Layout::twoColumns && key == m_pageKey) {
-            delete page;
+    // The keys come first: a page is built only when its key is new, so a
+    // change that leaves the key alone loads nothing.
+    if (const std::optional<Keyed> page = pageFor()) {
+        if (m_layout == Layout::twoColumns && page->key == m_pageKey)
             return;
-        }
         m_layout = Layout::twoColumns;
-        m_pageKey = key;
+        m_pageKey = page->key;
         m_contentKey.clear();
-        auto *card = new DetailCard(page);
+        auto *card = new DetailCard(page->build());
         m_main->addWidget(card);
         m_main->setCurrentWidget(card);
         if (m_columns)
@@ -376,13 +395,9 @@ void LibraryView::refresh()
         return;
     }
     // Three columns: the list and the detail column, each keyed.
-    QString contentKey;
-    QString detailKey;
-    QWidget *content = makeContent(contentKey);
-    QWidget *detail = makeDetail(detailKey);
-    if (m_layout == Layout::threeColumns && m_columns && contentKey == m_contentKey && detailKey == m_pageKey) {
-        delete content;
-        delete detail;
+    const Keyed content = contentFor();
+    const Keyed detail = detailFor();
+    if (m_layout == Layout::threeColumns && m_columns && content.key == m_contentKey && detail.key == m_pageKey) {
         updateQuestion();
         return;
     }
@@ -398,31 +413,28 @@ void LibraryView::refresh()
         m_main->setCurrentWidget(m_columns);
         m_layout = Layout::threeColumns;
     }
-    if (contentKey != m_contentKey || !m_content) {
+    if (content.key != m_contentKey || !m_content) {
         if (m_content)
             m_content->deleteLater();
-        m_content = content;
-        const bool review = contentKey.startsWith(u"review:");
+        m_content = content.build();
+        const bool review = content.key.startsWith(u"review:");
         m_content->setMinimumWidth(review ? 320 : 260);
         m_content->setMaximumWidth(review ? 480 : 440);
         m_columns->insertWidget(0, m_content);
-        m_contentKey = contentKey;
-    } else {
-        delete content;
+        m_contentKey = content.key;
     }
-    if (detailKey == m_pageKey && m_card) {
+    if (detail.key == m_pageKey && m_card) {
         // The same detail stays, with its state.
-        delete detail;
         updateQuestion();
         return;
     }
-    auto *card = new DetailCard(detail);
+    auto *card = new DetailCard(detail.build());
     if (m_card)
         m_card->deleteLater();
     m_card = card;
     m_columns->insertWidget(1, card);
     m_columns->setStretchFactor(1, 1);
-    m_pageKey = detailKey;
+    m_pageKey = detail.key;
 }
 
 void LibraryView::showActionError()

@@ -13,6 +13,9 @@
 #include <QPointer>
 #include <QWidget>
 
+#include <functional>
+#include <optional>
+
 class QSplitter;
 class QStackedWidget;
 
@@ -64,9 +67,16 @@ private:
     void updateQuestion();
     void showActionError();
     void showEditor();
-    QWidget *makePage(QString &key);
-    QWidget *makeDetail(QString &key);
-    QWidget *makeContent(QString &key);
+    // What a column would show, named by its key; built only when the key
+    // is not the one shown.
+    struct Keyed {
+        QString key;
+        std::function<QWidget *()> build;
+    };
+    // The full page of the selection, if it has one.
+    std::optional<Keyed> pageFor() const;
+    Keyed contentFor() const;
+    Keyed detailFor() const;
 
     Environment m_env;
     QSplitter *m_split;

@@ -3,7 +3,7 @@
 #include "Common/AppText.h"
 #include "Common/Brand.h"
 #include "Common/BrandViews.h"
-#include "Common/GuidedTalk.h"
+#include "Common/WorkspaceGuard.h"
 #include "Common/Spinner.h"
 #include "Entries/EntityDetailView.h"
 #include "WenloKit/AppModel/AppModel.h"
@@ -206,12 +206,10 @@ void SingleDocumentView::writeIt()
 
 void SingleDocumentView::workItOut()
 {
-    AppModel *app = m_env.app;
-    ConversationModel *conversation = m_env.conversation;
     const QString prompt = interviewPrompt(m_type);
     // The page names the document by its singular name.
     const QString shown = AppText::tr("Let's work on our %1.").arg(m_type.name.toLower());
-    m_env.claude->ensureAllowed([app, conversation, prompt, shown] { startGuidedTalk(*app, *conversation, prompt, shown); });
+    startGuidedTalkWhenAllowed(m_env, prompt, shown);
 }
 
 } // namespace wenlo

@@ -4,6 +4,7 @@
 #include "Common/Brand.h"
 #include "Common/BrandViews.h"
 #include "Common/Failure.h"
+#include "Common/WorkspaceGuard.h"
 #include "Platform/LinkOpener.h"
 #include "Sources/ConnectionRow.h"
 #include "Sources/SourceDocumentsSheet.h"
@@ -149,7 +150,33 @@ SourcesSettingsView::SourcesSettingsView(Environment environment, QWidget *paren
     connect(m_reload, &QTimer::timeout, this, [this] { m_env.app->refreshConnections(); });
     connect(m_env.app, &AppModel::connectionsChanged, this, &SourcesSettingsView::scheduleRefresh);
     connect(m_env.app, &AppModel::connectorsChanged, this, &SourcesSettingsView::scheduleRefresh);
+    // The tab stays across a switch of workspace or a sign-out; nothing the
+    // old workspace opened may send to the next one.
+    whenWorkspaceLeft(m_env.app, this, [this] { leaveWorkspace(); });
     refresh();
+}
+
+void SourcesSettingsView::leaveWorkspace()
+{
+    closePicker();
+    if (m_setupSheet) {
+        SourceSetupSheet *sheet = m_setupSheet;
+        sheet->disconnect(this);
+        m_setupSheet.clear();
+        sheet->close();
+        sheet->deleteLater();
+    }
+    if (m_documentsSheet) {
+        SourceDocumentsSheet *sheet = m_documentsSheet;
+        sheet->disconnect(this);
+        m_documentsSheet.clear();
+        sheet->close();
+        sheet->deleteLater();
+    }
+    m_setup.reset();
+    m_documentsFor.reset();
+    m_error.reset();
+    scheduleRefresh();
 }
 
 SourcesSettingsView::~SourcesSettingsView() = default;
@@ -328,7 +355,7 @@ void SourcesSettingsView::chooseTool(const Connector &connector)
     refresh();
     // Not bound to the view: the connection is made even when the tab goes.
     [](QPointer<SourcesSettingsView> self, QPointer<AppModel> app, QPointer<LinkOpener> links,
-        Connector connector) -> QCoro::Task<> {
+        Connector connector, std::optional<QUuid> workspace) -> QCoro::Task<> {
         std::optional<AppModel::AddedConnection> added;
         std::optional<QString> failure;
         try {
@@ -341,6 +368,12 @@ void SourcesSettingsView::chooseTool(const Connector &connector)
         }
         if (!self)
             co_return;
+        if (currentWorkspace(app) != workspace) {
+            // Added to a workspace that was left meanwhile: nothing of it opens here.
+            self->m_isConnecting = false;
+            self->refresh();
+            co_return;
+        }
         std::optional<SourceSetup> setup;
         if (added) {
             const QUuid id = added->connection.id;
@@ -363,7 +396,8 @@ void SourcesSettingsView::chooseTool(const Connector &connector)
         self->refresh();
         if (setup)
             self->presentSetup(*setup);
-    }(QPointer<SourcesSettingsView>(this), QPointer<AppModel>(m_env.app), QPointer<LinkOpener>(m_env.links), connector);
+    }(QPointer<SourcesSettingsView>(this), QPointer<AppModel>(m_env.app), QPointer<LinkOpener>(m_env.links), connector,
+        currentWorkspace(m_env.app));
 }
 
 void SourcesSettingsView::presentSetup(const SourceSetup &setup)

@@ -68,6 +68,8 @@ private:
     void refresh();
     void startKeepingCurrent();
     void closePicker();
+    // Closes what belongs to the workspace just left.
+    void leaveWorkspace();
 
     Environment m_env;
     std::optional<SourceSetup> m_setup;

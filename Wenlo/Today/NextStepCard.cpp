@@ -3,7 +3,7 @@
 #include "Common/AppText.h"
 #include "Common/Brand.h"
 #include "Common/BrandViews.h"
-#include "Common/GuidedTalk.h"
+#include "Common/WorkspaceGuard.h"
 #include "WenloKit/AppModel/AppModel.h"
 #include "WenloKit/ClaudeCode/ClaudeCodeMonitor.h"
 #include "WenloKit/Conversation/ConversationModel.h"
@@ -274,13 +274,9 @@ void NextStepCard::updateStart()
 
 void NextStepCard::start()
 {
-    AppModel *app = m_env.app;
-    ConversationModel *conversation = m_env.conversation;
     // The step of the click, even when the consent comes after the card
     // has shown another one or gone.
-    m_env.claude->ensureAllowed([app, conversation, prompt = m_step.prompt(), shown = m_step.title()] {
-        startGuidedTalk(*app, *conversation, prompt, shown);
-    });
+    startGuidedTalkWhenAllowed(m_env, m_step.prompt(), m_step.title());
 }
 
 void NextStepCard::openInitiative()

@@ -62,20 +62,32 @@ SuggestionRow::SuggestionRow(Draft draft, bool canAccept, std::function<void()> 
     label->addWidget(text, 1);
     label->addSpacing(8);
     line->addWidget(area, 1);
+    m_line = line;
+    m_acceptAction = std::move(accept);
+    setCanAccept(canAccept);
+}
+
+void SuggestionRow::setCanAccept(bool canAccept)
+{
+    if (m_trailing && canAccept == (m_accept != nullptr))
+        return;
+    delete m_trailing;
+    m_accept = nullptr;
     if (canAccept) {
         m_accept = new QPushButton(AppText::tr("Accept"), this);
         m_accept->setObjectName(QStringLiteral("acceptSuggestion"));
-        connect(m_accept, &QPushButton::clicked, this, [accept = std::move(accept)] {
-            if (accept)
-                accept();
+        connect(m_accept, &QPushButton::clicked, this, [this] {
+            if (m_acceptAction)
+                m_acceptAction();
         });
-        line->addWidget(m_accept);
+        m_trailing = m_accept;
     } else {
         auto *chevron = new QLabel(this);
         chevron->setObjectName(QStringLiteral("suggestionChevron"));
         setToneSymbol(chevron, QStringLiteral("chevron.right"), 10, Foreground::tertiary);
-        line->addWidget(chevron);
+        m_trailing = chevron;
     }
+    m_line->addWidget(m_trailing);
 }
 
 SuggestedRoutines::SuggestedRoutines(Environment env, QList<Draft> drafts, QWidget *parent)
@@ -95,8 +107,7 @@ SuggestedRoutines::SuggestedRoutines(Environment env, QList<Draft> drafts, QWidg
     column->addWidget(new SectionLabel(AppText::tr("Suggested routines"), this));
     column->addSpacing(6);
 
-    const std::optional<Account> account = m_env.app ? m_env.app->account() : std::nullopt;
-    const bool canAccept = account && account->role != Role::viewer;
+    const bool canAccept = this->canAccept();
     for (qsizetype i = 0; i < std::min<qsizetype>(drafts.size(), maxRows); ++i) {
         const QUuid id = drafts[i].id;
         if (i > 0)
@@ -110,6 +121,25 @@ SuggestedRoutines::SuggestedRoutines(Environment env, QList<Draft> drafts, QWidg
             if (row->draft().id == id && row->acceptButton())
                 row->acceptButton()->setEnabled(!m_accepts->isBlocked(id));
     });
+    // A change of role while the page is shown gives or takes "Accept".
+    if (m_env.app)
+        connect(m_env.app, &AppModel::phaseChanged, this, &SuggestedRoutines::followRole);
+}
+
+bool SuggestedRoutines::canAccept() const
+{
+    const std::optional<Account> account = m_env.app ? m_env.app->account() : std::nullopt;
+    return account && account->role != Role::viewer;
+}
+
+void SuggestedRoutines::followRole()
+{
+    const bool canAccept = this->canAccept();
+    for (SuggestionRow *row : std::as_const(m_rows)) {
+        row->setCanAccept(canAccept);
+        if (row->acceptButton())
+            row->acceptButton()->setEnabled(!m_accepts->isBlocked(row->draft().id));
+    }
 }
 
 void SuggestedRoutines::open(const QUuid &draftID)

@@ -10,6 +10,7 @@
 
 #include <functional>
 
+class QHBoxLayout;
 class QPushButton;
 
 namespace wenlo {
@@ -28,9 +29,14 @@ public:
     const Draft &draft() const { return m_draft; }
     // Null when the row offers no "Accept".
     QPushButton *acceptButton() const { return m_accept; }
+    // The button, or the viewer's chevron.
+    void setCanAccept(bool canAccept);
 
 private:
     Draft m_draft;
+    std::function<void()> m_acceptAction;
+    QHBoxLayout *m_line = nullptr;
+    QWidget *m_trailing = nullptr;
     QPushButton *m_accept = nullptr;
 };
 
@@ -50,6 +56,9 @@ public:
     void accept(const QUuid &draftID);
 
 private:
+    bool canAccept() const;
+    void followRole();
+
     Environment m_env;
     ItemRequests *m_accepts;
     QList<SuggestionRow *> m_rows;

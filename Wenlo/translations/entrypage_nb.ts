@@ -215,5 +215,21 @@
         <source>version %1</source>
         <translation>versjon %1</translation>
     </message>
+    <message>
+        <source>Changes not saved</source>
+        <translation>Endringene ble ikke lagret</translation>
+    </message>
+    <message>
+        <source>Your changes to “%1” weren&apos;t saved.</source>
+        <translation>Endringene dine i «%1» ble ikke lagret.</translation>
+    </message>
+    <message>
+        <source>You left its workspace before they were sent. What you wrote is under Show Details, to copy.</source>
+        <translation>Du forlot arbeidsområdet før de ble sendt. Det du skrev, står under Vis detaljer, så du kan kopiere det.</translation>
+    </message>
+    <message>
+        <source>(empty)</source>
+        <translation>(tomt)</translation>
+    </message>
 </context>
 </TS>

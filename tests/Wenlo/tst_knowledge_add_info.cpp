@@ -1,4 +1,4 @@
-#include "AppFixture.h"
+#include "RecordedAppFixture.h"
 
 #include "TaskTesting.h"
 
@@ -107,9 +107,10 @@ QStringList optionNames(const AddInformationForm &form)
 
 // Signed in, Claude Code allowed, and a site with a home page, an about page
 // and a page without text.
-struct Form : AppFixture {
+struct Form : RecordedAppFixture {
     Form()
     {
+        other = addOtherWorkspace();
         awaited(app->launch());
         QTRY_VERIFY(app->phase().isSignedIn());
         settleEvents();
@@ -143,6 +144,8 @@ struct Form : AppFixture {
         return file.fileName();
     }
     Site site;
+    // A workspace to switch to.
+    std::shared_ptr<SampleCanonService> other;
 };
 
 void typeAndRead(AddInformationForm &form, const QString &address)
@@ -425,6 +428,24 @@ private Q_SLOTS:
         QCOMPARE(f.site.requests, requests);
         QCOMPARE(userTexts(*f.conversation), QStringList {QStringLiteral("Read our website and draft what's new.")});
         QCOMPARE(attachmentsShown(*f.conversation), QStringList {QStringLiteral("2 pages from 127.0.0.1")});
+    }
+
+    // A read that ends after a switch of workspace sends the old site's
+    // pages nowhere: the next workspace gets no conversation from it.
+    void aReadEndingAfterASwitchSendsNothing()
+    {
+        Form f;
+        AddInformationForm form(f.environment());
+        form.show();
+        f.site.hold();
+        typeAndRead(form, f.site.url(QStringLiteral("/")).toString());
+        QTRY_VERIFY(f.site.held() > 0);
+        f.switchTo(f.other);
+        f.site.release();
+        QTRY_VERIFY(!form.isReading());
+        settleEvents();
+        QVERIFY(f.conversation->items().isEmpty());
+        QVERIFY(f.conversationEngine.channels.isEmpty());
     }
 
     void sendingRefusedWhileAReplyRuns()

@@ -87,6 +87,26 @@ private Q_SLOTS:
         QVERIFY(sectionShown(page.dashboard(), "knowledgeFlowSection"));
     }
 
+    // A change of role inside the workspace brings or takes the set-up path.
+    void setupPathFollowsTheRole()
+    {
+        KnowledgeFixture f(Who::editor);
+        ShownBrain page(f.environment());
+        QTRY_COMPARE(page.loaded.count(), 1);
+        QVERIFY(!page.view.setupPath());
+        Account account = *f.app->account();
+        account.role = Role::admin;
+        account.clearance = Sensitivity::restricted;
+        f.app->setPhase(AppModel::Phase::signedIn(account));
+        QVERIFY(page.view.setupPath());
+        QVERIFY(page.dashboard().isAncestorOf(page.view.setupPath()));
+        account.role = Role::editor;
+        account.clearance = Sensitivity::internal;
+        f.app->setPhase(AppModel::Phase::signedIn(account));
+        QVERIFY(!page.view.setupPath());
+        QVERIFY(!page.dashboard().findChild<SetupPath *>());
+    }
+
     void sectionsFollowWhatIsKnown()
     {
         KnowledgeFixture f;

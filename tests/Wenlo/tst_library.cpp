@@ -1,4 +1,5 @@
 #include "AppFixture.h"
+#include "RecordedAppFixture.h"
 #include "TaskTesting.h"
 #include "WidgetTesting.h"
 
@@ -8,6 +9,7 @@
 #include "Library/SidebarView.h"
 #include "Library/WorkspaceFooter.h"
 #include "Common/Appearance.h"
+#include "Business/GraphProposalView.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -106,6 +108,64 @@ private Q_SLOTS:
         QCOMPARE(Sidebar::knowledgeBadge(100).first.value_or(QString()), QStringLiteral("99+ new"));
         QVERIFY(!Sidebar::knowledgeBadge(0).first);
         QCOMPARE(Sidebar::knowledgeBadge(0).second, QStringLiteral("What your knowledge covers and what's missing"));
+    }
+
+    // A change of the model that leaves the shown page's key alone builds no
+    // page: nothing is loaded from the server for it, and the page stays.
+    void aModelChangeLoadsNoPage_data()
+    {
+        QTest::addColumn<QString>("page");
+        for (const char *page : {"page-today", "page-knowledge", "detail-entry", "proposal", "detail-match-group"})
+            QTest::newRow(page) << QString::fromLatin1(page);
+    }
+    void aModelChangeLoadsNoPage()
+    {
+        QFETCH(QString, page);
+        test::RecordedAppFixture f;
+        f.launch();
+        AppModel &app = *f.app;
+        LibraryView library(f.environment());
+        library.resize(1180, 760);
+        library.show();
+        if (page == u"page-today") {
+            app.setSelection(SidebarItem::today());
+        } else if (page == u"page-knowledge") {
+            app.setSelection(SidebarItem::health());
+        } else if (page == u"detail-entry") {
+            app.setSelection(SidebarItem::all());
+            QTRY_VERIFY(!app.entities().isEmpty());
+            app.setSelectedEntityID(app.entities().first().id);
+        } else {
+            app.openReview(ReviewTab::matches);
+            const bool merge = page == u"detail-match-group";
+            QTRY_VERIFY(merge ? !app.matchGroups().isEmpty() : !app.graphProposals().isEmpty());
+            app.setSelectedProposalID(merge ? app.matchGroups().first().id : app.graphProposals().first().id);
+        }
+        const auto shows = [&] {
+            QWidget *shown = library.page();
+            return shown && (page == u"proposal" ? qobject_cast<GraphProposalDetailView *>(shown) != nullptr
+                                                 : shown->objectName() == page);
+        };
+        QTRY_VERIFY(shows());
+        QWidget *shown = library.page();
+        // The page's own loads end first.
+        qsizetype calls = -1;
+        while (calls != f.script->calls.size()) {
+            calls = f.script->calls.size();
+            test::settleEvents();
+            QTest::qWait(50);
+        }
+        f.script->calls.clear();
+
+        OpenQuestion question;
+        question.id = QUuid::createUuid();
+        question.question = QStringLiteral("Who signs the contracts?");
+        app.setOpenQuestions(app.openQuestions() + QList<OpenQuestion> {question});
+        test::settleEvents();
+        QTest::qWait(50);
+        test::settleEvents();
+        QCOMPARE(f.script->calls, QStringList());
+        QCOMPARE(library.page(), shown);
     }
 
     void libraryOnTheSampleWorkspace()

@@ -113,6 +113,35 @@ private Q_SLOTS:
         }
     }
 
+    // A change of role inside the workspace gives or takes Accept at once.
+    void acceptFollowsARoleChange_data()
+    {
+        QTest::addColumn<Role>("from");
+        QTest::addColumn<Role>("to");
+        QTest::newRow("viewer made editor") << Role::viewer << Role::editor;
+        QTest::newRow("owner made viewer") << Role::owner << Role::viewer;
+    }
+    void acceptFollowsARoleChange()
+    {
+        QFETCH(Role, from);
+        QFETCH(Role, to);
+        test::TodayWork f([&](SampleCanonService &s) { s.sampleAccount.role = from; });
+        SuggestedRoutines section(f.environment(), suggestions(2));
+        Account account = *f.app->account();
+        account.role = to;
+        f.app->setPhase(AppModel::Phase::signedIn(account));
+        test::settleEvents();
+        const bool canAccept = to != Role::viewer;
+        for (SuggestionRow *row : section.rows()) {
+            QCOMPARE(row->acceptButton() != nullptr, canAccept);
+            QCOMPARE(row->findChild<QLabel *>(QStringLiteral("suggestionChevron")) != nullptr, !canAccept);
+        }
+        if (canAccept) {
+            QTest::mouseClick(section.rows().first()->acceptButton(), Qt::LeftButton);
+            QTRY_COMPARE(f.script->count(QStringLiteral("acceptDraft")), 1);
+        }
+    }
+
     void emptyRationaleLeavesTheTitleAlone()
     {
         test::AppFixture f;
