@@ -29,6 +29,8 @@ namespace {
 constexpr int tabPadX = 8;
 constexpr int tabPadY = 5;
 constexpr int tabGap = 5;
+// The Review column's ideal width, between its minimum of 320 and maximum of 480.
+constexpr int idealWidth = 380;
 constexpr std::array allTabs {ReviewTab::drafts, ReviewTab::actions, ReviewTab::questions, ReviewTab::matches,
     ReviewTab::changes};
 
@@ -265,11 +267,14 @@ ReviewView::ReviewView(Environment environment, ReviewTab tab, QWidget *parent)
         m_content = matches;
         break;
     }
-    case ReviewTab::changes:
-        // The entry list brings its own title, refresh and search.
-        header->hide();
-        m_content = new EntityListView(m_env, this);
+    case ReviewTab::changes: {
+        // The entry list brings its search; the title row stays Review's, as
+        // on every tab.
+        auto *entries = new EntityListView(m_env, this);
+        refresh = entries->useHostTitle();
+        m_content = entries;
         break;
+    }
     }
     if (refresh) {
         headerRow->addWidget(refresh);
@@ -282,6 +287,11 @@ ReviewView::ReviewView(Environment environment, ReviewTab tab, QWidget *parent)
              &AppModel::phaseChanged, &AppModel::selectionChanged})
         connect(app, signal, this, &ReviewView::scheduleRefresh);
     refreshStrip();
+}
+
+QSize ReviewView::sizeHint() const
+{
+    return {idealWidth, QWidget::sizeHint().height()};
 }
 
 ReviewTabButton *ReviewView::tabButton(ReviewTab tab) const

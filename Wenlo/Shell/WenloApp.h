@@ -15,6 +15,7 @@
 #include <QPointer>
 #include <QStringList>
 
+#include <functional>
 #include <memory>
 
 class QAction;
@@ -155,6 +156,8 @@ private:
     QAction *m_verify = nullptr;
     QMenu *m_workspaceMenu = nullptr;
     bool m_launched = false;
+    bool m_wasSignedIn = false;
+    std::function<void()> m_updateHistory;
 };
 
 // The program: one copy at a time, then the application and its loop.
