@@ -108,6 +108,13 @@ void WenloApp::applyLocalization(const QString &code)
     installTranslations(QLocale());
 }
 
+QSize WenloApp::mainWindowMinimum()
+{
+    // The sidebar's, Review's and the page's narrowest columns side by side,
+    // and the conversation's list beside a composer that still fits a line.
+    return {960, 600};
+}
+
 QString WenloApp::sampleOption()
 {
     return QStringLiteral("sample");
@@ -370,6 +377,9 @@ void WenloApp::showMainWindow()
     m_main->setObjectName(QStringLiteral("mainWindow"));
     m_main->setWindowTitle(QStringLiteral("Wenlo"));
     m_main->resize(1180, 760);
+    // Set, not left to the layouts: a minimum the layouts give grows the
+    // window by itself whenever a screen's contents want more room.
+    m_main->setMinimumSize(mainWindowMinimum());
     m_main->setAttribute(Qt::WA_DeleteOnClose);
     const Environment environment = this->environment();
     m_root = new RootView(environment, m_main);

@@ -81,6 +81,8 @@ public:
 
     // Sets the default locale and installs the catalogues for "en" or "nb".
     static void applyLocalization(const QString &code);
+    // The smallest size of the main window, at which every screen works.
+    static QSize mainWindowMinimum();
     // The command-line option that opens the sample workspace ("sample").
     static QString sampleOption();
     // The key the sample workspace accepts.

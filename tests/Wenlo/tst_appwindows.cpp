@@ -15,11 +15,14 @@
 #include <QMainWindow>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QPointer>
 #include <QScreen>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <functional>
 
 using namespace wenlo;
 
@@ -130,6 +133,56 @@ private Q_SLOTS:
         QVERIFY(QTest::qWaitForWindowActive(help));
         QTest::keySequence(help, QKeySequence(Qt::CTRL | Qt::Key_W));
         QTRY_VERIFY(!help || !help->isVisible());
+    }
+
+    // The main window has a minimum at which every screen's own minimum fits,
+    // and never changes its size by itself as the screens change.
+    void mainWindowKeepsItsSizeOnEveryScreen()
+    {
+        SampleApp f;
+        f.wenlo->showMainWindow();
+        QMainWindow *window = f.wenlo->mainWindow();
+        QVERIFY(QTest::qWaitForWindowExposed(window));
+        QTRY_VERIFY(f.wenlo->app().phase().isSignedIn());
+        QCOMPARE(window->minimumSize(), WenloApp::mainWindowMinimum());
+        AppModel &app = f.wenlo->app();
+        app.setSelection(SidebarItem::all());
+        QTRY_VERIFY(!app.entities().isEmpty());
+        const QUuid entry = app.entities().first().id;
+        const QList<std::pair<QString, std::function<void()>>> screens {
+            {QStringLiteral("today"), [&] { app.setSelection(SidebarItem::today()); }},
+            {QStringLiteral("entry"), [&] {
+                 app.setSelection(SidebarItem::all());
+                 app.setSelectedEntityID(entry);
+             }},
+            {QStringLiteral("review-drafts"), [&] { app.openReview(ReviewTab::drafts); }},
+            {QStringLiteral("review-actions"), [&] { app.openReview(ReviewTab::actions); }},
+            {QStringLiteral("review-questions"), [&] { app.openReview(ReviewTab::questions); }},
+            {QStringLiteral("review-changes"), [&] { app.openReview(ReviewTab::changes); }},
+            {QStringLiteral("knowledge"), [&] { app.setSelection(SidebarItem::health()); }},
+            {QStringLiteral("conversation"), [&] { app.setSelection(SidebarItem::conversation()); }},
+        };
+        for (const QSize size : {QSize(1180, 760), WenloApp::mainWindowMinimum()}) {
+            window->resize(size);
+            QTRY_COMPARE(window->size(), size);
+            for (const auto &[name, show] : screens) {
+                show();
+                QTest::qWait(100);
+                test::settleEvents();
+                const QString where = QStringLiteral("%1 at %2 by %3").arg(name).arg(size.width()).arg(size.height());
+                QVERIFY2(window->size() == size, qPrintable(where));
+                // What the screen needs fits: nothing is squeezed below its
+                // minimum, so nothing clips.
+                const QSize needed = window->layout()->minimumSize();
+                QVERIFY2(needed.width() <= size.width() && needed.height() <= size.height(),
+                    qPrintable(QStringLiteral("%1 needs %2 by %3").arg(where).arg(needed.width()).arg(needed.height())));
+                // Pages shrink with the window instead of scrolling sideways.
+                for (QScrollBar *bar : window->findChildren<QScrollBar *>())
+                    QVERIFY2(bar->orientation() == Qt::Vertical || !bar->isVisible(), qPrintable(where));
+                if (size == WenloApp::mainWindowMinimum())
+                    test::screenshot(*window, QStringLiteral("main-minimum-") + name);
+            }
+        }
     }
 
     // The application's commands answer from each of its windows; a window's
