@@ -9,6 +9,7 @@
 #include "Shell/WenloApp.h"
 #include "Sources/SourceSetupSheet.h"
 #include "Sources/SourcesView.h"
+#include "WenloKit/AppModel/AppModel.h"
 #include "WenloKit/Sample/SampleCanonService.h"
 #include "WenloKit/ClaudeCode/ClaudeCodeMonitor.h"
 

@@ -353,7 +353,7 @@ private Q_SLOTS:
             ReviewView *review = reviewOf(*library);
             QTRY_VERIFY(review->isVisible() && review->content()->isVisible());
             test::settleEvents();
-            const QString name = QString::fromLatin1(QTest::toString(int(tab)));
+            const QString name = QString::number(int(tab));
             auto *title = review->findChild<QLabel *>(QStringLiteral("reviewTitle"));
             QVERIFY2(title && title->isVisible(), qPrintable(name));
             const int top = review->strip()->mapTo(review, QPoint()).y();
