@@ -280,6 +280,12 @@ ReviewView::ReviewView(Environment environment, ReviewTab tab, QWidget *parent)
         headerRow->addWidget(refresh);
         refresh->show();
     }
+    // The title row is as tall on every tab, with the lists' own toolbar
+    // items or none: the tabs never move.
+    QToolButton *measure = makeLabeledToolbarButton(AppText::tr("Refresh"), QStringLiteral("arrow.clockwise"), header);
+    measure->setAutoRaise(true);
+    title->setMinimumHeight(measure->sizeHint().height());
+    delete measure;
     column->addWidget(m_content, 1);
 
     for (auto signal : {&AppModel::inboxChanged, &AppModel::actionsChanged, &AppModel::openQuestionsChanged,

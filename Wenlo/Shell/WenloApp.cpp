@@ -449,7 +449,11 @@ void WenloApp::buildMenus()
     application->addSeparator();
     QAction *quit = application->addAction(AppText::tr("Quit Wenlo"));
     quit->setObjectName(QStringLiteral("quitItem"));
-    quit->setShortcut(QKeySequence::Quit);
+    // Ctrl+Q also where the platform binds nothing to quitting.
+    QList<QKeySequence> quitKeys = QKeySequence::keyBindings(QKeySequence::Quit);
+    if (const QKeySequence controlQ(Qt::CTRL | Qt::Key_Q); !quitKeys.contains(controlQ))
+        quitKeys.append(controlQ);
+    quit->setShortcuts(quitKeys);
     quit->setShortcutContext(Qt::ApplicationShortcut);
     connect(quit, &QAction::triggered, qApp, &QApplication::quit);
 
@@ -490,11 +494,12 @@ void WenloApp::buildMenus()
         history->setText(page && page->isShowingHistory() ? AppText::tr("Hide history") : AppText::tr("Show history"));
     };
     connect(view, &QMenu::aboutToShow, history, [this] { m_updateHistory(); });
-    // The page follows the selection when the library has seen it change.
+    // The library builds its pages from the event loop once the selection
+    // has changed: the item looks after that turn.
     for (auto signal : {&AppModel::selectedEntityIDChanged, &AppModel::selectionChanged, &AppModel::phaseChanged})
         connect(m_app.get(), signal, history, [this] {
-            QTimer::singleShot(0, m_main, [this] { m_updateHistory(); });
-        });
+            QTimer::singleShot(0, m_main, [this] { QTimer::singleShot(0, m_main, [this] { m_updateHistory(); }); });
+        }, Qt::QueuedConnection);
     m_updateHistory();
 
     QMenu *entry = bar->addMenu(AppText::tr("Entry"));

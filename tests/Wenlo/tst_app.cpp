@@ -156,7 +156,7 @@ private Q_SLOTS:
         }
         window->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(window));
-        QTimer::singleShot(0, window, [window] { QTest::keySequence(window, QKeySequence::Quit); });
+        QTimer::singleShot(0, window, [window] { QTest::keySequence(window, QKeySequence(Qt::CTRL | Qt::Key_Q)); });
         // A quit that never comes fails here instead of hanging.
         QTimer::singleShot(10000, qApp, [] { QCoreApplication::exit(1); });
         QCOMPARE(QApplication::exec(), 0);

@@ -13,6 +13,7 @@
 #include "WenloKit/Sample/SampleCanonService.h"
 #include "WenloKit/ClaudeCode/ClaudeCodeMonitor.h"
 
+#include <QLayout>
 #include <QMainWindow>
 #include <QMessageBox>
 #include <QPushButton>
@@ -220,7 +221,7 @@ private Q_SLOTS:
         QWidget *focused = QApplication::focusWidget() ? QApplication::focusWidget() : settings;
         QTest::keySequence(focused, QKeySequence(Qt::CTRL | Qt::Key_Comma));
         QCOMPARE(settingsAsked.size(), 1);
-        QTest::keySequence(focused, QKeySequence::Quit);
+        QTest::keySequence(focused, QKeySequence(Qt::CTRL | Qt::Key_Q));
         QCOMPARE(quits.size(), 1);
     }
 
@@ -245,7 +246,7 @@ private Q_SLOTS:
         help->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(help));
         // Focus inside, as after a click or Tab.
-        QVERIFY(help->focusNextChild());
+        QTest::keyClick(help, Qt::Key_Tab);
         QWidget *focused = QApplication::focusWidget();
         QVERIFY(focused && help->isAncestorOf(focused));
         QTest::keySequence(focused, keys);
