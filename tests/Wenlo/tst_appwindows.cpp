@@ -276,6 +276,8 @@ private Q_SLOTS:
         QTRY_VERIFY(f.wenlo->openFailure() && f.wenlo->openFailure()->isVisible());
         QMessageBox *box = f.wenlo->openFailure();
         QVERIFY(QTest::qWaitForWindowExposed(box));
+        // In front of the sheet: the newest modal window takes the input.
+        QCOMPARE(QApplication::activeModalWidget(), box);
         test::screenshot(*tools->window(), QStringLiteral("tools-browser-failure"));
         QTest::mouseClick(box->button(QMessageBox::Ok), Qt::LeftButton);
         QTRY_VERIFY(!f.wenlo->openFailure());
