@@ -350,8 +350,14 @@ QStringList EntityRowDelegate::previewLinesOf(const QString &preview, int width)
         m_previewWidth = width;
     }
     auto found = m_previewLines.constFind(preview);
-    if (found == m_previewLines.cend())
-        found = m_previewLines.insert(preview, wrappedLines(preview, previewFont(), width, previewLines));
+    if (found == m_previewLines.cend()) {
+        // The lines the row was measured for (see layout()): a text that fits
+        // by the metrics stays one line, whatever the text layout's rounding.
+        const QStringList lines = m_previewMetrics.horizontalAdvance(preview) <= width
+            ? QStringList {m_previewMetrics.elidedText(preview, Qt::ElideRight, width)}
+            : wrappedLines(preview, previewFont(), width, previewLines);
+        found = m_previewLines.insert(preview, lines);
+    }
     return *found;
 }
 
@@ -609,6 +615,10 @@ EntityListView::EntityListView(Environment environment, QWidget *parent)
     m_list->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
     m_list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_list->setResizeMode(QListView::Adjust);
+    // Rows are measured for the viewport's width: laid out again whenever it
+    // changes, also when only the width does (the scroll bar comes or goes),
+    // which a list without word wrap skips.
+    m_list->setWordWrap(true);
     m_list->setUniformItemSizes(false);
     m_list->viewport()->setAutoFillBackground(false);
     m_list->setAttribute(Qt::WA_MacShowFocusRect, false);
@@ -659,6 +669,17 @@ QString EntityListView::title(const AppModel &app)
     return AppText::tr("All entries");
 }
 
+QToolButton *EntityListView::useHostTitle()
+{
+    m_hostTitle = true;
+    m_title->hide();
+    m_new->hide();
+    // The search sits under the host's own rows, without the title's room.
+    if (auto *bar = findChild<QWidget *>(QStringLiteral("entryListBar")))
+        bar->layout()->setContentsMargins(10, 0, 10, 8);
+    return m_refresh;
+}
+
 void EntityListView::paintSearchIcon()
 {
     m_searchIcon->setIcon(symbolIcon(QStringLiteral("magnifyingglass"), foreground(Foreground::tertiary, palette())));
@@ -694,7 +715,7 @@ void EntityListView::scheduleRefresh()
 void EntityListView::refresh()
 {
     m_title->setText(title(m_app));
-    m_new->setVisible(m_app.canEdit());
+    m_new->setVisible(!m_hostTitle && m_app.canEdit());
     if (m_search->text() != m_app.search())
         m_search->setText(m_app.search());
     m_syncing = true;

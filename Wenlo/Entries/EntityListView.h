@@ -115,6 +115,10 @@ public:
     EntityListModel *rows() const { return m_model; }
     // The navigation title for the model's selection.
     static QString title(const AppModel &app);
+    // Inside a screen that has its own title (Review): the list shows no
+    // title and no New button, and gives its Refresh button to that screen's
+    // title row.
+    QToolButton *useHostTitle();
 
 protected:
     void changeEvent(QEvent *event) override;
@@ -143,6 +147,7 @@ private:
     QWidget *m_state = nullptr;
     QString m_stateKey;
     bool m_refreshPending = false;
+    bool m_hostTitle = false;
     bool m_syncing = false;
 };
 

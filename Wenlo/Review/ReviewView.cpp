@@ -29,6 +29,8 @@ namespace {
 constexpr int tabPadX = 8;
 constexpr int tabPadY = 5;
 constexpr int tabGap = 5;
+// The Review column's ideal width, between its minimum of 320 and maximum of 480.
+constexpr int idealWidth = 380;
 constexpr std::array allTabs {ReviewTab::drafts, ReviewTab::actions, ReviewTab::questions, ReviewTab::matches,
     ReviewTab::changes};
 
@@ -265,16 +267,25 @@ ReviewView::ReviewView(Environment environment, ReviewTab tab, QWidget *parent)
         m_content = matches;
         break;
     }
-    case ReviewTab::changes:
-        // The entry list brings its own title, refresh and search.
-        header->hide();
-        m_content = new EntityListView(m_env, this);
+    case ReviewTab::changes: {
+        // The entry list brings its search; the title row stays Review's, as
+        // on every tab.
+        auto *entries = new EntityListView(m_env, this);
+        refresh = entries->useHostTitle();
+        m_content = entries;
         break;
+    }
     }
     if (refresh) {
         headerRow->addWidget(refresh);
         refresh->show();
     }
+    // The title row is as tall on every tab, with the lists' own toolbar
+    // items or none: the tabs never move.
+    QToolButton *measure = makeLabeledToolbarButton(AppText::tr("Refresh"), QStringLiteral("arrow.clockwise"), header);
+    measure->setAutoRaise(true);
+    title->setMinimumHeight(measure->sizeHint().height());
+    delete measure;
     column->addWidget(m_content, 1);
 
     for (auto signal : {&AppModel::inboxChanged, &AppModel::actionsChanged, &AppModel::openQuestionsChanged,
@@ -282,6 +293,11 @@ ReviewView::ReviewView(Environment environment, ReviewTab tab, QWidget *parent)
              &AppModel::phaseChanged, &AppModel::selectionChanged})
         connect(app, signal, this, &ReviewView::scheduleRefresh);
     refreshStrip();
+}
+
+QSize ReviewView::sizeHint() const
+{
+    return {idealWidth, QWidget::sizeHint().height()};
 }
 
 ReviewTabButton *ReviewView::tabButton(ReviewTab tab) const

@@ -111,6 +111,10 @@ public:
     // more proposals wait than were loaded.
     static QString countText(const AppModel &app, ReviewTab tab);
 
+    // The column's ideal width, whatever the tab's list would like: moving
+    // between tabs never changes the column.
+    QSize sizeHint() const override;
+
 private:
     void scheduleRefresh();
     void refreshStrip();

@@ -108,6 +108,13 @@ void WenloApp::applyLocalization(const QString &code)
     installTranslations(QLocale());
 }
 
+QSize WenloApp::mainWindowMinimum()
+{
+    // The sidebar's, Review's and the page's narrowest columns side by side,
+    // and the conversation's list beside a composer that still fits a line.
+    return {960, 600};
+}
+
 QString WenloApp::sampleOption()
 {
     return QStringLiteral("sample");
@@ -195,6 +202,17 @@ WenloApp::WenloApp(Options options, QObject *parent) : QObject(parent), m_option
     m_links->setObjectHandler([app](QUuid id) { app->openObjectLink(id); });
     connect(m_links.get(), &LinkOpener::failed, this, &WenloApp::showOpenFailure);
 
+    // A sign-out ends both conversations, and with them their Claude Code
+    // runs: no run outlives the account it works for.
+    connect(m_app.get(), &AppModel::phaseChanged, this, [this] {
+        const bool signedIn = m_app->phase().isSignedIn();
+        if (m_wasSignedIn && !signedIn) {
+            m_conversation->startNew(false);
+            m_panelConversation->startNew(false);
+        }
+        m_wasSignedIn = signedIn;
+    });
+
     // The check of Claude Code starts with the application and runs beside
     // the sign-in: its login shell works while the window is built.
     m_claude->recheck();
@@ -207,6 +225,8 @@ WenloApp::~WenloApp()
     delete m_settings;
     delete m_about;
     delete m_main;
+    // The models close their runs as they go; the engine, the last of them
+    // to go, ends whatever still runs and removes the run folders.
 }
 
 bool WenloApp::canEdit() const
@@ -286,7 +306,8 @@ void WenloApp::showHelp(std::optional<HelpTopic> topic)
     m_helpView = new HelpView(environment, window);
     layout->addWidget(m_helpView);
     m_help = window;
-    closeWithKeys(*window, false);
+    // Nothing in the help window waits to be cancelled: Escape closes it.
+    closeWithKeys(*window, true);
     placeWindow(*window, m_main);
     window->show();
 }
@@ -333,7 +354,11 @@ void WenloApp::showOpenFailure(const QString &message)
         m_openFailure->raise();
         return;
     }
-    QWidget *over = QApplication::activeWindow() ? QApplication::activeWindow() : m_main.data();
+    // Over the sheet or alert in front, if any: a window-modal box over the
+    // window beneath it would be blocked by that sheet and never dismissed.
+    QWidget *over = QApplication::activeModalWidget();
+    if (!over)
+        over = QApplication::activeWindow() ? QApplication::activeWindow() : m_main.data();
     auto *box = new QMessageBox(QMessageBox::Warning, QStringLiteral("Wenlo"), message, QMessageBox::Ok, over);
     box->setObjectName(QStringLiteral("openFailure"));
     box->setAttribute(Qt::WA_DeleteOnClose);
@@ -352,6 +377,9 @@ void WenloApp::showMainWindow()
     m_main->setObjectName(QStringLiteral("mainWindow"));
     m_main->setWindowTitle(QStringLiteral("Wenlo"));
     m_main->resize(1180, 760);
+    // Set, not left to the layouts: a minimum the layouts give grows the
+    // window by itself whenever a screen's contents want more room.
+    m_main->setMinimumSize(mainWindowMinimum());
     m_main->setAttribute(Qt::WA_DeleteOnClose);
     const Environment environment = this->environment();
     m_root = new RootView(environment, m_main);
@@ -414,10 +442,19 @@ void WenloApp::buildMenus()
     QAction *settings = application->addAction(AppText::tr("Settings…"));
     settings->setObjectName(QStringLiteral("settingsItem"));
     settings->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Comma));
+    // The application's commands answer in each of its windows, not only
+    // in the main window that carries the menu bar.
+    settings->setShortcutContext(Qt::ApplicationShortcut);
     connect(settings, &QAction::triggered, this, &WenloApp::showSettings);
     application->addSeparator();
     QAction *quit = application->addAction(AppText::tr("Quit Wenlo"));
-    quit->setShortcut(QKeySequence::Quit);
+    quit->setObjectName(QStringLiteral("quitItem"));
+    // Ctrl+Q also where the platform binds nothing to quitting.
+    QList<QKeySequence> quitKeys = QKeySequence::keyBindings(QKeySequence::Quit);
+    if (const QKeySequence controlQ(Qt::CTRL | Qt::Key_Q); !quitKeys.contains(controlQ))
+        quitKeys.append(controlQ);
+    quit->setShortcuts(quitKeys);
+    quit->setShortcutContext(Qt::ApplicationShortcut);
     connect(quit, &QAction::triggered, qApp, &QApplication::quit);
 
     QMenu *file = bar->addMenu(AppText::tr("File"));
@@ -449,10 +486,21 @@ void WenloApp::buildMenus()
         if (EntityDetailView *page = shownPage())
             page->toggleHistory();
     });
-    connect(view, &QMenu::aboutToShow, history, [history, shownPage] {
+    // Enabled only while it has a page to act on, so its shortcut never
+    // acts on nothing.
+    m_updateHistory = [history, shownPage] {
         const EntityDetailView *page = shownPage();
+        history->setEnabled(page != nullptr);
         history->setText(page && page->isShowingHistory() ? AppText::tr("Hide history") : AppText::tr("Show history"));
-    });
+    };
+    connect(view, &QMenu::aboutToShow, history, [this] { m_updateHistory(); });
+    // The library builds its pages from the event loop once the selection
+    // has changed: the item looks after that turn.
+    for (auto signal : {&AppModel::selectedEntityIDChanged, &AppModel::selectionChanged, &AppModel::phaseChanged})
+        connect(m_app.get(), signal, history, [this] {
+            QTimer::singleShot(0, m_main, [this] { QTimer::singleShot(0, m_main, [this] { m_updateHistory(); }); });
+        }, Qt::QueuedConnection);
+    m_updateHistory();
 
     QMenu *entry = bar->addMenu(AppText::tr("Entry"));
     m_editEntry = entry->addAction(AppText::tr("Edit entry"));

@@ -15,6 +15,7 @@
 #include <QPointer>
 #include <QStringList>
 
+#include <functional>
 #include <memory>
 
 class QAction;
@@ -80,6 +81,8 @@ public:
 
     // Sets the default locale and installs the catalogues for "en" or "nb".
     static void applyLocalization(const QString &code);
+    // The smallest size of the main window, at which every screen works.
+    static QSize mainWindowMinimum();
     // The command-line option that opens the sample workspace ("sample").
     static QString sampleOption();
     // The key the sample workspace accepts.
@@ -155,6 +158,8 @@ private:
     QAction *m_verify = nullptr;
     QMenu *m_workspaceMenu = nullptr;
     bool m_launched = false;
+    bool m_wasSignedIn = false;
+    std::function<void()> m_updateHistory;
 };
 
 // The program: one copy at a time, then the application and its loop.

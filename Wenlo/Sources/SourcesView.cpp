@@ -386,8 +386,6 @@ void SourcesSettingsView::chooseTool(const Connector &connector)
                 // offers the sign-in again.
                 failure = KitText::tr("The sign-in address isn't valid.");
             } else {
-                if (links)
-                    links->openWebPage(*added->signInURL);
                 setup = SourceSetup {id, SourceSetup::SigningIn {*added->signInURL}};
             }
         }
@@ -396,6 +394,11 @@ void SourcesSettingsView::chooseTool(const Connector &connector)
         self->refresh();
         if (setup)
             self->presentSetup(*setup);
+        // The browser opens once the sheet shows: a browser that does not
+        // open is told over the sheet, not under it where the sheet would
+        // block the alert.
+        if (const auto *signingIn = setup ? std::get_if<SourceSetup::SigningIn>(&setup->step) : nullptr; signingIn && links)
+            links->openWebPage(signingIn->url);
     }(QPointer<SourcesSettingsView>(this), QPointer<AppModel>(m_env.app), QPointer<LinkOpener>(m_env.links), connector,
         currentWorkspace(m_env.app));
 }

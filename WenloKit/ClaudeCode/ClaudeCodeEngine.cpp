@@ -4,6 +4,9 @@
 #include "WenloKit/Support/Text.h"
 
 #include <QDir>
+#include <QFileInfo>
+
+#include <utility>
 
 namespace wenlo {
 
@@ -17,6 +20,32 @@ ClaudeCodeEngine::ClaudeCodeEngine(Options options)
 {
     if (!m_options.now)
         m_options.now = [] { return std::chrono::steady_clock::now(); };
+}
+
+ClaudeCodeEngine::~ClaudeCodeEngine()
+{
+    endRuns();
+}
+
+void ClaudeCodeEngine::endRuns()
+{
+    const QList<std::weak_ptr<ClaudeProcessChannel>> channels = std::exchange(m_channels, {});
+    for (const std::weak_ptr<ClaudeProcessChannel> &weak : channels) {
+        if (const std::shared_ptr<ClaudeProcessChannel> channel = weak.lock())
+            channel->end(m_options.killGrace);
+    }
+    // A probe's coroutine waits on its process; the process only ends here,
+    // and the probe sees an exit when it resumes.
+    for (const QPointer<QProcess> &probe : std::exchange(m_probes, {})) {
+        if (!probe || probe->state() == QProcess::NotRunning)
+            continue;
+        probe->terminate();
+        if (!probe->waitForFinished(int(m_options.killGrace.count()))) {
+            probe->kill();
+            probe->waitForFinished(1000);
+        }
+    }
+    removePaths(std::exchange(m_folders, {}));
 }
 
 ShellPathCache &ClaudeCodeEngine::shellPathCache() const
@@ -36,7 +65,10 @@ QString ClaudeCodeEngine::temporaryFolder() const
 
 QString ClaudeCodeEngine::makeRunFolder() const
 {
-    return wenlo::makeRunFolder(temporaryFolder());
+    QString folder = wenlo::makeRunFolder(temporaryFolder());
+    m_folders.removeIf([](const QString &made) { return !QFileInfo::exists(made); });
+    m_folders.append(folder);
+    return folder;
 }
 
 QString ClaudeCodeEngine::writeMCPConfig(const QString &runFolder, const ConversationSetup &setup)
@@ -100,6 +132,8 @@ QCoro::Task<std::shared_ptr<ConversationChannel>> ClaudeCodeEngine::start(Conver
     std::shared_ptr<ClaudeProcessChannel> channel =
         co_await ClaudeProcessChannel::launch(*executable, commandLine(setup, configFile), environment,
                                               setup.directory, cleanup, m_options.closeDelays, secrets);
+    m_channels.removeIf([](const std::weak_ptr<ClaudeProcessChannel> &run) { return run.expired(); });
+    m_channels.append(channel);
     co_return channel;
 }
 

@@ -3,8 +3,9 @@
 // The conversation engine over the user's own Claude Code command-line
 // tool: it finds the tool, checks it, lists its models, starts runs with
 // the product's server as their MCP server, and registers that server in
-// the user's Claude Code. It keeps no state of its own apart from the
-// process-wide cache of the login shell's PATH; every copy behaves alike.
+// the user's Claude Code. Apart from the process-wide cache of the login
+// shell's PATH it keeps only what it started that may still run: the runs,
+// the model probes and their folders, which end with it.
 //
 // Every operation is a coroutine on the calling thread (the main thread):
 // child processes are awaited through the event loop, never by blocking a
@@ -16,6 +17,9 @@
 #include "WenloKit/ClaudeCode/RunFolder.h"
 
 #include <QByteArrayView>
+#include <QList>
+#include <QPointer>
+#include <QProcess>
 #include <QProcessEnvironment>
 #include <QString>
 #include <QStringList>
@@ -64,6 +68,16 @@ public:
 
     ClaudeCodeEngine();
     explicit ClaudeCodeEngine(Options options);
+    // Ends what endRuns() ends.
+    ~ClaudeCodeEngine() override;
+    ClaudeCodeEngine(const ClaudeCodeEngine &) = delete;
+    ClaudeCodeEngine &operator=(const ClaudeCodeEngine &) = delete;
+
+    // Ends every run and model probe this engine started that still runs
+    // (terminate, then kill after the kill grace) and removes every run
+    // folder it made: the application is ending. Nobody reading a run's
+    // events is told.
+    void endRuns();
 
     const Options &options() const { return m_options; }
 
@@ -121,6 +135,11 @@ private:
     QString temporaryFolder() const;
 
     Options m_options;
+    // What may still run or stand on disk; gone entries are pruned as new
+    // ones come.
+    mutable QList<std::weak_ptr<ClaudeProcessChannel>> m_channels;
+    mutable QList<QPointer<QProcess>> m_probes;
+    mutable QStringList m_folders;
 };
 
 } // namespace wenlo

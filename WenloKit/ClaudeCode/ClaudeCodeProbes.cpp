@@ -147,6 +147,8 @@ QCoro::Task<QList<ClaudeModel>> ClaudeCodeEngine::probeModels(QString executable
     process.setWorkingDirectory(runFolder);
     process.setProcessEnvironment(environment);
     process.setStandardErrorFile(QProcess::nullDevice());
+    m_probes.removeIf([](const QPointer<QProcess> &probe) { return !probe; });
+    m_probes.append(&process);
 
     LineCutter lines;
     std::optional<QList<ClaudeModel>> answer;

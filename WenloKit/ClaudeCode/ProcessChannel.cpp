@@ -308,6 +308,26 @@ void ClaudeProcessChannel::signalIfRunning(int signal)
         ::kill(pid_t(m_processId), signal);
 }
 
+void ClaudeProcessChannel::end(std::chrono::milliseconds grace)
+{
+    m_closing = true;
+    m_process->disconnect();
+    if (m_process->state() != QProcess::NotRunning) {
+        m_process->terminate();
+        if (!m_process->waitForFinished(int(grace.count()))) {
+            m_process->kill();
+            m_process->waitForFinished(1000);
+        }
+    }
+    if (!m_ended) {
+        m_ended = true;
+        removePaths(m_cleanup);
+    }
+    qCInfo(conversationLog, "Claude Code %lld ended with the application", qlonglong(m_processId));
+    // The last statement: letting go may destroy this channel.
+    [[maybe_unused]] const std::shared_ptr<ClaudeProcessChannel> keep = std::move(m_keepAlive);
+}
+
 void ClaudeProcessChannel::close()
 {
     if (m_closing)

@@ -115,6 +115,11 @@ public:
     QCoro::Task<> send(QString text) override;
     QCoro::Task<> interrupt() override;
     void close() override;
+    // Ends the process at once, without a staged close: terminate, then kill
+    // after `grace`; removes the cleanup paths and lets go of the channel's
+    // hold on itself, so the channel may be gone on return. Tells no reader:
+    // the application is ending, and the events stay open.
+    void end(std::chrono::milliseconds grace);
 
     qint64 processId() const { return m_processId; }
     bool isRunning() const;

@@ -1,4 +1,5 @@
 #include "AppFixture.h"
+#include "FakeClaude.h"
 #include "TaskTesting.h"
 #include "WidgetTesting.h"
 
@@ -8,6 +9,7 @@
 #include "Common/AppText.h"
 #include "Shell/WenloApp.h"
 #include "WenloKit/ClaudeCode/ClaudeCodeMonitor.h"
+#include "WenloKit/Conversation/ConversationModel.h"
 #include "WenloKit/Routines/RoutineRunner.h"
 #include "WenloUpdates/AppUpdater.h"
 
@@ -15,6 +17,10 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QScopeGuard>
+#include <QTimer>
+
+#include <csignal>
 
 using namespace wenlo;
 
@@ -54,6 +60,13 @@ struct Program {
     }
 };
 
+// Whether the process runs (a zombie that nobody reaped counts as running:
+// its parent never looked after it).
+bool running(qint64 pid)
+{
+    return pid > 0 && ::kill(pid_t(pid), 0) == 0;
+}
+
 } // namespace
 
 class TestApp : public QObject
@@ -85,6 +98,71 @@ private Q_SLOTS:
         QCOMPARE(program.process.exitCode(), 0);
         // The launcher entry that registers the callback scheme.
         QVERIFY(QFile::exists(program.home.filePath(QStringLiteral("data/applications/wenlo.desktop"))));
+    }
+
+    void noClaudeCodeOutlivesItsUser_data()
+    {
+        QTest::addColumn<bool>("quit");
+        QTest::newRow("quit") << true;
+        QTest::newRow("sign-out") << false;
+    }
+
+    void noClaudeCodeOutlivesItsUser()
+    {
+        // The application as the program runs it: the user's Claude Code
+        // (the stand-in, which goes on with its reply whatever it is told)
+        // is replying when the user quits with Ctrl+Q, or signs out. Once the
+        // loop has ended and the application is gone, as at the program's
+        // end, or soon after the sign-out, no Claude Code runs and no run
+        // folder with its MCP configuration is left.
+        QFETCH(bool, quit);
+        using namespace Qt::StringLiterals;
+        test::FakeClaudeHome home;
+        home.install();
+        home.setScenario(u"hold"_s);
+        // However the test ends, a held reply is let go and its stand-in ends.
+        const auto release = qScopeGuard([&home] { home.releaseTurns(); });
+        WenloApp::Options options;
+        options.sample = true;
+        options.settingsFile = home.path(u"settings.ini"_s);
+        options.dataFolder = home.path(u"data"_s);
+        options.engine = home.engineOptions();
+        auto application = std::make_unique<WenloApp>(options);
+        application->showMainWindow();
+        QMainWindow *window = application->mainWindow();
+        QTRY_VERIFY_WITH_TIMEOUT(application->app().phase().isSignedIn(), 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(application->claude().status().isReady(), 20000);
+        application->claude().allow();
+        application->conversation().send(u"Hello"_s);
+
+        const auto replying = [&home]() -> std::optional<QJsonObject> {
+            for (const QJsonObject &record : home.records())
+                if (test::FakeClaudeHome::arguments(record).contains(u"--mcp-config"_s))
+                    return record;
+            return std::nullopt;
+        };
+        QTRY_VERIFY_WITH_TIMEOUT(replying(), 20000);
+        const qint64 pid = replying()->value(u"pid").toInteger();
+        const QString runFolder =
+            QFileInfo(replying()->value(u"mcpConfig").toObject().value(u"path").toString()).path();
+        QVERIFY(running(pid));
+        QVERIFY(QFileInfo(runFolder).isDir());
+        QTRY_VERIFY(application->conversation().hasChannel());
+
+        if (!quit) {
+            application->app().signOut();
+            QTRY_VERIFY_WITH_TIMEOUT(!running(pid) && !QFileInfo::exists(runFolder), 10000);
+            return;
+        }
+        window->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(window));
+        QTimer::singleShot(0, window, [window] { QTest::keySequence(window, QKeySequence(Qt::CTRL | Qt::Key_Q)); });
+        // A quit that never comes fails here instead of hanging.
+        QTimer::singleShot(10000, qApp, [] { QCoreApplication::exit(1); });
+        QCOMPARE(QApplication::exec(), 0);
+        application.reset();
+        QVERIFY(!running(pid));
+        QVERIFY(!QFileInfo::exists(runFolder));
     }
 
     void conversationsFolderIsCleared()

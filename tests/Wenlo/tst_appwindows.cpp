@@ -5,14 +5,26 @@
 #include "Platform/DesktopEntry.h"
 #include "Platform/LinkOpener.h"
 #include "Common/Environment.h"
+#include "Settings/SettingsView.h"
 #include "Shell/WenloApp.h"
+#include "Sources/SourceSetupSheet.h"
+#include "Sources/SourcesView.h"
+#include "WenloKit/AppModel/AppModel.h"
+#include "WenloKit/Sample/SampleCanonService.h"
 #include "WenloKit/ClaudeCode/ClaudeCodeMonitor.h"
 
+#include <QLayout>
+#include <QMainWindow>
 #include <QMessageBox>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QSignalSpy>
 #include <QPointer>
 #include <QScreen>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <functional>
 
 using namespace wenlo;
 
@@ -123,6 +135,153 @@ private Q_SLOTS:
         QVERIFY(QTest::qWaitForWindowActive(help));
         QTest::keySequence(help, QKeySequence(Qt::CTRL | Qt::Key_W));
         QTRY_VERIFY(!help || !help->isVisible());
+    }
+
+    // The main window has a minimum at which every screen's own minimum fits,
+    // and never changes its size by itself as the screens change.
+    void mainWindowKeepsItsSizeOnEveryScreen()
+    {
+        SampleApp f;
+        f.wenlo->showMainWindow();
+        QMainWindow *window = f.wenlo->mainWindow();
+        QVERIFY(QTest::qWaitForWindowExposed(window));
+        QTRY_VERIFY(f.wenlo->app().phase().isSignedIn());
+        QCOMPARE(window->minimumSize(), WenloApp::mainWindowMinimum());
+        AppModel &app = f.wenlo->app();
+        app.setSelection(SidebarItem::all());
+        QTRY_VERIFY(!app.entities().isEmpty());
+        const QUuid entry = app.entities().first().id;
+        const QList<std::pair<QString, std::function<void()>>> screens {
+            {QStringLiteral("today"), [&] { app.setSelection(SidebarItem::today()); }},
+            {QStringLiteral("entry"), [&] {
+                 app.setSelection(SidebarItem::all());
+                 app.setSelectedEntityID(entry);
+             }},
+            {QStringLiteral("review-drafts"), [&] { app.openReview(ReviewTab::drafts); }},
+            {QStringLiteral("review-actions"), [&] { app.openReview(ReviewTab::actions); }},
+            {QStringLiteral("review-questions"), [&] { app.openReview(ReviewTab::questions); }},
+            {QStringLiteral("review-changes"), [&] { app.openReview(ReviewTab::changes); }},
+            {QStringLiteral("knowledge"), [&] { app.setSelection(SidebarItem::health()); }},
+            {QStringLiteral("conversation"), [&] { app.setSelection(SidebarItem::conversation()); }},
+        };
+        for (const QSize size : {QSize(1180, 760), WenloApp::mainWindowMinimum()}) {
+            window->resize(size);
+            QTRY_COMPARE(window->size(), size);
+            for (const auto &[name, show] : screens) {
+                show();
+                QTest::qWait(100);
+                test::settleEvents();
+                const QString where = QStringLiteral("%1 at %2 by %3").arg(name).arg(size.width()).arg(size.height());
+                QVERIFY2(window->size() == size, qPrintable(where));
+                // What the screen needs fits: nothing is squeezed below its
+                // minimum, so nothing clips.
+                const QSize needed = window->layout()->minimumSize();
+                QVERIFY2(needed.width() <= size.width() && needed.height() <= size.height(),
+                    qPrintable(QStringLiteral("%1 needs %2 by %3").arg(where).arg(needed.width()).arg(needed.height())));
+                // Pages shrink with the window instead of scrolling sideways.
+                for (QScrollBar *bar : window->findChildren<QScrollBar *>())
+                    QVERIFY2(bar->orientation() == Qt::Vertical || !bar->isVisible(), qPrintable(where));
+                if (size == WenloApp::mainWindowMinimum())
+                    test::screenshot(*window, QStringLiteral("main-minimum-") + name);
+            }
+        }
+    }
+
+    // The application's commands answer from each of its windows; a window's
+    // command is enabled only where it acts.
+    void commandsAnswerWhereTheyAct()
+    {
+        SampleApp f;
+        f.wenlo->showMainWindow();
+        QTRY_VERIFY(f.wenlo->app().phase().isSignedIn());
+        QMainWindow *window = f.wenlo->mainWindow();
+        auto *quit = window->findChild<QAction *>(QStringLiteral("quitItem"));
+        auto *settingsItem = window->findChild<QAction *>(QStringLiteral("settingsItem"));
+        auto *history = window->findChild<QAction *>(QStringLiteral("historyItem"));
+        QVERIFY(quit && settingsItem && history);
+
+        // No entry page: nothing to show the history of.
+        f.wenlo->app().setSelection(SidebarItem::today());
+        QTRY_VERIFY(!history->isEnabled());
+        f.wenlo->app().setSelection(SidebarItem::all());
+        QTRY_VERIFY(!f.wenlo->app().entities().isEmpty());
+        f.wenlo->app().setSelectedEntityID(f.wenlo->app().entities().first().id);
+        QTRY_VERIFY(history->isEnabled());
+        f.wenlo->app().setSelection(SidebarItem::today());
+        QTRY_VERIFY(!history->isEnabled());
+
+        // Settings in front: Ctrl+Q quits and Ctrl+, answers there too.
+        QSignalSpy quits(quit, &QAction::triggered);
+        QSignalSpy settingsAsked(settingsItem, &QAction::triggered);
+        f.wenlo->showSettings();
+        QWidget *settings = f.topLevel(QStringLiteral("settingsWindow"));
+        QVERIFY(settings);
+        settings->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(settings));
+        QWidget *focused = QApplication::focusWidget() ? QApplication::focusWidget() : settings;
+        QTest::keySequence(focused, QKeySequence(Qt::CTRL | Qt::Key_Comma));
+        QCOMPARE(settingsAsked.size(), 1);
+        QTest::keySequence(focused, QKeySequence(Qt::CTRL | Qt::Key_Q));
+        QCOMPARE(quits.size(), 1);
+    }
+
+    // The help window closes with the keys that close a window, wherever its
+    // focus is.
+    void helpWindowClosesWithItsKeys_data()
+    {
+        QTest::addColumn<QKeySequence>("keys");
+        QTest::newRow("Escape") << QKeySequence(Qt::Key_Escape);
+        QTest::newRow("Ctrl+W") << QKeySequence(Qt::CTRL | Qt::Key_W);
+    }
+
+    void helpWindowClosesWithItsKeys()
+    {
+        QFETCH(QKeySequence, keys);
+        SampleApp f;
+        f.wenlo->showMainWindow();
+        QTRY_VERIFY(f.wenlo->app().phase().isSignedIn());
+        f.wenlo->showHelp();
+        QPointer<QWidget> help = f.topLevel(QStringLiteral("helpWindow"));
+        QVERIFY(help);
+        help->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(help));
+        // Focus inside, as after a click or Tab.
+        QTest::keyClick(help, Qt::Key_Tab);
+        QWidget *focused = QApplication::focusWidget();
+        QVERIFY(focused && help->isAncestorOf(focused));
+        QTest::keySequence(focused, keys);
+        QTRY_VERIFY(!help || !help->isVisible());
+    }
+
+    // No browser opens for a tool's sign-in: the alert that says so can be
+    // dismissed, and the setup sheet stays.
+    void aBrowserThatDoesNotOpenIsToldOverTheSetupSheet()
+    {
+        SampleApp f;
+        f.desktop.opens = false;
+        f.wenlo->showMainWindow();
+        QTRY_VERIFY(f.wenlo->app().phase().isSignedIn());
+        storeSettingsTab(*f.wenlo->environment().defaults, SettingsTab::sources);
+        f.wenlo->showSettings();
+        SourcesSettingsView *tools = nullptr;
+        QTRY_VERIFY((tools = f.wenlo->settingsView()->findChild<SourcesSettingsView *>()));
+        QVERIFY(QTest::qWaitForWindowExposed(tools->window()));
+        Connector gmail;
+        for (const Connector &connector : SampleCanonService::toolCatalogue())
+            if (connector.kind == u"gmail")
+                gmail = connector;
+        tools->chooseTool(gmail);
+        QTRY_VERIFY(tools->setupSheet() && tools->setupSheet()->isVisible());
+        QPointer<QWidget> sheet = tools->setupSheet();
+        QTRY_VERIFY(f.wenlo->openFailure() && f.wenlo->openFailure()->isVisible());
+        QMessageBox *box = f.wenlo->openFailure();
+        QVERIFY(QTest::qWaitForWindowExposed(box));
+        // In front of the sheet: the newest modal window takes the input.
+        QCOMPARE(QApplication::activeModalWidget(), box);
+        test::screenshot(*tools->window(), QStringLiteral("tools-browser-failure"));
+        QTest::mouseClick(box->button(QMessageBox::Ok), Qt::LeftButton);
+        QTRY_VERIFY(!f.wenlo->openFailure());
+        QVERIFY(sheet && sheet->isVisible());
     }
 
     // No browser on this computer: the link the user clicked says so over

@@ -349,6 +349,44 @@ private Q_SLOTS:
         QCOMPARE(loads, 2);
     }
 
+    void rowsFitTheirPreviewsAsTheScrollBarComesAndGoes()
+    {
+        // Rows are measured for the width they are painted at: when the
+        // scroll bar takes its room, or gives it back, a preview that wraps
+        // differently makes its row taller or shorter, never overlapping the
+        // next row nor leaving a gap. Swept over widths, so that some
+        // previews cross their wrapping point with the scroll bar.
+        Seeded f;
+        f.choose(SidebarItem::type(QStringLiteral("account")));
+        ShownList shown(f.environment());
+        QListView *list = shown.view.list();
+        QTRY_VERIFY(shown.view.rows()->rowCount() > 20);
+        const auto fitting = [list] {
+            QStyleOptionViewItem option;
+            option.initFrom(list);
+            for (int row = 0; row < list->model()->rowCount(); ++row) {
+                const QModelIndex index = list->model()->index(row, 0);
+                if (kindOf(index) != Kind::entry)
+                    continue;
+                const QRect rect = list->visualRect(index);
+                const QSize wanted = list->itemDelegate()->sizeHint(option, index);
+                if (rect.width() != list->viewport()->width() || rect.height() != wanted.height())
+                    return false;
+            }
+            return true;
+        };
+        QTRY_VERIFY(list->verticalScrollBar()->isVisible());
+        // The scroll bar goes and comes as a shorter list would make it.
+        for (int width = 260; width <= 440; width += 6) {
+            shown.view.resize(width, 500);
+            for (const auto policy : {Qt::ScrollBarAlwaysOff, Qt::ScrollBarAsNeeded}) {
+                list->setVerticalScrollBarPolicy(policy);
+                QTRY_COMPARE(list->verticalScrollBar()->isVisible(), policy == Qt::ScrollBarAsNeeded);
+                QTRY_VERIFY2_WITH_TIMEOUT(fitting(), qPrintable(QStringLiteral("at the width %1").arg(width)), 1000);
+            }
+        }
+    }
+
     void searchIsTheModels()
     {
         Seeded f;

@@ -16,6 +16,7 @@
 #include "WenloKit/Business/GraphProposal.h"
 
 #include <QKeyEvent>
+#include <QLabel>
 #include <QTest>
 #include <QToolButton>
 
@@ -334,6 +335,40 @@ private Q_SLOTS:
         QTRY_COMPARE(f.app->inbox().size(), 1);
         QTRY_COMPARE(f.app->selectedDraftID(), std::optional(uuid(9)));
         QVERIFY(!inbox->column()->emptyLabel()->isVisible());
+    }
+
+    void everyTabHasTheSameLayout()
+    {
+        // Title row, then the tabs, then the list, in a column whose width
+        // does not move as the user goes from tab to tab.
+        Review f;
+        auto library = f.library(ReviewTab::drafts);
+        QVERIFY(QTest::qWaitForWindowExposed(library.get()));
+        QTRY_VERIFY(reviewOf(*library));
+        std::optional<int> stripTop;
+        std::optional<int> columnWidth;
+        for (const ReviewTab tab : {ReviewTab::drafts, ReviewTab::questions, ReviewTab::changes, ReviewTab::drafts}) {
+            f.app->openReview(tab);
+            QTRY_VERIFY(reviewOf(*library) && reviewOf(*library)->tab() == tab);
+            ReviewView *review = reviewOf(*library);
+            QTRY_VERIFY(review->isVisible() && review->content()->isVisible());
+            test::settleEvents();
+            const QString name = QString::number(int(tab));
+            auto *title = review->findChild<QLabel *>(QStringLiteral("reviewTitle"));
+            QVERIFY2(title && title->isVisible(), qPrintable(name));
+            const int top = review->strip()->mapTo(review, QPoint()).y();
+            QVERIFY2(top > title->mapTo(review, QPoint()).y(), qPrintable(name));
+            QVERIFY2(review->content()->mapTo(review, QPoint()).y() >= top + review->strip()->height(), qPrintable(name));
+            QCOMPARE(top, stripTop.value_or(top));
+            QCOMPARE(review->width(), columnWidth.value_or(review->width()));
+            stripTop = top;
+            columnWidth = review->width();
+            // No second title inside the list.
+            for (QLabel *label : review->content()->findChildren<QLabel *>(QStringLiteral("entryListTitle")))
+                QVERIFY(!label->isVisibleTo(review));
+            if (tab == ReviewTab::changes)
+                test::screenshot(*library, QStringLiteral("review-changes-tab"));
+        }
     }
 
     void actionsTabStaysWhileSelected()
