@@ -8,6 +8,7 @@
 #include "Common/EmptyStates.h"
 #include "Common/Symbols.h"
 #include "WenloKit/AppModel/AppModel.h"
+#include "Common/PageScroll.h"
 
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -120,9 +121,7 @@ void GraphProposalDetailView::buildPage(const GraphProposal &proposal)
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setWidgetResizable(true);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    scroll->viewport()->setAutoFillBackground(false);
     auto *body = new QWidget;
-    body->setAutoFillBackground(false);
     auto *centre = new QHBoxLayout(body);
     centre->setContentsMargins(0, 0, 0, 0);
     auto *page = new QWidget(body);
@@ -214,7 +213,7 @@ void GraphProposalDetailView::buildPage(const GraphProposal &proposal)
     items->addWidget(m_decision);
     items->addStretch(1);
 
-    scroll->setWidget(body);
+    setPageContent(*scroll, body);
     m_page = scroll;
     m_stack->addWidget(m_page);
     refreshDecision();

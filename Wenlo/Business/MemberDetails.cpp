@@ -3,6 +3,7 @@
 #include "Common/AppText.h"
 #include "WenloKit/AppModel/AppModel.h"
 #include "WenloKit/Support/Formatting.h"
+#include "Common/PageScroll.h"
 
 #include <QFontMetricsF>
 #include <QFrame>
@@ -343,7 +344,7 @@ QWidget *decisionPage(QVBoxLayout *&column, int spacing)
     column = new QVBoxLayout(columnWidget);
     column->setContentsMargins(40, 36, 40, 36);
     column->setSpacing(spacing);
-    scroll->setWidget(canvas);
+    setPageContent(*scroll, canvas);
     return scroll;
 }
 

@@ -11,6 +11,7 @@
 #include "WenloKit/ClaudeCode/ClaudeCodeMonitor.h"
 #include "WenloKit/Conversation/ConversationModel.h"
 #include "WenloKit/Support/Formatting.h"
+#include "Common/PageScroll.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -56,7 +57,6 @@ ObjectDocument::ObjectDocument(Environment environment, const BusinessObject &ob
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
 
     auto *canvas = new QWidget;
-    canvas->setAutoFillBackground(false);
     auto *centred = new QHBoxLayout(canvas);
     centred->setContentsMargins(0, 0, 0, 0);
     m_page = new QWidget(canvas);
@@ -68,8 +68,7 @@ ObjectDocument::ObjectDocument(Environment environment, const BusinessObject &ob
     centred->addStretch(0);
     centred->addWidget(m_page, 1);
     centred->addStretch(0);
-    setWidget(canvas);
-    viewport()->setAutoFillBackground(false);
+    setPageContent(*this, canvas);
 
     if (AppModel *app = m_env.app) {
         connect(app, &AppModel::phaseChanged, this, &ObjectDocument::rebuild);

@@ -157,9 +157,11 @@ public:
             return QProxyStyle::eventFilter(watched, event);
         if (event->type() == QEvent::Resize) {
             fitWrapped(label);
-        } else if (label->wordWrap() && !isFitted(label)) {
+        } else if (isFree(label) && label->property(fittedFor).value<size_t>() != fitKey(label)) {
             // The text or font changed at the same width: fitted once this
-            // paint is over, never while it runs.
+            // paint is over, never while it runs. Measuring lays a selectable
+            // or rich text out again, which asks for the next paint: only
+            // when what it shows changed, else an idle window paints on.
             QMetaObject::invokeMethod(label, [label] { fitWrapped(label); }, Qt::QueuedConnection);
         }
         return QProxyStyle::eventFilter(watched, event);
@@ -252,9 +254,14 @@ private:
         return label->wordWrap() && label->isVisible() && label->maximumHeight() == QWIDGETSIZE_MAX;
     }
 
-    static bool isFitted(const QLabel *label)
+    // What a label's height for its width depends on, as of its last fitting.
+    static constexpr const char *fittedFor = "wenloFittedFor";
+
+    static size_t fitKey(const QLabel *label)
     {
-        return !isFree(label) || label->minimumHeight() == label->heightForWidth(label->width());
+        const QMargins margins = label->contentsMargins();
+        return qHashMulti(0, label->text(), label->font(), label->width(), int(label->textFormat()), label->margin(),
+            label->indent(), margins.left(), margins.top(), margins.right(), margins.bottom());
     }
 
     static void fitWrapped(QLabel *label)
@@ -268,6 +275,7 @@ private:
         label->setMinimumHeight(0);
         const int height = label->heightForWidth(label->width());
         label->setMinimumHeight(height >= 0 ? height : fitted);
+        label->setProperty(fittedFor, QVariant::fromValue(fitKey(label)));
     }
 
     static QPainterPath outline(const QRect &rect)

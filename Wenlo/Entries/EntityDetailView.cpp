@@ -25,6 +25,7 @@
 #include "WenloKit/Drafts/RefinementPrompt.h"
 #include "WenloKit/Guidance/Onboarding.h"
 #include "WenloKit/Support/Formatting.h"
+#include "Common/PageScroll.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QActionGroup>
@@ -378,7 +379,6 @@ public:
         setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
         auto *canvas = new DocumentCanvas;
         canvas->setObjectName(QStringLiteral("entityDocumentCanvas"));
-        canvas->setAutoFillBackground(false);
         auto *outer = new QHBoxLayout(canvas);
         outer->setSizeConstraint(QLayout::SetNoConstraint);
         outer->setContentsMargins(48, 40, 48, 40);
@@ -391,8 +391,7 @@ public:
         m_layout = new QVBoxLayout(m_column);
         m_layout->setContentsMargins(0, 0, 0, 0);
         m_layout->setSpacing(32);
-        setWidget(canvas);
-        viewport()->setAutoFillBackground(false);
+        setPageContent(*this, canvas);
 
         // Header: the title block, and the illustration for the company profile.
         auto *header = new QWidget(m_column);

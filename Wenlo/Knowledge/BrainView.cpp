@@ -16,6 +16,7 @@
 #include "WenloKit/AppModel/AppModel.h"
 #include "WenloKit/Guidance/KnowledgeMap.h"
 #include "WenloKit/Support/Text.h"
+#include "Common/PageScroll.h"
 
 #include <QCoro/QCoroTask>
 #include <QHBoxLayout>
@@ -166,11 +167,7 @@ BrainDashboard::BrainDashboard(Environment environment, QWidget *parent)
     stack->addWidget(m_factsSection);
     stack->addStretch(1);
 
-    scroll->setWidget(content);
-    // The page lies on the detail card: the scroll area lets it show through
-    // (taking a widget turns its background on).
-    content->setAutoFillBackground(false);
-    scroll->viewport()->setAutoFillBackground(false);
+    setPageContent(*scroll, content);
 
     for (auto signal : {&AppModel::typesChanged, &AppModel::coverageChanged, &AppModel::openQuestionsChanged})
         connect(app, signal, this, &BrainDashboard::scheduleSections);

@@ -14,6 +14,7 @@
 #include "WenloKit/Guidance/Onboarding.h"
 #include "WenloKit/Support/Formatting.h"
 #include "WenloKit/Support/TaskHandle.h"
+#include "Common/PageScroll.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -111,7 +112,7 @@ TypeHealthView::TypeHealthView(Environment environment, TypeHealth health, QWidg
     m_column->addLayout(header);
 
     m_column->addStretch(1);
-    m_scroll->setWidget(canvas);
+    setPageContent(*m_scroll, canvas);
 
     m_workspace = currentWorkspace(m_env.app);
     if (m_env.app) {

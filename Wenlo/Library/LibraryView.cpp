@@ -82,6 +82,20 @@ DetailCard::DetailCard(QWidget *page, QWidget *parent) : QWidget(parent), m_page
     layout->setContentsMargins(11, 5, 11, 11);
     page->setParent(this);
     layout->addWidget(page);
+    page->installEventFilter(this);
+}
+
+bool DetailCard::eventFilter(QObject *watched, QEvent *event)
+{
+    // The page is clipped to the card's rounded inside: what it paints at
+    // its corners (a scroll bar, a header's fill) never covers the card's
+    // corners or border.
+    if (watched == m_page && event->type() == QEvent::Resize) {
+        QPainterPath inside;
+        inside.addRoundedRect(QRectF(m_page->rect()), 13, 13);
+        m_page->setMask(QRegion(inside.toFillPolygon().toPolygon()));
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 void DetailCard::paintEvent(QPaintEvent *)

@@ -32,6 +32,7 @@ public:
     QWidget *page() const { return m_page; }
 
 protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
     void paintEvent(QPaintEvent *) override;
 
 private:

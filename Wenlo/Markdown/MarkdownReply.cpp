@@ -122,6 +122,7 @@ public:
         if (m_fresh && !m_starts.isEmpty())
             cursor.setBlockFormat(collapsedBlock());
         cursor.endEditBlock();
+        padCodeAtTheEnds();
     }
 
     QString blockText(qsizetype index) const
@@ -237,6 +238,20 @@ private:
         }
         flushQuote();
         flushCode();
+    }
+
+    // The layout leaves out the first paragraph's top margin and the last
+    // one's bottom margin, so a code card at either end would be cut by
+    // its padding: the document's own margins make that room.
+    void padCodeAtTheEnds()
+    {
+        QTextFrame *root = document()->rootFrame();
+        QTextFrameFormat format = root->frameFormat();
+        const auto isCode = [](const QTextBlock &block) { return block.blockFormat().hasProperty(codeCard); };
+        format.setTopMargin(isCode(document()->firstBlock()) ? codeInset : 0);
+        format.setBottomMargin(isCode(document()->lastBlock()) ? codeInset : 0);
+        if (format != root->frameFormat())
+            root->setFrameFormat(format);
     }
 
     // Where the lines of a paragraph of the root frame stand, without its margins.

@@ -42,6 +42,9 @@ QLabel *readoutLabel(const QString &text, const QFont &font, QWidget *parent, co
     label->setText(text);
     label->setFont(font);
     label->setObjectName(QString::fromLatin1(name));
+    // Made while the plate may be on screen, where a new child stays hidden
+    // until shown, and the plate is sized to the lines it shows.
+    label->show();
     return label;
 }
 

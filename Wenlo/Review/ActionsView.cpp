@@ -13,6 +13,7 @@
 #include "Review/ReviewRow.h"
 #include "WenloKit/AppModel/AppModel.h"
 #include "WenloKit/Support/Formatting.h"
+#include "Common/PageScroll.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -172,7 +173,6 @@ void ActionDetailView::showLoaded()
     m_scroll->setFrameShape(QFrame::NoFrame);
     m_scroll->setWidgetResizable(true);
     m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    m_scroll->viewport()->setAutoFillBackground(false);
     auto *body = new QWidget;
     auto *centre = new QHBoxLayout(body);
     centre->setContentsMargins(0, 0, 0, 0);
@@ -206,9 +206,7 @@ void ActionDetailView::showLoaded()
         {}, &m_errorText, page);
     items->addWidget(m_errorLine);
     items->addStretch(1);
-    m_scroll->setWidget(body);
-    // The detail's card shows through, as under the entry page.
-    body->setAutoFillBackground(false);
+    setPageContent(*m_scroll, body);
     m_stack->addWidget(m_scroll);
 }
 

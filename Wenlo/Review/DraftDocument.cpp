@@ -13,6 +13,7 @@
 #include "Review/DraftReviewView.h"
 #include "Review/FieldChangeView.h"
 #include "Review/ReviewRow.h"
+#include "Common/PageScroll.h"
 
 #include <QButtonGroup>
 #include <QGridLayout>
@@ -336,9 +337,7 @@ DraftDocument::DraftDocument(Environment environment, QWidget *parent)
     m_layout = new QVBoxLayout(m_column);
     m_layout->setContentsMargins(0, 0, 0, 0);
     m_layout->setSpacing(32);
-    setWidget(canvas);
-    viewport()->setAutoFillBackground(false);
-    canvas->setAutoFillBackground(false);
+    setPageContent(*this, canvas);
 }
 
 void DraftDocument::present(const Inputs &inputs)

@@ -11,6 +11,7 @@
 #include "Common/BrandViews.h"
 #include "WenloKit/AppModel/AppModel.h"
 #include "WenloKit/Routines/RoutineRunner.h"
+#include "Common/PageScroll.h"
 
 #include <QEvent>
 #include <QHBoxLayout>
@@ -87,10 +88,7 @@ TodayView::TodayView(Environment environment, QWidget *parent)
     centre->addStretch(0);
     centre->addWidget(m_column, 1);
     centre->addStretch(0);
-    scroll->setWidget(content);
-    // The page lies on the detail card: the scroll area lets it show through.
-    content->setAutoFillBackground(false);
-    scroll->viewport()->setAutoFillBackground(false);
+    setPageContent(*scroll, content);
 
     // The header: the text block, and the illustration when it fits beside it.
     m_header = new QWidget(m_column);

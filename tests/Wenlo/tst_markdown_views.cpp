@@ -11,6 +11,7 @@
 #include "Markdown/MarkdownReply.h"
 #include "Markdown/MarkdownTable.h"
 #include "Markdown/RankingChart.h"
+#include "Markdown/RichTextView.h"
 #include "Common/Appearance.h"
 #include "Common/Brand.h"
 #include "TaskTesting.h"
@@ -28,6 +29,8 @@
 #include <QTextDocument>
 #include <QTextTable>
 #include <QVBoxLayout>
+
+#include <cmath>
 
 using namespace wenlo;
 
@@ -273,6 +276,51 @@ private Q_SLOTS:
         // The long line breaks on its card instead of running out of the reply.
         QVERIFY(doc.idealWidth() <= reply->width() + 1);
         QVERIFY(reply->height() > 2 * QFontMetrics(reply->font()).lineSpacing());
+    }
+
+    // A code block at either end of the reply keeps its whole card: as
+    // many rows of card under its lines as over them.
+    void codeAtAnEndKeepsItsWholeCard_data()
+    {
+        QTest::addColumn<QString>("before");
+        QTest::addColumn<QString>("code");
+        const QString wrapping = QStringLiteral("call(") + QString(160, u'x') + QStringLiteral(")");
+        QTest::newRow("after a paragraph, one line") << QStringLiteral("Here:") << QStringLiteral("let answer = 42");
+        QTest::newRow("after a paragraph, several lines") << QStringLiteral("Here:") << QStringLiteral("fn main() {\n    run();\n}");
+        QTest::newRow("after a paragraph, a line that wraps") << QStringLiteral("Here:") << wrapping;
+        QTest::newRow("alone") << QString() << QStringLiteral("let answer = 42");
+    }
+
+    void codeAtAnEndKeepsItsWholeCard()
+    {
+        QFETCH(QString, before);
+        QFETCH(QString, code);
+        QWidget window;
+        const QString fence = QStringLiteral("```\n") + code + QStringLiteral("\n```");
+        MarkdownReply *reply = showReply({}, before.isEmpty() ? fence : before + QStringLiteral("\n\n") + fence, window);
+        QTRY_VERIFY(reply->height() > 0);
+        test::settleEvents();
+        RichTextView *view = reply->textViews().last();
+        const QTextDocument &doc = *view->document();
+        const QTextBlock first = doc.find(code.section(u'\n', 0, 0)).block();
+        QVERIFY(first.isValid());
+        QTextBlock last = first;
+        while (last.next().isValid() && !last.next().text().isEmpty())
+            last = last.next();
+        const int linesTop = int(first.layout()->position().y());
+        const int linesBottom = int(std::ceil(last.layout()->position().y() + last.layout()->boundingRect().height()));
+        const QImage image = view->grab().toImage();
+        // Right of any text, inside the card's rounded corners; over the
+        // card, the paragraph's ground.
+        const int x = image.width() - 12;
+        const QRgb ground = image.pixel(x, 0);
+        int over = 0;
+        for (int y = linesTop - 1; y >= 0 && (before.isEmpty() || image.pixel(x, y) != ground); --y)
+            ++over;
+        // The view ends where its text does.
+        const int under = image.height() - linesBottom;
+        QVERIFY2(over > 2 && under == over,
+            qPrintable(QStringLiteral("%1 rows of card over the lines, %2 under them").arg(over).arg(under)));
     }
 
     void linksOpenOnlyWhatIsSafe_data()

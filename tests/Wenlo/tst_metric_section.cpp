@@ -294,6 +294,45 @@ private Q_SLOTS:
         QVERIFY(!chart->readout()->isVisible());
     }
 
+    // Moving from one period to the next, the plate shows that period's
+    // title and values, each line inside the plate, never an empty pill.
+    void readoutFollowsThePointer()
+    {
+        MetricFixture f;
+        MetricSection section(f.environment(), f.channelMetric());
+        section.resize(760, 600);
+        section.show();
+        QVERIFY(QTest::qWaitFor([&] { return section.result().has_value(); }));
+        QVERIFY(QTest::qWaitForWindowExposed(&section));
+        MetricChart *chart = section.charts().first();
+        auto *view = chart->findChild<QChartView *>();
+        QWidget *plate = chart->readout();
+        QVERIFY(chart->categories().size() >= 3);
+        QStringList titles;
+        for (const QString &period : chart->categories()) {
+            const QPoint point = view->viewport()->mapFrom(chart, QPoint(int(chart->categoryCentre(period)), 110));
+            QTest::mouseMove(view->viewport(), point);
+            QTRY_COMPARE(section.hovered(), period);
+            QCoreApplication::processEvents();
+            QVERIFY(plate->isVisible());
+            QStringList shown;
+            int values = 0;
+            for (const QLabel *label : plate->findChildren<QLabel *>()) {
+                if (!label->isVisible() || label->text().isEmpty())
+                    continue;
+                QVERIFY2(plate->rect().contains(label->geometry()), qPrintable(period + u": "_s + label->text()));
+                if (label->objectName() == u"readoutTitle")
+                    titles.append(label->text());
+                values += label->objectName() == u"readoutValue" ? 1 : 0;
+                shown.append(label->text());
+            }
+            QVERIFY2(titles.size() == chart->categories().indexOf(period) + 1 && values >= 1,
+                qPrintable(period + u": "_s + shown.join(u" | "_s)));
+        }
+        // Each period its own title.
+        QCOMPARE(QSet<QString>(titles.cbegin(), titles.cend()).size(), titles.size());
+    }
+
     void shareBar_data()
     {
         QTest::addColumn<double>("share");
