@@ -6,7 +6,6 @@
 #include "Common/Failure.h"
 #include "Common/GuidedTalk.h"
 #include "Common/Spinner.h"
-#include "Conversation/Cards.h"
 #include "Knowledge/HealthSection.h"
 #include "Setup/KnowledgeReading.h"
 #include "WenloKit/AppModel/AppModel.h"

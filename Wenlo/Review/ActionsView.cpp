@@ -5,12 +5,12 @@
 #include "Common/BrandViews.h"
 #include "Common/EmptyStates.h"
 #include "Common/Failure.h"
+#include "Common/ReviewRow.h"
 #include "Common/SelectableList.h"
 #include "Common/Spinner.h"
 #include "Common/Symbols.h"
 #include "Conversation/Cards.h"
 #include "Conversation/EmailDraftCard.h"
-#include "Review/ReviewRow.h"
 #include "WenloKit/AppModel/AppModel.h"
 #include "WenloKit/Support/Formatting.h"
 

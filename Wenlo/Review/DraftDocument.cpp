@@ -3,16 +3,16 @@
 #include "Common/AppText.h"
 #include "Common/Brand.h"
 #include "Common/BrandViews.h"
+#include "Common/ReviewRow.h"
 #include "Common/Symbols.h"
 #include "Conversation/Cards.h"
 #include "Entries/DocumentField.h"
+#include "Entries/FieldChangeView.h"
 #include "Entries/FieldValueView.h"
 #include "Entries/TitleEdit.h"
 #include "Metrics/MetricCheckSection.h"
 #include "Platform/LinkOpener.h"
 #include "Review/DraftReviewView.h"
-#include "Review/FieldChangeView.h"
-#include "Review/ReviewRow.h"
 
 #include <QButtonGroup>
 #include <QGridLayout>
