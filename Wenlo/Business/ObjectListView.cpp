@@ -214,83 +214,33 @@ void ObjectListModel::refresh()
 // MARK: ObjectListView
 
 ObjectListView::ObjectListView(Environment environment, QString typeKey, QWidget *parent)
-    : QWidget(parent), m_env(std::move(environment)), m_app(*m_env.app), m_typeKey(std::move(typeKey))
+    : PagedListView({QStringLiteral("objectListView"), QStringLiteral("objectListBar"),
+                        QStringLiteral("objectListTitle"), QStringLiteral("objectSearch"), QStringLiteral("objectList")},
+        parent),
+      m_env(std::move(environment)), m_app(*m_env.app), m_typeKey(std::move(typeKey))
 {
-    setObjectName(QStringLiteral("objectListView"));
-    auto *layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
-
-    auto *bar = new QWidget(this);
-    bar->setObjectName(QStringLiteral("objectListBar"));
-    auto *barLayout = new QVBoxLayout(bar);
-    barLayout->setContentsMargins(16, 12, 10, 8);
-    barLayout->setSpacing(8);
-    auto *titleRow = new QHBoxLayout;
-    titleRow->setSpacing(2);
-    m_title = new QLabel(bar);
-    m_title->setObjectName(QStringLiteral("objectListTitle"));
-    m_title->setTextFormat(Qt::PlainText);
-    m_title->setFont(brandFont(TextStyle::title3, QFont::DemiBold));
-    m_title->setMinimumWidth(40);
-    titleRow->addWidget(m_title, 1);
-    m_refresh = new QToolButton(bar);
-    m_refresh->setObjectName(QStringLiteral("refreshObjects"));
-    m_refresh->setAutoRaise(true);
-    m_refresh->setIconSize({16, 16});
-    setToneSymbol(m_refresh, QStringLiteral("arrow.clockwise"));
-    m_refresh->setAccessibleName(AppText::tr("Refresh"));
-    m_refresh->setToolTip(AppText::tr("Refresh (Ctrl+R)"));
-    titleRow->addWidget(m_refresh);
-    barLayout->addLayout(titleRow);
-    m_search = new QLineEdit(bar);
-    m_search->setObjectName(QStringLiteral("objectSearch"));
-    m_search->setPlaceholderText(AppText::tr("Search"));
-    m_search->setClearButtonEnabled(true);
-    m_searchIcon = m_search->addAction(QIcon(), QLineEdit::LeadingPosition);
-    paintSearchIcon();
-    m_search->setText(m_app.objectSearch());
-    barLayout->addWidget(m_search);
-    layout->addWidget(bar);
+    m_refresh = addToolButton(QStringLiteral("refreshObjects"), QStringLiteral("arrow.clockwise"),
+        AppText::tr("Refresh"), AppText::tr("Refresh (Ctrl+R)"));
 
     // The filter bar stays put above the rows as they scroll.
     m_barSlot = new QWidget(this);
     auto *slotLayout = new QVBoxLayout(m_barSlot);
     slotLayout->setContentsMargins(0, 0, 0, 0);
     slotLayout->setSpacing(0);
-    layout->addWidget(m_barSlot);
+    addAboveRows(m_barSlot);
 
-    m_stack = new QStackedWidget(this);
-    m_list = new QListView(m_stack);
-    m_list->setObjectName(QStringLiteral("objectList"));
-    m_list->setFrameShape(QFrame::NoFrame);
-    m_list->setSelectionMode(QAbstractItemView::SingleSelection);
-    m_list->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
-    m_list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    m_list->setResizeMode(QListView::Adjust);
-    m_list->setUniformItemSizes(false);
-    m_list->viewport()->setAutoFillBackground(false);
-    m_list->setAttribute(Qt::WA_MacShowFocusRect, false);
-    m_model = new ObjectListModel(m_app, m_list);
-    m_list->setModel(m_model);
-    m_list->setItemDelegate(new ObjectRowDelegate(m_list));
-    m_stack->addWidget(m_list);
-    layout->addWidget(m_stack, 1);
+    m_model = new ObjectListModel(m_app, list());
+    setRows(m_model, new ObjectRowDelegate(list()));
 
     AppModel *app = m_env.app;
     m_keys = new SelectableList<QUuid>(
-        m_list, [app] { return app->selectedObjectID(); }, [app](std::optional<QUuid> id) { app->setSelectedObjectID(id); },
+        list(), [app] { return app->selectedObjectID(); }, [app](std::optional<QUuid> id) { app->setSelectedObjectID(id); },
         false);
 
-    connect(m_search, &QLineEdit::textEdited, app, [app](const QString &text) { app->setObjectSearch(text); });
     connect(m_refresh, &QToolButton::clicked, app, [app] {
         app->reloadObjects(false);
         app->refreshBusinessTypes();
     });
-    connect(m_list->selectionModel(), &QItemSelectionModel::selectionChanged, this, &ObjectListView::takeSelection);
-    connect(m_list->verticalScrollBar(), &QScrollBar::valueChanged, this, &ObjectListView::loadMoreWhenShown);
-    connect(m_list->verticalScrollBar(), &QScrollBar::rangeChanged, this, &ObjectListView::loadMoreWhenShown);
-
     for (auto signal : {&AppModel::objectsChanged, &AppModel::isLoadingObjectsChanged, &AppModel::objectsCursorChanged,
              &AppModel::objectSearchChanged, &AppModel::objectsRelatedChanged, &AppModel::selectedObjectIDChanged,
              &AppModel::businessTypesChanged})
@@ -298,50 +248,39 @@ ObjectListView::ObjectListView(Environment environment, QString typeKey, QWidget
     refresh();
 }
 
-void ObjectListView::paintSearchIcon()
-{
-    m_searchIcon->setIcon(symbolIcon(QStringLiteral("magnifyingglass"), foreground(Foreground::tertiary, palette())));
-}
-
-void ObjectListView::changeEvent(QEvent *event)
-{
-    QWidget::changeEvent(event);
-    if (event->type() == QEvent::PaletteChange)
-        paintSearchIcon();
-}
-
-void ObjectListView::scheduleRefresh()
-{
-    if (m_refreshPending)
-        return;
-    m_refreshPending = true;
-    QTimer::singleShot(0, this, [this] {
-        m_refreshPending = false;
-        refresh();
-    });
-}
-
-void ObjectListView::refresh()
+QString ObjectListView::titleText() const
 {
     const std::optional<BusinessType> type = m_app.businessType(m_typeKey);
-    m_title->setText(type ? type->pluralName : m_typeKey);
-    if (m_search->text() != m_app.objectSearch())
-        m_search->setText(m_app.objectSearch());
-    m_syncing = true;
+    return type ? type->pluralName : m_typeKey;
+}
+
+QString ObjectListView::modelSearch() const
+{
+    return m_app.objectSearch();
+}
+
+void ObjectListView::setModelSearch(const QString &text)
+{
+    m_app.setObjectSearch(text);
+}
+
+void ObjectListView::refreshRows()
+{
     m_model->refresh();
     const int progress = m_model->progressRow();
-    if (progress >= 0 && !m_list->indexWidget(m_model->index(progress))) {
+    if (progress >= 0 && !list()->indexWidget(m_model->index(progress))) {
         auto *spinner = new Spinner;
         spinner->setObjectName(QStringLiteral("objectListProgress"));
-        m_list->setIndexWidget(m_model->index(progress), spinner);
+        list()->setIndexWidget(m_model->index(progress), spinner);
     }
-    m_syncing = false;
+}
+
+void ObjectListView::followModel()
+{
     m_keys->setIds(m_model->ids());
-    selectModelObject();
+    const std::optional<QUuid> &id = m_app.selectedObjectID();
+    selectRow(id ? m_model->rowOf(*id) : -1, true);
     refreshBar();
-    refreshState();
-    // The progress row may be in view without any scrolling (a short page).
-    QTimer::singleShot(0, this, &ObjectListView::loadMoreWhenShown);
 }
 
 void ObjectListView::refreshBar()
@@ -361,65 +300,22 @@ void ObjectListView::refreshBar()
     }
 }
 
-void ObjectListView::refreshState()
+QWidget *ObjectListView::makeState(QString &key)
 {
-    QString key;
-    QWidget *state = nullptr;
     // While a load is under way the list is blank rather than empty.
-    if (m_app.objects().isEmpty() && !m_app.isLoadingObjects()) {
-        if (!m_app.objectSearch().isEmpty()) {
-            key = QStringLiteral("search:") + m_app.objectSearch();
-            state = new UnavailableState(QStringLiteral("magnifyingglass"),
-                AppText::tr("No Results for “%1”").arg(m_app.objectSearch()),
-                AppText::tr("Check the spelling or try a new search."));
-            state->setObjectName(QStringLiteral("objectListNoResults"));
-        } else {
-            key = QStringLiteral("empty");
-            state = new UnavailableState(QStringLiteral("tray"), AppText::tr("Nothing here yet"),
-                AppText::tr("What your connected systems know appears here."));
-            state->setObjectName(QStringLiteral("objectListEmpty"));
-        }
-    }
-    if (key == m_stateKey) {
-        delete state;
-        return;
-    }
-    if (m_state)
-        m_state->deleteLater();
-    m_state = state;
-    m_stateKey = key;
-    if (state) {
-        m_stack->addWidget(state);
-        m_stack->setCurrentWidget(state);
-    } else {
-        m_stack->setCurrentWidget(m_list);
-    }
+    if (!m_app.objects().isEmpty() || m_app.isLoadingObjects())
+        return nullptr;
+    if (!m_app.objectSearch().isEmpty())
+        return noResultsState(m_app.objectSearch(), QStringLiteral("objectListNoResults"), key);
+    key = QStringLiteral("empty");
+    auto *state = new UnavailableState(QStringLiteral("tray"), AppText::tr("Nothing here yet"),
+        AppText::tr("What your connected systems know appears here."));
+    state->setObjectName(QStringLiteral("objectListEmpty"));
+    return state;
 }
 
-void ObjectListView::selectModelObject()
+void ObjectListView::takeSelection(const QModelIndexList &chosen)
 {
-    const std::optional<QUuid> &id = m_app.selectedObjectID();
-    const int row = id ? m_model->rowOf(*id) : -1;
-    QItemSelectionModel *selection = m_list->selectionModel();
-    const QModelIndexList chosen = selection->selectedIndexes();
-    if (row >= 0 && chosen.size() == 1 && chosen.first().row() == row)
-        return;
-    m_syncing = true;
-    if (row >= 0) {
-        const QModelIndex index = m_model->index(row);
-        selection->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect);
-        m_list->scrollTo(index);
-    } else {
-        selection->clear();
-    }
-    m_syncing = false;
-}
-
-void ObjectListView::takeSelection()
-{
-    if (m_syncing)
-        return;
-    const QModelIndexList chosen = m_list->selectionModel()->selectedIndexes();
     std::optional<QUuid> id;
     if (!chosen.isEmpty())
         id = chosen.first().data(ObjectListModel::ObjectIDRole).toUuid();
@@ -427,14 +323,19 @@ void ObjectListView::takeSelection()
         m_app.setSelectedObjectID(id);
 }
 
-void ObjectListView::loadMoreWhenShown()
+int ObjectListView::progressRow() const
 {
-    const int row = m_model->progressRow();
-    // Rows that wait for the model's newest list are stale.
-    if (m_syncing || m_refreshPending || row < 0 || !m_app.canLoadMoreObjects() || !m_list->isVisible())
-        return;
-    if (m_list->visualRect(m_model->index(row)).intersects(m_list->viewport()->rect()))
-        m_app.loadMoreObjects();
+    return m_model->progressRow();
+}
+
+bool ObjectListView::canLoadMore() const
+{
+    return m_app.canLoadMoreObjects();
+}
+
+void ObjectListView::loadMore()
+{
+    m_app.loadMoreObjects();
 }
 
 } // namespace wenlo

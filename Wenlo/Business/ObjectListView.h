@@ -5,17 +5,13 @@
 // the end of the list comes into view. The view keeps no state of its own.
 
 #include "Common/Environment.h"
+#include "Common/PagedList.h"
 #include "WenloKit/Business/BusinessObject.h"
 
 #include <QAbstractListModel>
 #include <QLocale>
 #include <QStyledItemDelegate>
-#include <QWidget>
 
-class QLabel;
-class QLineEdit;
-class QListView;
-class QStackedWidget;
 class QToolButton;
 
 namespace wenlo {
@@ -61,52 +57,40 @@ private:
 // connected systems know it.
 QString objectSubtitle(const BusinessObjectSummary &object, const QLocale &locale = QLocale());
 
-class ObjectListView : public QWidget
+class ObjectListView : public PagedListView
 {
     Q_OBJECT
 public:
     ObjectListView(Environment environment, QString typeKey, QWidget *parent = nullptr);
 
-    QListView *list() const { return m_list; }
     ObjectListModel *rows() const { return m_model; }
-    QLabel *title() const { return m_title; }
-    QLineEdit *search() const { return m_search; }
     QToolButton *refreshButton() const { return m_refresh; }
     // While a related-object filter is set; else null.
     RelatedFilterBar *filterBar() const { return m_bar; }
-    // The empty state shown instead of the list; null while the list shows.
-    QWidget *emptyState() const { return m_state; }
 
 protected:
-    void changeEvent(QEvent *event) override;
+    QString titleText() const override;
+    QString modelSearch() const override;
+    void setModelSearch(const QString &text) override;
+    void refreshRows() override;
+    void followModel() override;
+    QWidget *makeState(QString &key) override;
+    void takeSelection(const QModelIndexList &chosen) override;
+    int progressRow() const override;
+    bool canLoadMore() const override;
+    void loadMore() override;
 
 private:
-    void paintSearchIcon();
-    void scheduleRefresh();
-    void refresh();
     void refreshBar();
-    void refreshState();
-    void selectModelObject();
-    void takeSelection();
-    void loadMoreWhenShown();
 
     Environment m_env;
     AppModel &m_app;
     QString m_typeKey;
-    QLabel *m_title;
-    QLineEdit *m_search;
-    QAction *m_searchIcon;
     QToolButton *m_refresh;
     QWidget *m_barSlot;
     RelatedFilterBar *m_bar = nullptr;
-    QStackedWidget *m_stack;
-    QListView *m_list;
     ObjectListModel *m_model;
     SelectableList<QUuid> *m_keys;
-    QWidget *m_state = nullptr;
-    QString m_stateKey;
-    bool m_refreshPending = false;
-    bool m_syncing = false;
 };
 
 } // namespace wenlo

@@ -149,6 +149,21 @@ QColor brandColor(BrandColor color, const QWidget *widget)
     return brandColor(color, widget->palette());
 }
 
+QColor systemOrange()
+{
+    return QColor(255, 149, 0);
+}
+
+QColor systemGreen()
+{
+    return QColor(40, 167, 69);
+}
+
+QColor systemRed()
+{
+    return QColor(255, 59, 48);
+}
+
 QColor foreground(Foreground level, const QPalette &palette)
 {
     static constexpr qreal alpha[] = {1.0, 0.5, 0.26, 0.10};

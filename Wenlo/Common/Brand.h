@@ -64,6 +64,11 @@ bool isDark(const QPalette &palette);
 QColor brandColor(BrandColor color, const QPalette &palette);
 QColor brandColor(BrandColor color, const QWidget *widget);
 
+// The system colours of states.
+QColor systemOrange();
+QColor systemGreen();
+QColor systemRed();
+
 // The primary text colour at the opacity of a hierarchical level.
 enum class Foreground { primary, secondary, tertiary, quaternary };
 QColor foreground(Foreground level, const QPalette &palette);

@@ -3,6 +3,7 @@
 #include "Common/Symbols.h"
 
 #include <QEnterEvent>
+#include <QHBoxLayout>
 #include <QFontMetrics>
 #include <QPainter>
 #include <QPainterPath>
@@ -101,6 +102,35 @@ SectionLabel::SectionLabel(const QString &title, QWidget *parent) : QLabel(title
     font.setLetterSpacing(QFont::AbsoluteSpacing, 0.8);
     setFont(font);
     setForeground(this, Foreground::secondary);
+}
+
+// MARK: SymbolLine
+
+QWidget *symbolLine(const QString &name, const QString &symbol, const QString &text, const QColor &color, bool selectable,
+    QWidget *parent)
+{
+    auto *line = new QWidget(parent);
+    line->setObjectName(name);
+    auto *row = new QHBoxLayout(line);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(6);
+    auto *icon = new QLabel(line);
+    icon->setObjectName(QStringLiteral("symbol"));
+    icon->setProperty("symbol", symbol);
+    icon->setPixmap(symbolIcon(symbol, color).pixmap(14, 14));
+    row->addWidget(icon, 0, Qt::AlignTop);
+    auto *label = new QLabel(line);
+    label->setObjectName(QStringLiteral("text"));
+    label->setTextFormat(Qt::PlainText);
+    label->setWordWrap(true);
+    label->setText(text);
+    QPalette p = label->palette();
+    p.setColor(QPalette::WindowText, color);
+    label->setPalette(p);
+    if (selectable)
+        label->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+    row->addWidget(label, 1);
+    return line;
 }
 
 // MARK: LabeledToolbarButton

@@ -59,6 +59,11 @@ public:
     explicit SectionLabel(const QString &title, QWidget *parent = nullptr);
 };
 
+// A symbol and a text on one line, both in `color`; the text's label is
+// named "text".
+QWidget *symbolLine(const QString &name, const QString &symbol, const QString &text, const QColor &color,
+    bool selectable, QWidget *parent);
+
 // A horizontal hairline between parts of a window, drawn in `role`.
 QFrame *makeDivider(QWidget *parent, QPalette::ColorRole role = QPalette::Mid);
 

@@ -1,10 +1,10 @@
 #include "Cards.h"
 
-#include "Entries/FieldValueView.h"
 #include "Common/AppText.h"
 #include "Common/Brand.h"
 #include "Common/BrandViews.h"
 #include "Common/Symbols.h"
+#include "Entries/FieldValueView.h"
 #include "WenloKit/AppModel/AppModel.h"
 #include "WenloKit/Conversation/ConversationModel.h"
 
@@ -16,48 +16,6 @@
 #include <QVBoxLayout>
 
 namespace wenlo {
-
-QWidget *symbolLine(const QString &name, const QString &symbol, const QString &text, const QColor &color, bool selectable,
-    QWidget *parent)
-{
-    auto *line = new QWidget(parent);
-    line->setObjectName(name);
-    auto *row = new QHBoxLayout(line);
-    row->setContentsMargins(0, 0, 0, 0);
-    row->setSpacing(6);
-    auto *icon = new QLabel(line);
-    icon->setObjectName(QStringLiteral("symbol"));
-    icon->setProperty("symbol", symbol);
-    icon->setPixmap(symbolIcon(symbol, color).pixmap(14, 14));
-    row->addWidget(icon, 0, Qt::AlignTop);
-    auto *label = new QLabel(line);
-    label->setObjectName(QStringLiteral("text"));
-    label->setTextFormat(Qt::PlainText);
-    label->setWordWrap(true);
-    label->setText(text);
-    QPalette p = label->palette();
-    p.setColor(QPalette::WindowText, color);
-    label->setPalette(p);
-    if (selectable)
-        label->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
-    row->addWidget(label, 1);
-    return line;
-}
-
-QColor systemOrange()
-{
-    return QColor(255, 149, 0);
-}
-
-QColor systemGreen()
-{
-    return QColor(40, 167, 69);
-}
-
-QColor systemRed()
-{
-    return QColor(255, 59, 48);
-}
 
 namespace {
 

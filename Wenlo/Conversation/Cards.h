@@ -17,16 +17,6 @@
 
 namespace wenlo {
 
-// The system colours of states.
-QColor systemOrange();
-QColor systemGreen();
-QColor systemRed();
-
-// A symbol and a text on one line, both in `color`; the text's label is
-// named "text".
-QWidget *symbolLine(const QString &name, const QString &symbol, const QString &text, const QColor &color,
-    bool selectable, QWidget *parent);
-
 // A button drawn as a rounded card around the widgets laid out in it.
 class CardButton : public QAbstractButton
 {

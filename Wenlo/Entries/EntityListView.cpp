@@ -5,7 +5,6 @@
 #include "Common/BrandViews.h"
 #include "Common/EmptyStates.h"
 #include "Common/Symbols.h"
-#include "Conversation/Cards.h"
 #include "WenloKit/AppModel/AppModel.h"
 #include "WenloKit/Support/Formatting.h"
 
@@ -111,19 +110,6 @@ QString markHelp(const QString &mark)
 QString markLabel(const QString &mark)
 {
     return entryVisibilityTitle(mark == u"onlyMe" ? EntryVisibility::onlyMe : EntryVisibility::admins);
-}
-
-QToolButton *toolButton(const QString &name, const QString &symbol, const QString &label, const QString &help,
-    QWidget *parent)
-{
-    auto *button = new QToolButton(parent);
-    button->setObjectName(name);
-    button->setAutoRaise(true);
-    button->setIconSize({16, 16});
-    setToneSymbol(button, symbol);
-    button->setAccessibleName(label);
-    button->setToolTip(help);
-    return button;
 }
 
 } // namespace
@@ -570,74 +556,27 @@ bool EntityRowDelegate::helpEvent(QHelpEvent *event, QAbstractItemView *view, co
 // MARK: EntityListView
 
 EntityListView::EntityListView(Environment environment, QWidget *parent)
-    : QWidget(parent), m_env(std::move(environment)), m_app(*m_env.app)
+    : PagedListView({QStringLiteral("entityListView"), QStringLiteral("entryListBar"), QStringLiteral("entryListTitle"),
+                        QStringLiteral("entrySearch"), QStringLiteral("entryList")},
+        parent),
+      m_env(std::move(environment)), m_app(*m_env.app)
 {
-    setObjectName(QStringLiteral("entityListView"));
-    auto *layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
+    m_new = addToolButton(QStringLiteral("newEntry"), QStringLiteral("plus"), AppText::tr("New entry"),
+        AppText::tr("New entry (Ctrl+N)"));
+    m_refresh = addToolButton(QStringLiteral("refreshEntries"), QStringLiteral("arrow.clockwise"), AppText::tr("Refresh"),
+        AppText::tr("Refresh (Ctrl+R)"));
+    m_model = new EntityListModel(m_app, list());
+    setRows(m_model, new EntityRowDelegate(m_app, list()));
 
-    auto *bar = new QWidget(this);
-    bar->setObjectName(QStringLiteral("entryListBar"));
-    auto *barLayout = new QVBoxLayout(bar);
-    barLayout->setContentsMargins(16, 12, 10, 8);
-    barLayout->setSpacing(8);
-    auto *titleRow = new QHBoxLayout;
-    titleRow->setSpacing(2);
-    m_title = new QLabel(bar);
-    m_title->setObjectName(QStringLiteral("entryListTitle"));
-    m_title->setTextFormat(Qt::PlainText);
-    m_title->setFont(brandFont(TextStyle::title3, QFont::DemiBold));
-    m_title->setMinimumWidth(40);
-    titleRow->addWidget(m_title, 1);
-    m_new = toolButton(QStringLiteral("newEntry"), QStringLiteral("plus"), AppText::tr("New entry"),
-        AppText::tr("New entry (Ctrl+N)"), bar);
-    m_refresh = toolButton(QStringLiteral("refreshEntries"), QStringLiteral("arrow.clockwise"), AppText::tr("Refresh"),
-        AppText::tr("Refresh (Ctrl+R)"), bar);
-    titleRow->addWidget(m_new);
-    titleRow->addWidget(m_refresh);
-    barLayout->addLayout(titleRow);
-    m_search = new QLineEdit(bar);
-    m_search->setObjectName(QStringLiteral("entrySearch"));
-    m_search->setPlaceholderText(AppText::tr("Search"));
-    m_search->setClearButtonEnabled(true);
-    m_searchIcon = m_search->addAction(QIcon(), QLineEdit::LeadingPosition);
-    paintSearchIcon();
-    m_search->setText(m_app.search());
-    barLayout->addWidget(m_search);
-    layout->addWidget(bar);
-
-    m_stack = new QStackedWidget(this);
-    m_list = new QListView(m_stack);
-    m_list->setObjectName(QStringLiteral("entryList"));
-    m_list->setFrameShape(QFrame::NoFrame);
-    m_list->setSelectionMode(QAbstractItemView::SingleSelection);
-    m_list->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
-    m_list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    m_list->setResizeMode(QListView::Adjust);
     // Rows are measured for the viewport's width: laid out again whenever it
     // changes, also when only the width does (the scroll bar comes or goes),
     // which a list without word wrap skips.
-    m_list->setWordWrap(true);
-    m_list->setUniformItemSizes(false);
-    m_list->viewport()->setAutoFillBackground(false);
-    m_list->setAttribute(Qt::WA_MacShowFocusRect, false);
-    m_model = new EntityListModel(m_app, m_list);
-    m_list->setModel(m_model);
-    m_list->setItemDelegate(new EntityRowDelegate(m_app, m_list));
-    m_stack->addWidget(m_list);
-    layout->addWidget(m_stack, 1);
-
-    connect(m_search, &QLineEdit::textEdited, &m_app, [this](const QString &text) { m_app.setSearch(text); });
+    list()->setWordWrap(true);
     connect(m_new, &QToolButton::clicked, this, [this] {
         const std::optional<EntityType> type = selectedType();
         m_app.setEditorRequest(EditorRequest::new_(type ? std::optional(type->key) : std::nullopt));
     });
     connect(m_refresh, &QToolButton::clicked, this, [this] { m_app.reloadEntities(false); });
-    connect(m_list->selectionModel(), &QItemSelectionModel::selectionChanged, this, &EntityListView::takeSelection);
-    connect(m_list->verticalScrollBar(), &QScrollBar::valueChanged, this, &EntityListView::loadMoreWhenShown);
-    connect(m_list->verticalScrollBar(), &QScrollBar::rangeChanged, this, &EntityListView::loadMoreWhenShown);
-
     for (auto signal : {&AppModel::entitiesChanged, &AppModel::isLoadingEntitiesChanged, &AppModel::listErrorChanged,
              &AppModel::nextCursorChanged, &AppModel::searchChanged, &AppModel::selectionChanged,
              &AppModel::selectedEntityIDChanged, &AppModel::phaseChanged, &AppModel::typesChanged,
@@ -672,25 +611,12 @@ QString EntityListView::title(const AppModel &app)
 QToolButton *EntityListView::useHostTitle()
 {
     m_hostTitle = true;
-    m_title->hide();
+    title()->hide();
     m_new->hide();
     // The search sits under the host's own rows, without the title's room.
     if (auto *bar = findChild<QWidget *>(QStringLiteral("entryListBar")))
         bar->layout()->setContentsMargins(10, 0, 10, 8);
     return m_refresh;
-}
-
-void EntityListView::paintSearchIcon()
-{
-    m_searchIcon->setIcon(symbolIcon(QStringLiteral("magnifyingglass"), foreground(Foreground::tertiary, palette())));
-}
-
-void EntityListView::changeEvent(QEvent *event)
-{
-    QWidget::changeEvent(event);
-    // The symbol is drawn in the appearance's colour: again when it switches.
-    if (event->type() == QEvent::PaletteChange)
-        paintSearchIcon();
 }
 
 std::optional<EntityType> EntityListView::selectedType() const
@@ -701,33 +627,34 @@ std::optional<EntityType> EntityListView::selectedType() const
     return m_app.entityType(*selection->key());
 }
 
-void EntityListView::scheduleRefresh()
+QString EntityListView::titleText() const
 {
-    if (m_refreshPending)
-        return;
-    m_refreshPending = true;
-    QTimer::singleShot(0, this, [this] {
-        m_refreshPending = false;
-        refresh();
-    });
+    return title(m_app);
 }
 
-void EntityListView::refresh()
+QString EntityListView::modelSearch() const
 {
-    m_title->setText(title(m_app));
+    return m_app.search();
+}
+
+void EntityListView::setModelSearch(const QString &text)
+{
+    m_app.setSearch(text);
+}
+
+void EntityListView::refreshRows()
+{
     m_new->setVisible(!m_hostTitle && m_app.canEdit());
-    if (m_search->text() != m_app.search())
-        m_search->setText(m_app.search());
-    m_syncing = true;
     m_model->refresh();
-    m_syncing = false;
-    selectModelEntry();
-    refreshState();
-    // The progress row may be in view without any scrolling (a short page).
-    QTimer::singleShot(0, this, &EntityListView::loadMoreWhenShown);
 }
 
-QWidget *EntityListView::makeState(QString &key) const
+void EntityListView::followModel()
+{
+    const std::optional<QUuid> &id = m_app.selectedEntityID();
+    selectRow(id ? m_model->rowOf(*id) : -1, false);
+}
+
+QWidget *EntityListView::makeState(QString &key)
 {
     if (!m_app.entities().isEmpty() || m_app.isLoadingEntities())
         return nullptr;
@@ -743,13 +670,8 @@ QWidget *EntityListView::makeState(QString &key) const
         state->addAction(retry);
         return state;
     }
-    if (!m_app.search().isEmpty()) {
-        key = QStringLiteral("search:") + m_app.search();
-        auto *state = new UnavailableState(QStringLiteral("magnifyingglass"),
-            AppText::tr("No Results for “%1”").arg(m_app.search()), AppText::tr("Check the spelling or try a new search."));
-        state->setObjectName(QStringLiteral("entryListNoResults"));
-        return state;
-    }
+    if (!m_app.search().isEmpty())
+        return noResultsState(m_app.search(), QStringLiteral("entryListNoResults"), key);
     if (m_app.selection() == SidebarItem::review(ReviewTab::changes)) {
         key = QStringLiteral("changes");
         auto *state = new UnavailableState(QStringLiteral("checkmark.circle"), AppText::tr("Nothing to approve"),
@@ -771,63 +693,25 @@ QWidget *EntityListView::makeState(QString &key) const
     return state;
 }
 
-void EntityListView::refreshState()
+void EntityListView::takeSelection(const QModelIndexList &chosen)
 {
-    QString key;
-    QWidget *state = makeState(key);
-    if (key == m_stateKey) {
-        delete state;
-        return;
-    }
-    if (m_state)
-        m_state->deleteLater();
-    m_state = state;
-    m_stateKey = key;
-    if (state) {
-        m_stack->addWidget(state);
-        m_stack->setCurrentWidget(state);
-    } else {
-        m_stack->setCurrentWidget(m_list);
-    }
+    if (!chosen.isEmpty())
+        m_app.setSelectedEntityID(chosen.first().data(EntityListModel::EntityIDRole).toUuid());
 }
 
-void EntityListView::selectModelEntry()
+int EntityListView::progressRow() const
 {
-    const std::optional<QUuid> &id = m_app.selectedEntityID();
-    const int row = id ? m_model->rowOf(*id) : -1;
-    QItemSelectionModel *selection = m_list->selectionModel();
-    const QModelIndexList chosen = selection->selectedIndexes();
-    if (row >= 0 && chosen.size() == 1 && chosen.first().row() == row)
-        return;
-    m_syncing = true;
-    if (row >= 0) {
-        const QModelIndex index = m_model->index(row);
-        selection->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect);
-    } else {
-        selection->clear();
-    }
-    m_syncing = false;
+    return m_model->progressRow();
 }
 
-void EntityListView::takeSelection()
+bool EntityListView::canLoadMore() const
 {
-    if (m_syncing)
-        return;
-    const QModelIndexList chosen = m_list->selectionModel()->selectedIndexes();
-    if (chosen.isEmpty())
-        return;
-    m_app.setSelectedEntityID(chosen.first().data(EntityListModel::EntityIDRole).toUuid());
+    return m_app.canLoadMoreEntities();
 }
 
-void EntityListView::loadMoreWhenShown()
+void EntityListView::loadMore()
 {
-    const int row = m_model->progressRow();
-    // Rows going and coming while the list follows the model are no
-    // scrolling, and rows that wait for the model's newest list are stale.
-    if (m_syncing || m_refreshPending || row < 0 || !m_app.canLoadMoreEntities() || !m_list->isVisible())
-        return;
-    if (m_list->visualRect(m_model->index(row)).intersects(m_list->viewport()->rect()))
-        m_app.loadMoreEntities();
+    m_app.loadMoreEntities();
 }
 
 } // namespace wenlo

@@ -6,6 +6,7 @@
 // selection and paging all live in the application model.
 
 #include "Common/Environment.h"
+#include "Common/PagedList.h"
 #include "WenloKit/Domain/Entity.h"
 
 #include <QAbstractListModel>
@@ -14,12 +15,7 @@
 #include <QPixmap>
 #include <QListView>
 #include <QStyledItemDelegate>
-#include <QWidget>
 
-class QAction;
-class QLabel;
-class QLineEdit;
-class QStackedWidget;
 class QToolButton;
 
 namespace wenlo {
@@ -105,13 +101,12 @@ private:
     mutable QDateTime m_datesAt;
 };
 
-class EntityListView : public QWidget
+class EntityListView : public PagedListView
 {
     Q_OBJECT
 public:
     explicit EntityListView(Environment environment, QWidget *parent = nullptr);
 
-    QListView *list() const { return m_list; }
     EntityListModel *rows() const { return m_model; }
     // The navigation title for the model's selection.
     static QString title(const AppModel &app);
@@ -121,34 +116,26 @@ public:
     QToolButton *useHostTitle();
 
 protected:
-    void changeEvent(QEvent *event) override;
+    QString titleText() const override;
+    QString modelSearch() const override;
+    void setModelSearch(const QString &text) override;
+    void refreshRows() override;
+    void followModel() override;
+    QWidget *makeState(QString &key) override;
+    void takeSelection(const QModelIndexList &chosen) override;
+    int progressRow() const override;
+    bool canLoadMore() const override;
+    void loadMore() override;
 
 private:
-    void paintSearchIcon();
-    void scheduleRefresh();
-    void refresh();
-    void refreshState();
-    void selectModelEntry();
-    void takeSelection();
-    void loadMoreWhenShown();
     std::optional<EntityType> selectedType() const;
-    QWidget *makeState(QString &key) const;
 
     Environment m_env;
     AppModel &m_app;
-    QLabel *m_title;
-    QLineEdit *m_search;
-    QAction *m_searchIcon;
     QToolButton *m_new;
     QToolButton *m_refresh;
-    QStackedWidget *m_stack;
-    QListView *m_list;
     EntityListModel *m_model;
-    QWidget *m_state = nullptr;
-    QString m_stateKey;
-    bool m_refreshPending = false;
     bool m_hostTitle = false;
-    bool m_syncing = false;
 };
 
 } // namespace wenlo

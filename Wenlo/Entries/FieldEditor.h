@@ -1,14 +1,13 @@
 #pragma once
 
 // Edits one field's value with the control its kind asks for, and reports
-// every change the user makes; it never checks or trims. ProseEditor, the
-// plain multi-line editor with the shared look, is usable anywhere.
+// every change the user makes; it never checks or trims.
 
 #include "Common/Brand.h"
 #include "Common/Environment.h"
+#include "Common/ProseEditor.h"
 #include "WenloKit/Domain/EntityType.h"
 
-#include <QPlainTextEdit>
 #include <QWidget>
 
 #include <optional>
@@ -18,23 +17,6 @@ class QLineEdit;
 class QPainter;
 
 namespace wenlo {
-
-// Plain multi-line text, 72 to 240 high as its text needs, scrolling beyond;
-// the brand body font unless the host sets another.
-class ProseEditor : public QPlainTextEdit
-{
-    Q_OBJECT
-public:
-    explicit ProseEditor(QWidget *parent = nullptr);
-
-    QSize sizeHint() const override;
-
-protected:
-    bool event(QEvent *event) override;
-
-private:
-    void fitHeight();
-};
 
 class FieldEditor : public QWidget
 {

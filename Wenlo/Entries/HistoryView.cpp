@@ -5,8 +5,7 @@
 #include "Common/EmptyStates.h"
 #include "Common/Failure.h"
 #include "Common/Spinner.h"
-#include "Conversation/Cards.h"
-#include "Review/FieldChangeView.h"
+#include "Entries/FieldChangeView.h"
 #include "WenloKit/AppModel/AppModel.h"
 #include "WenloKit/Support/Formatting.h"
 

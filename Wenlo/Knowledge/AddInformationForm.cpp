@@ -6,7 +6,6 @@
 #include "Common/Failure.h"
 #include "Common/Spinner.h"
 #include "Common/WorkspaceGuard.h"
-#include "Conversation/Cards.h"
 #include "Knowledge/HealthSection.h"
 #include "Setup/KnowledgeReading.h"
 #include "WenloKit/AppModel/AppModel.h"

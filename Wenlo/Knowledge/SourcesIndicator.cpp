@@ -5,7 +5,6 @@
 #include "Common/BrandViews.h"
 #include "Common/Spinner.h"
 #include "Common/Symbols.h"
-#include "Conversation/Cards.h"
 #include "Settings/SettingsView.h"
 #include "Sources/SourcesText.h"
 #include "Sources/ToolIcon.h"

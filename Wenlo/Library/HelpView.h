@@ -5,8 +5,8 @@
 // MCP address, in four numbered steps per topic. The Claude Code topic
 // follows the local Claude Code and can register the server in it.
 
-#include "Library/HelpTopic.h"
 #include "Common/Environment.h"
+#include "Common/HelpTopic.h"
 #include "WenloKit/Domain/Account.h"
 
 #include <QPointer>

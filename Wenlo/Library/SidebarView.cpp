@@ -1,6 +1,7 @@
 #include "SidebarView.h"
 
 #include "Library/WorkspaceFooter.h"
+#include "Review/ReviewView.h"
 #include "Settings/ActivityBar.h"
 #include "Common/AppText.h"
 #include "Common/Brand.h"
@@ -80,13 +81,6 @@ QString setExpanded(const QString &toggled, const QString &key, bool value)
     if (value != defaultExpansion(key))
         list.append(key);
     return list.join(u'\n');
-}
-
-std::optional<QString> reviewBadge(qint64 waiting, bool manyProposals)
-{
-    if (waiting < 1)
-        return std::nullopt;
-    return QString::number(waiting) + (manyProposals ? QStringLiteral("+") : QString());
 }
 
 std::pair<std::optional<QString>, QString> knowledgeBadge(qint64 n)
@@ -402,7 +396,7 @@ void SidebarView::rebuild()
     };
 
     auto *review = makeRow(SidebarItem::review(ReviewTab::drafts), AppText::tr("Review"), QStringLiteral("tray"),
-        Sidebar::reviewBadge(app.waitingCount(), app.hasManyGraphProposals()));
+        reviewBadge(app.waitingCount(), app.hasManyGraphProposals()));
     review->setObjectName(QStringLiteral("row-review"));
     review->setToolTip(AppText::tr("Drafts, questions and changes waiting for you"));
     const auto [knowledgeBadge, knowledgeHelp] = Sidebar::knowledgeBadge(app.canEdit() ? app.newDocuments().size() : 0);

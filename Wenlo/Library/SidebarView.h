@@ -33,9 +33,6 @@ QString toggledKey(); // "sidebarToggledSections"
 bool isExpanded(const QString &toggled, const QString &key);
 // The stored text after setting a section's expansion.
 QString setExpanded(const QString &toggled, const QString &key, bool value);
-// The Review row's badge: the waiting count, "+" when the proposals may be
-// more than were loaded; none below 1.
-std::optional<QString> reviewBadge(qint64 waiting, bool manyProposals);
 // The Knowledge row's badge and tooltip for a number of new documents.
 std::pair<std::optional<QString>, QString> knowledgeBadge(qint64 newDocuments);
 

@@ -1,9 +1,9 @@
 #include "LinkOpener.h"
 
-#include "Common/AppText.h"
 #include "WenloKit/ClaudeCode/DesktopOpener.h"
 #include "WenloKit/Drafts/Citations.h"
 
+#include <QCoreApplication>
 #include <QLoggingCategory>
 
 namespace wenlo {
@@ -37,11 +37,15 @@ bool LinkOpener::open(const QUrl &url)
         if (m_desktop.openUrl(url))
             return true;
         qCWarning(linkLog) << "the desktop opened no program for a link with the scheme" << url.scheme();
+        // The desktop layer stands below Common/, so its texts name their
+        // catalogue context ("Wenlo", AppText's) themselves.
         reportFailure(url.scheme().compare(u"mailto", Qt::CaseInsensitive) == 0
-                ? AppText::tr("No email program on this computer could open %1.").arg(url.path())
+                ? QCoreApplication::translate("Wenlo", "No email program on this computer could open %1.")
+                      .arg(url.path())
                 : url.scheme().compare(u"tel", Qt::CaseInsensitive) == 0
-                ? AppText::tr("Nothing on this computer could call %1.").arg(url.path())
-                : AppText::tr("No web browser on this computer could open %1.").arg(url.toDisplayString()));
+                ? QCoreApplication::translate("Wenlo", "Nothing on this computer could call %1.").arg(url.path())
+                : QCoreApplication::translate("Wenlo", "No web browser on this computer could open %1.")
+                      .arg(url.toDisplayString()));
         return false;
     case Outcome::entry:
         if (!m_entry)

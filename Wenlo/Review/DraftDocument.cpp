@@ -3,17 +3,17 @@
 #include "Common/AppText.h"
 #include "Common/Brand.h"
 #include "Common/BrandViews.h"
+#include "Common/PageScroll.h"
+#include "Common/ReviewRow.h"
 #include "Common/Symbols.h"
 #include "Conversation/Cards.h"
 #include "Entries/DocumentField.h"
+#include "Entries/FieldChangeView.h"
 #include "Entries/FieldValueView.h"
 #include "Entries/TitleEdit.h"
 #include "Metrics/MetricCheckSection.h"
 #include "Platform/LinkOpener.h"
 #include "Review/DraftReviewView.h"
-#include "Review/FieldChangeView.h"
-#include "Review/ReviewRow.h"
-#include "Common/PageScroll.h"
 
 #include <QButtonGroup>
 #include <QGridLayout>

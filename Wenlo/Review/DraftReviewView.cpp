@@ -7,7 +7,6 @@
 #include "Common/Failure.h"
 #include "Common/Spinner.h"
 #include "Common/Symbols.h"
-#include "Conversation/Cards.h"
 #include "Conversation/Transcript.h"
 #include "Review/DraftDocument.h"
 #include "WenloKit/AppModel/AppModel.h"

@@ -3,14 +3,13 @@
 #include "Common/AppText.h"
 #include "Common/Brand.h"
 #include "Common/BrandViews.h"
+#include "Common/ReviewRow.h"
 #include "Common/SelectableList.h"
 #include "Entries/EntityListView.h"
 #include "Entries/FieldValueView.h"
-#include "Library/SidebarView.h"
-#include "Business/MatchesList.h"
 #include "Review/ActionsView.h"
+#include "Review/MatchesList.h"
 #include "Review/QuestionsView.h"
-#include "Review/ReviewRow.h"
 #include "WenloKit/AppModel/AppModel.h"
 
 #include <QEvent>
@@ -57,6 +56,13 @@ int digitCell(const QFontMetrics &metrics)
 }
 
 } // namespace
+
+std::optional<QString> reviewBadge(qint64 waiting, bool manyProposals)
+{
+    if (waiting < 1)
+        return std::nullopt;
+    return QString::number(waiting) + (manyProposals ? QStringLiteral("+") : QString());
+}
 
 // MARK: ReviewTabButton
 
@@ -316,7 +322,7 @@ QString ReviewView::countText(const AppModel &app, ReviewTab tab)
     case ReviewTab::matches: number = app.matchesWaiting(); break;
     case ReviewTab::changes: number = app.pendingVersionCount(); break;
     }
-    return Sidebar::reviewBadge(number, tab == ReviewTab::matches && app.hasManyGraphProposals()).value_or(QString());
+    return reviewBadge(number, tab == ReviewTab::matches && app.hasManyGraphProposals()).value_or(QString());
 }
 
 void ReviewView::scheduleRefresh()

@@ -22,6 +22,10 @@ namespace wenlo {
 
 class SelectableColumn;
 
+// The Review row's badge: the waiting count, "+" when the proposals may be
+// more than were loaded; none below 1.
+std::optional<QString> reviewBadge(qint64 waiting, bool manyProposals);
+
 // One tab of the strip: its title and, when there is one, its count in
 // digits of equal width; the selected tab lies on a faint rounded rectangle.
 class ReviewTabButton : public QAbstractButton

@@ -3,7 +3,7 @@
 #include "Common/AppText.h"
 #include "Common/Appearance.h"
 #include "Common/Brand.h"
-#include "Library/LanguageSwitch.h"
+#include "Common/LanguageSwitch.h"
 #include "Settings/SettingsForm.h"
 #include "SignIn/NewWorkspaceFields.h"
 #include "WenloKit/AppModel/AppLanguage.h"

@@ -4,8 +4,8 @@
 // from the models every time; only "hidden", "checked" and the company
 // website are stored, per workspace, in the user defaults.
 
-#include "Library/HelpTopic.h"
 #include "Common/Environment.h"
+#include "Common/HelpTopic.h"
 #include "Settings/SettingsView.h"
 #include "WenloKit/Domain/Connection.h"
 #include "WenloKit/Guidance/Setup.h"

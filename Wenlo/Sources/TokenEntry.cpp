@@ -5,7 +5,6 @@
 #include "Common/BrandViews.h"
 #include "Common/Failure.h"
 #include "Common/Symbols.h"
-#include "Conversation/Cards.h"
 #include "WenloKit/AppModel/AppModel.h"
 
 #include <QEvent>

@@ -3,7 +3,6 @@
 #include "Common/AppText.h"
 #include "Common/Brand.h"
 #include "Common/BrandViews.h"
-#include "Conversation/Cards.h"
 #include "Today/MetricTile.h"
 #include "Today/TodayRows.h"
 #include "WenloKit/AppModel/AppModel.h"

@@ -2,19 +2,19 @@
 // of a graph proposal's page that need no decision: the object column and
 // the two comparison questions with their loads.
 
-#include "../WenloKit/AppModelTesting.h"
 #include "WidgetTesting.h"
+#include "../WenloKit/AppModelTesting.h"
 
-#include "Business/MatchesList.h"
 #include "Business/MergeQuestion.h"
 #include "Business/ObjectColumn.h"
 #include "Business/RelationQuestion.h"
 #include "Common/Appearance.h"
 #include "Common/BrandViews.h"
 #include "Common/EmptyStates.h"
+#include "Common/ReviewRow.h"
 #include "Common/SelectableList.h"
 #include "Common/Spinner.h"
-#include "Review/ReviewRow.h"
+#include "Review/MatchesList.h"
 #include "WenloKit/Guidance/SidebarItem.h"
 
 #include <QAbstractButton>

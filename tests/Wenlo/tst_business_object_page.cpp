@@ -13,7 +13,7 @@
 #include "Common/Appearance.h"
 #include "Common/BrandViews.h"
 #include "Common/EmptyStates.h"
-#include "Conversation/ConversationWorkspace.h"
+#include "Library/ConversationWorkspace.h"
 
 #include <QAction>
 #include <QLabel>

@@ -3,11 +3,11 @@
 
 #include "ConversationScreenTesting.h"
 
-#include "Conversation/ConversationWorkspace.h"
+#include "Common/Appearance.h"
+#include "Conversation/ConversationView.h"
 #include "Conversation/StepsRow.h"
 #include "Conversation/Transcript.h"
-#include "Conversation/ConversationView.h"
-#include "Common/Appearance.h"
+#include "Library/ConversationWorkspace.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>

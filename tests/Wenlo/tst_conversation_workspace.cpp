@@ -1,12 +1,12 @@
 #include "ConversationScreenTesting.h"
 
+#include "Common/ClaudePrompt.h"
 #include "Conversation/ConversationList.h"
 #include "Conversation/ConversationView.h"
-#include "Conversation/ConversationWorkspace.h"
 #include "Conversation/ModelMenu.h"
 #include "Conversation/StarterGallery.h"
 #include "Conversation/Transcript.h"
-#include "Common/ClaudePrompt.h"
+#include "Library/ConversationWorkspace.h"
 
 #include <QMenu>
 #include <QPushButton>

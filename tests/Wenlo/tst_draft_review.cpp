@@ -2,15 +2,15 @@
 
 #include "Common/Appearance.h"
 #include "Common/EmptyStates.h"
+#include "Common/ReviewRow.h"
 #include "Conversation/Composer.h"
 #include "Conversation/Transcript.h"
 #include "Entries/DocumentField.h"
+#include "Entries/FieldChangeView.h"
 #include "Entries/TitleEdit.h"
 #include "Library/LibraryView.h"
 #include "Metrics/MetricCheckSection.h"
 #include "Review/DraftDocument.h"
-#include "Review/FieldChangeView.h"
-#include "Review/ReviewRow.h"
 
 #include <QLabel>
 #include <QPlainTextEdit>

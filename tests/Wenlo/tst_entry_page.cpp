@@ -1,6 +1,6 @@
 #include "EntryPageFixture.h"
 
-#include "Review/ReviewSheet.h"
+#include "Entries/ReviewSheet.h"
 #include "WenloKit/Domain/WenloError.h"
 
 #include <QSignalSpy>

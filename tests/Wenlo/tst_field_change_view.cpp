@@ -2,9 +2,9 @@
 
 #include "Common/Appearance.h"
 #include "Common/Brand.h"
+#include "Common/ReviewRow.h"
+#include "Entries/FieldChangeView.h"
 #include "Entries/FieldValueView.h"
-#include "Review/FieldChangeView.h"
-#include "Review/ReviewRow.h"
 
 #include <QLabel>
 #include <QTest>

@@ -9,11 +9,11 @@
 #include "WidgetTesting.h"
 
 #include "Common/Appearance.h"
+#include "Common/Brand.h"
 #include "Entries/FieldEditor.h"
 #include "Entries/FieldValueView.h"
 #include "Markdown/MarkdownTextEditor.h"
-#include "Settings/TriggerEditor.h"
-#include "Common/Brand.h"
+#include "Routines/TriggerEditor.h"
 #include "WenloKit/Domain/Entity.h"
 #include "WenloKit/Routines/RoutineTrigger.h"
 

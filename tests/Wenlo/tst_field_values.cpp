@@ -11,7 +11,7 @@
 #include "Common/BrandViews.h"
 #include "Entries/FieldValueView.h"
 #include "Markdown/MarkdownText.h"
-#include "Settings/TriggerEditor.h"
+#include "Routines/TriggerEditor.h"
 
 #include <QLabel>
 #include <QScrollArea>

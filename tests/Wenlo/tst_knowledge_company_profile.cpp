@@ -9,9 +9,9 @@
 
 #include "Common/Appearance.h"
 #include "Common/BrandViews.h"
+#include "Entries/CompanyProfileView.h"
 #include "Entries/DocumentField.h"
 #include "Entries/EntityDetailView.h"
-#include "Knowledge/CompanyProfileView.h"
 
 #include <QLabel>
 #include <QLayout>

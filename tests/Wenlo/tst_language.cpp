@@ -2,7 +2,7 @@
 #include "TaskTesting.h"
 #include "WidgetTesting.h"
 
-#include "Library/LanguageSwitch.h"
+#include "Common/LanguageSwitch.h"
 #include "WenloKit/AppModel/AppLanguage.h"
 
 #include <QDir>

@@ -7,6 +7,7 @@
 #include "Library/NewWorkspaceSheet.h"
 #include "SignIn/NewWorkspaceFields.h"
 #include "Library/SidebarView.h"
+#include "Review/ReviewView.h"
 #include "Library/WorkspaceFooter.h"
 #include "Common/Appearance.h"
 #include "Business/GraphProposalView.h"
@@ -103,7 +104,7 @@ private Q_SLOTS:
         QFETCH(qint64, waiting);
         QFETCH(bool, many);
         QFETCH(QString, badge);
-        QCOMPARE(Sidebar::reviewBadge(waiting, many).value_or(QString()), badge);
+        QCOMPARE(reviewBadge(waiting, many).value_or(QString()), badge);
         QCOMPARE(Sidebar::knowledgeBadge(3).first.value_or(QString()), QStringLiteral("3 new"));
         QCOMPARE(Sidebar::knowledgeBadge(100).first.value_or(QString()), QStringLiteral("99+ new"));
         QVERIFY(!Sidebar::knowledgeBadge(0).first);

@@ -2,10 +2,10 @@
 
 #include "Common/Appearance.h"
 #include "Common/BrandViews.h"
+#include "Common/ReviewRow.h"
 #include "Knowledge/BrainView.h"
 #include "Library/LibraryView.h"
 #include "Review/NewDocumentsBanner.h"
-#include "Review/ReviewRow.h"
 #include "WenloKit/Guidance/Onboarding.h"
 #include "WenloKit/Routines/RoutineRunner.h"
 #include "WenloKit/Routines/RoutineTrigger.h"

@@ -3,18 +3,18 @@
 // proposal aside (once, also when pressed twice; failing; ending after the
 // user moved on), in the library window where the host matters.
 
-#include "../WenloKit/AppModelTesting.h"
 #include "AppFixture.h"
 #include "WidgetTesting.h"
+#include "../WenloKit/AppModelTesting.h"
 
 #include "Common/Appearance.h"
 #include "Common/EmptyStates.h"
+#include "Common/ReviewRow.h"
 #include "Common/SelectableList.h"
 #include "Common/Spinner.h"
 #include "Conversation/EmailDraftCard.h"
 #include "Library/LibraryView.h"
 #include "Review/ActionsView.h"
-#include "Review/ReviewRow.h"
 
 #include <QLabel>
 #include <QTest>

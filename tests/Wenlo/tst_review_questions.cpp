@@ -5,12 +5,12 @@
 
 #include "Common/Appearance.h"
 #include "Common/EmptyStates.h"
+#include "Common/ReviewRow.h"
 #include "Common/SelectableList.h"
 #include "Conversation/Composer.h"
 #include "Conversation/Transcript.h"
 #include "Library/LibraryView.h"
 #include "Review/QuestionsView.h"
-#include "Review/ReviewRow.h"
 #include "Review/ReviewView.h"
 
 #include <QLabel>

@@ -8,10 +8,10 @@
 
 #include "Common/Appearance.h"
 #include "Common/EmptyStates.h"
+#include "Common/ReviewRow.h"
 #include "Common/SelectableList.h"
 #include "Library/LibraryView.h"
 #include "Review/ActionsView.h"
-#include "Review/ReviewRow.h"
 #include "Review/ReviewView.h"
 #include "WenloKit/Business/GraphProposal.h"
 

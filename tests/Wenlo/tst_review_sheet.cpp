@@ -3,8 +3,8 @@
 #include "Common/Appearance.h"
 #include "Common/EmptyStates.h"
 #include "Common/Spinner.h"
-#include "Review/FieldChangeView.h"
-#include "Review/ReviewSheet.h"
+#include "Entries/FieldChangeView.h"
+#include "Entries/ReviewSheet.h"
 
 #include <QComboBox>
 #include <QLineEdit>

@@ -4,8 +4,8 @@
 
 #include "WidgetTesting.h"
 
+#include "Common/ReviewRow.h"
 #include "Common/SelectableList.h"
-#include "Review/ReviewRow.h"
 
 #include <QApplication>
 #include <QHelpEvent>

@@ -8,7 +8,7 @@
 
 #include "Common/Appearance.h"
 #include "Common/Brand.h"
-#include "Library/LanguageSwitch.h"
+#include "Common/LanguageSwitch.h"
 #include "Settings/GeneralSettingsView.h"
 #include "Settings/SettingsView.h"
 #include "WenloKit/AppModel/AppLanguage.h"

@@ -10,7 +10,7 @@
 #include "WidgetTesting.h"
 
 #include "Common/Appearance.h"
-#include "Settings/RoutineSection.h"
+#include "Routines/RoutineSection.h"
 #include "WenloKit/ClaudeCode/ClaudeCodeMonitor.h"
 
 #include <QLabel>

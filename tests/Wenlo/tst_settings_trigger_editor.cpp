@@ -7,8 +7,8 @@
 
 #include "Common/Appearance.h"
 #include "Entries/FieldEditor.h"
-#include "Settings/TriggerEditor.h"
-#include "Settings/TriggerForms.h"
+#include "Routines/TriggerEditor.h"
+#include "Routines/TriggerForms.h"
 
 #include <QAbstractButton>
 #include <QCheckBox>

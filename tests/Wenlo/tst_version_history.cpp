@@ -7,8 +7,8 @@
 #include "Common/Brand.h"
 #include "Common/EmptyStates.h"
 #include "Conversation/Cards.h"
+#include "Entries/FieldChangeView.h"
 #include "Entries/HistoryView.h"
-#include "Review/FieldChangeView.h"
 
 #include <QLabel>
 #include <QStackedWidget>

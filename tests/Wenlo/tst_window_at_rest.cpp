@@ -11,7 +11,7 @@
 #include "Common/ClaudePrompt.h"
 #include "Conversation/Composer.h"
 #include "Conversation/ConversationView.h"
-#include "Conversation/ConversationWorkspace.h"
+#include "Library/ConversationWorkspace.h"
 #include "Conversation/Transcript.h"
 #include "Library/HelpView.h"
 #include "Library/LibraryView.h"

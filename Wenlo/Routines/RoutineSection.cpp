@@ -1,10 +1,10 @@
-#include "Settings/RoutineSection.h"
+#include "Routines/RoutineSection.h"
 
 #include "Common/AppText.h"
 #include "Common/Brand.h"
+#include "Common/BrandViews.h"
 #include "Common/Failure.h"
 #include "Common/Symbols.h"
-#include "Conversation/Cards.h"
 #include "WenloKit/AppModel/AppModel.h"
 #include "WenloKit/ClaudeCode/ClaudeCodeMonitor.h"
 #include "WenloKit/Routines/RoutineRunner.h"

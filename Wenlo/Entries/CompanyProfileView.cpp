@@ -1,4 +1,4 @@
-#include "Knowledge/CompanyProfileView.h"
+#include "Entries/CompanyProfileView.h"
 
 #include "Common/AppText.h"
 #include "Common/Brand.h"

@@ -1,4 +1,4 @@
-#include "Settings/TriggerForms.h"
+#include "Routines/TriggerForms.h"
 
 #include "Common/AppText.h"
 #include "Common/Brand.h"

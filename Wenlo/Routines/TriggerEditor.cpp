@@ -1,10 +1,10 @@
-#include "Settings/TriggerEditor.h"
+#include "Routines/TriggerEditor.h"
 
 #include "Common/AppText.h"
 #include "Common/Brand.h"
 #include "Common/BrandViews.h"
-#include "Entries/FieldEditor.h"
-#include "Settings/TriggerForms.h"
+#include "Common/ProseEditor.h"
+#include "Routines/TriggerForms.h"
 #include "WenloKit/AppModel/AppModel.h"
 
 #include <QButtonGroup>

@@ -2,8 +2,8 @@
 
 #include "Common/AppText.h"
 #include "Common/Brand.h"
+#include "Common/ReviewRow.h"
 #include "Entries/FieldValueView.h"
-#include "Review/ReviewRow.h"
 
 #include <QApplication>
 #include <QEvent>

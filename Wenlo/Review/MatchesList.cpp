@@ -3,8 +3,8 @@
 #include "Business/ObjectColumn.h"
 #include "Business/RelationQuestion.h"
 #include "Common/AppText.h"
+#include "Common/ReviewRow.h"
 #include "Common/SelectableList.h"
-#include "Review/ReviewRow.h"
 #include "WenloKit/AppModel/AppModel.h"
 
 #include <QCoro/QCoroTask>

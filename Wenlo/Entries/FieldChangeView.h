@@ -6,7 +6,7 @@
 // the version history passes compact and gets the old value over the new.
 
 #include "Common/Environment.h"
-#include "Review/ReviewRow.h"
+#include "Common/ReviewRow.h"
 #include "WenloKit/Domain/EntityType.h"
 
 #include <QWidget>
