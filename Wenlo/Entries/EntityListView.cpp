@@ -611,7 +611,7 @@ QString EntityListView::title(const AppModel &app)
 QToolButton *EntityListView::useHostTitle()
 {
     m_hostTitle = true;
-    title()->hide();
+    PagedListView::title()->hide();
     m_new->hide();
     // The search sits under the host's own rows, without the title's room.
     if (auto *bar = findChild<QWidget *>(QStringLiteral("entryListBar")))
