@@ -5,13 +5,14 @@
 #include "Business/ValuesView.h"
 #include "Common/AppText.h"
 #include "Common/BrandViews.h"
+#include "Common/PageScroll.h"
 #include "Common/Symbols.h"
+#include "Common/WorkspaceGuard.h"
 #include "WenloKit/AppModel/AppModel.h"
 #include "WenloKit/Business/ObjectPrompt.h"
 #include "WenloKit/ClaudeCode/ClaudeCodeMonitor.h"
 #include "WenloKit/Conversation/ConversationModel.h"
 #include "WenloKit/Support/Formatting.h"
-#include "Common/PageScroll.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -341,7 +342,9 @@ void ObjectDocument::letWenloDraft()
     QPointer<ConversationModel> conversation(m_env.conversation);
     const BusinessObject object = m_object;
     const EntityType entryType = *m_about;
-    m_env.claude->ensureAllowed([app, conversation, object, entryType] {
+    // The object belongs to the workspace it was read from: a consent that
+    // comes after a switch drafts nothing.
+    m_env.claude->ensureAllowed(inThisWorkspace(m_env.app, [app, conversation, object, entryType] {
         if (!conversation)
             return;
         if (!conversation->items().isEmpty())
@@ -350,7 +353,7 @@ void ObjectDocument::letWenloDraft()
         conversation->send(ObjectKnowledge::prompt(name, object, entryType), ObjectKnowledge::message(name));
         if (app)
             app->setSelection(SidebarItem::conversation());
-    });
+    }));
 }
 
 } // namespace wenlo

@@ -8,6 +8,7 @@
 #include "Common/ReviewRow.h"
 #include "Common/SelectableList.h"
 #include "Common/Symbols.h"
+#include "Common/WorkspaceGuard.h"
 #include "Conversation/Composer.h"
 #include "Conversation/Transcript.h"
 #include "WenloKit/AppModel/AppModel.h"
@@ -482,10 +483,12 @@ void QuestionDetailView::talkItThrough(const std::optional<QString> &answer)
     const std::optional<EntityType> type = questionType();
     const std::optional<QString> subject = type ? std::optional(type->pluralName) : std::nullopt;
     // The models outlive the page: the talk starts even when the consent
-    // comes after the user moved on.
-    m_env.claude->ensureAllowed([conversation, question = m_question, subject, answer] {
-        conversation->discussQuestion(question, subject, answer);
-    });
+    // comes after the user moved on, but only in the question's workspace.
+    m_env.claude->ensureAllowed(inThisWorkspace(m_env.app,
+        [conversation = QPointer<ConversationModel>(conversation), question = m_question, subject, answer] {
+            if (conversation)
+                conversation->discussQuestion(question, subject, answer);
+        }));
 }
 
 void QuestionDetailView::scheduleTranscript()

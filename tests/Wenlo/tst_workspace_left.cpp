@@ -8,6 +8,7 @@
 #include "Entries/EntityDetailView.h"
 #include "Knowledge/AddInformationForm.h"
 #include "Knowledge/KnowledgeGaps.h"
+#include "Review/QuestionsView.h"
 #include "Knowledge/HealthSection.h"
 #include "Common/BrandViews.h"
 #include "Conversation/Cards.h"
@@ -28,7 +29,7 @@ using namespace Qt::StringLiterals;
 namespace {
 
 enum class Leaving { switching, signingOut };
-enum class Asker { nextStep, knowledgeGap, addInformation };
+enum class Asker { nextStep, knowledgeGap, addInformation, question };
 
 // Signed in to the sample workspace, with another one to switch to.
 struct Workspaces : RecordedAppFixture {
@@ -69,7 +70,8 @@ private Q_SLOTS:
         QTest::addColumn<Asker>("asker");
         QTest::addColumn<bool>("leaves");
         for (const auto &[name, asker] : {std::pair("next step", Asker::nextStep),
-                 std::pair("knowledge gap", Asker::knowledgeGap), std::pair("add information", Asker::addInformation)}) {
+                 std::pair("knowledge gap", Asker::knowledgeGap), std::pair("add information", Asker::addInformation),
+                 std::pair("open question", Asker::question)}) {
             QTest::addRow("%s, consent after a switch", name) << asker << true;
             QTest::addRow("%s, consent in the same workspace", name) << asker << false;
         }
@@ -100,6 +102,16 @@ private Q_SLOTS:
             view.reset(form);
             form->show();
             QTest::mouseClick(form->option(u"getInterviewed"_s), Qt::LeftButton);
+            break;
+        }
+        case Asker::question: {
+            OpenQuestion question;
+            question.id = QUuid::createUuid();
+            question.question = u"Who signs our supplier contracts?"_s;
+            question.createdAt = QDateTime::currentDateTimeUtc();
+            view = std::make_unique<QuestionDetailView>(f.environment(), question);
+            view->show();
+            QTest::mouseClick(view->findChild<QPushButton *>(u"questionAsk"_s), Qt::LeftButton);
             break;
         }
         }
