@@ -5,6 +5,7 @@
 #include "Common/BrandViews.h"
 #include "Common/EmptyStates.h"
 #include "Common/Failure.h"
+#include "Common/FormKeys.h"
 #include "Common/GuidedTalk.h"
 #include "Common/Spinner.h"
 #include "Common/Symbols.h"
@@ -365,6 +366,7 @@ public:
     std::function<void()> onEdit;
     std::function<void()> onReview;
     std::function<void(const QString &, const std::optional<FieldValue> &)> onField;
+    std::function<void(const QString &, const FieldValue &)> onDefault;
     std::function<void(const QString &)> onTitle;
 
     EntityDocument(Environment environment, WritingBar *bar, QWidget *parent)
@@ -610,6 +612,10 @@ private:
                     if (onField)
                         onField(key, value);
                 });
+                connect(field, &DocumentField::defaultTaken, this, [this, key](const FieldValue &value) {
+                    if (onDefault)
+                        onDefault(key, value);
+                });
                 m_fieldsLayout->addWidget(field);
                 m_documentFields.append(field);
             }
@@ -737,6 +743,8 @@ public:
         m_change = new QPushButton(AppText::tr("Change type"), this);
         m_change->setObjectName(QStringLiteral("changeTypeConfirm"));
         m_change->setDefault(true);
+        // Return on a focused Cancel cancels; elsewhere it changes the type.
+        pressFocusedButtonOnReturn(this);
         buttons->addWidget(m_cancel);
         buttons->addWidget(m_change);
         column->addLayout(buttons);
@@ -991,6 +999,13 @@ EntityDetailView::EntityDetailView(Environment environment, QUuid id, bool shows
         storeFieldValue(key, value);
     };
     m_document->onTitle = [this](const QString &title) { storeTitle(title); };
+    // A default an editor shows is saved with the entry, yet is no change of its own.
+    m_document->onDefault = [this](const QString &key, const FieldValue &value) {
+        if (!m_writing || !m_writingBase)
+            return;
+        m_writing->fields.insert(key, value);
+        m_writingBase->fields.insert(key, value);
+    };
 
     connect(m_review, &QToolButton::clicked, this, &EntityDetailView::openReview);
     connect(m_edit, &QToolButton::clicked, this, &EntityDetailView::startWriting);
@@ -1429,6 +1444,7 @@ void EntityDetailView::showSavingState()
 
 void EntityDetailView::save(bool forReview)
 {
+    commitTypedEdit(this);
     if (!m_writing || m_isSavingWriting)
         return;
     const std::optional<EntityType> type = m_env.app->entityType(m_writing->typeKey);
@@ -1529,6 +1545,9 @@ void EntityDetailView::keyPressEvent(QKeyEvent *event)
         return;
     }
     if (m_writing && event->key() == Qt::Key_S && event->modifiers() == Qt::ControlModifier) {
+        // What is being typed first, so a number that is the only change
+        // enables the button.
+        commitTypedEdit(this);
         m_writingBar->main->animateClick();
         return;
     }
