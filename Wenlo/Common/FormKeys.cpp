@@ -2,7 +2,6 @@
 
 #include <QAbstractButton>
 #include <QApplication>
-#include <QDialog>
 #include <QKeyEvent>
 #include <QPointer>
 
@@ -22,38 +21,37 @@ void commitTypedEdit(QWidget *scope)
 
 namespace {
 
-class FocusedButtonOnReturn final : public QObject
+class ReturnPressesButton final : public QObject
 {
 public:
-    explicit FocusedButtonOnReturn(QDialog *dialog) : QObject(dialog), m_dialog(dialog) { }
+    using QObject::QObject;
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override
     {
-        if (watched != m_dialog || event->type() != QEvent::KeyPress)
+        if (event->type() != QEvent::KeyPress)
             return false;
         const auto *key = static_cast<QKeyEvent *>(event);
         if ((key->key() != Qt::Key_Return && key->key() != Qt::Key_Enter)
             || (key->modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier)
             return false;
-        auto *button = qobject_cast<QAbstractButton *>(m_dialog->focusWidget());
-        if (!button || !button->isVisible())
+        auto *button = qobject_cast<QAbstractButton *>(watched);
+        if (!button)
             return false;
         if (button->isEnabled())
             button->animateClick();
         event->accept();
         return true;
     }
-
-private:
-    QDialog *m_dialog;
 };
 
 } // namespace
 
-void pressFocusedButtonOnReturn(QDialog *dialog)
+void pressFocusedButtonOnReturn(QWidget *form)
 {
-    dialog->installEventFilter(new FocusedButtonOnReturn(dialog));
+    auto *filter = new ReturnPressesButton(form);
+    for (QAbstractButton *button : form->findChildren<QAbstractButton *>())
+        button->installEventFilter(filter);
 }
 
 } // namespace wenlo

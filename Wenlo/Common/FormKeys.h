@@ -3,7 +3,6 @@
 // What the keys of a form do beyond Qt's own: a save commits what is being
 // typed first, and Return presses the button that has the focus.
 
-class QDialog;
 class QWidget;
 
 namespace wenlo {
@@ -14,9 +13,10 @@ namespace wenlo {
 // typed. The focus stays where it was.
 void commitTypedEdit(QWidget *scope);
 
-// Return and Enter in `dialog` press the focused button; elsewhere they stay
-// the dialog's default action. (Qt passes the key of a focused button that is
-// not auto-default on to the dialog, which presses its default button.)
-void pressFocusedButtonOnReturn(QDialog *dialog);
+// Return and Enter on a button of `form` that has the focus press that
+// button; elsewhere they stay the dialog's default action. (Qt passes the
+// key of a button that is not auto-default on to the dialog, which presses
+// its default button.) For the buttons `form` holds when called.
+void pressFocusedButtonOnReturn(QWidget *form);
 
 } // namespace wenlo

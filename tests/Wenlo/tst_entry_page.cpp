@@ -1,8 +1,10 @@
 #include "EntryPageFixture.h"
 
 #include "Review/ReviewSheet.h"
+#include "Settings/TriggerEditor.h"
 #include "WenloKit/Domain/WenloError.h"
 
+#include <QLineEdit>
 #include <QSignalSpy>
 
 using namespace wenlo;
@@ -302,6 +304,50 @@ private Q_SLOTS:
         const Entity entity = *page.entity();
         QCOMPARE(entity.fields.value(QStringLiteral("segment"), FieldValue::number(0)), FieldValue::text(QStringLiteral("Enterprise")));
         QVERIFY(!entity.hasPendingChanges);
+    }
+
+    // Ctrl+S moves no focus: a number still being typed is saved, also when
+    // it is the only change.
+    void ctrlSSavesANumberStillBeingTyped()
+    {
+        EntryPageFixture f;
+        ShownPage shown(f.environment(), f.seed.empty);
+        EntityDetailView &page = shown.page;
+        test::beginWriting(page);
+        QVERIFY(QTest::qWaitForWindowActive(&page));
+        auto *seats = test::documentField(page, QStringLiteral("seats"))->findChild<QLineEdit *>(QStringLiteral("numberField"));
+        seats->setFocus();
+        QTRY_VERIFY(seats->hasFocus());
+        QTest::keyClicks(seats, QStringLiteral("12"));
+        QTest::keyClick(seats, Qt::Key_S, Qt::ControlModifier);
+        QTRY_VERIFY(!page.writing());
+        QCOMPARE(f.script->count(QStringLiteral("proposeVersion")), 1);
+        QCOMPARE(f.stored(f.seed.empty).fields.value(QStringLiteral("seats"), FieldValue::text({})), FieldValue::number(12));
+    }
+
+    // What an empty trigger shows is what a save stores; shown and left
+    // alone, it is no change.
+    void aSaveStoresTheScheduleAnEmptyTriggerShows()
+    {
+        EntryPageFixture f;
+        const FieldValue weekly = FieldValue::text(TriggerEditor::defaultJSON());
+        {
+            ShownPage shown(f.environment(), f.seed.empty);
+            test::beginWriting(shown.page);
+            QTRY_COMPARE(shown.page.writing()->fields.value(QStringLiteral("check_in"), FieldValue::text({})), weekly);
+            QVERIFY(!shown.page.hasChanges());
+            QVERIFY(!test::pushButton(shown.page, "writingSave")->isEnabled());
+        }
+        test::settleEvents();
+        QCOMPARE(f.script->count(QStringLiteral("proposeVersion")), 0);
+
+        ShownPage shown(f.environment(), f.seed.empty);
+        test::beginWriting(shown.page);
+        QTRY_COMPARE(shown.page.writing()->fields.value(QStringLiteral("check_in"), FieldValue::text({})), weekly);
+        test::write(shown.page, QStringLiteral("segment"), FieldValue::text(QStringLiteral("Enterprise")));
+        QTest::mouseClick(test::pushButton(shown.page, "writingSave"), Qt::LeftButton);
+        QTRY_VERIFY(!shown.page.writing());
+        QCOMPARE(f.stored(f.seed.empty).fields.value(QStringLiteral("check_in"), FieldValue::text({})), weekly);
     }
 
     void renamingAloneNeedsNoVersion()
