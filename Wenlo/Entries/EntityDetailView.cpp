@@ -1005,6 +1005,7 @@ EntityDetailView::EntityDetailView(Environment environment, QUuid id, bool shows
             return;
         m_writing->fields.insert(key, value);
         m_writingBase->fields.insert(key, value);
+        m_writingDefaults.insert(key, value);
     };
 
     connect(m_review, &QToolButton::clicked, this, &EntityDetailView::openReview);
@@ -1389,6 +1390,7 @@ void EntityDetailView::startWriting()
             co_return;
         self->m_writing = draft;
         self->m_writingBase = draft;
+        self->m_writingDefaults.clear();
         self->refresh();
         self->m_document->focusFirstEditor();
     }(QPointer<EntityDetailView>(this), m_env.app, m_id, generation);
@@ -1452,6 +1454,12 @@ void EntityDetailView::save(bool forReview)
         return;
     EntityDraft copy = *m_writing;
     copy.forReview = forReview;
+    // A rename leaves the content as stored, shown defaults too.
+    EntityDraft sent = copy;
+    if (!fieldsChanged())
+        for (auto shown = m_writingDefaults.cbegin(); shown != m_writingDefaults.cend(); ++shown)
+            if (const auto field = sent.fields.constFind(shown.key()); field != sent.fields.cend() && *field == *shown)
+                sent.fields.remove(shown.key());
     if (!hasChanges()) {
         ++m_writingGeneration;
         m_writing.reset();
@@ -1470,9 +1478,10 @@ void EntityDetailView::save(bool forReview)
     m_isSavingWriting = true;
     showSavingState();
     const quint64 generation = m_writingGeneration;
-    [](QPointer<EntityDetailView> self, QPointer<AppModel> app, EntityDraft copy, quint64 generation) -> QCoro::Task<> {
-        std::function<QCoro::Task<>()> request = [app, copy]() -> QCoro::Task<> {
-            co_await app->saveDraft(copy);
+    [](QPointer<EntityDetailView> self, QPointer<AppModel> app, EntityDraft copy, EntityDraft sent,
+        quint64 generation) -> QCoro::Task<> {
+        std::function<QCoro::Task<>()> request = [app, sent]() -> QCoro::Task<> {
+            co_await app->saveDraft(sent);
         };
         const std::optional<QString> failed = co_await failureOf(std::move(request));
         if (!self) {
@@ -1503,7 +1512,7 @@ void EntityDetailView::save(bool forReview)
         ++self->m_writingGeneration;
         self->m_writing.reset();
         self->refresh();
-    }(QPointer<EntityDetailView>(this), QPointer<AppModel>(m_env.app), std::move(copy), generation);
+    }(QPointer<EntityDetailView>(this), QPointer<AppModel>(m_env.app), std::move(copy), std::move(sent), generation);
 }
 
 void EntityDetailView::saveOnLeave()

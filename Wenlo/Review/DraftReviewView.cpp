@@ -666,7 +666,7 @@ bool DraftReviewView::event(QEvent *event)
 {
     // While editing, Escape is Discard edits, before any Escape of what
     // holds the view (the side panel closes on it).
-    if (event->type() == QEvent::ShortcutOverride && m_writing) {
+    if (event->type() == QEvent::ShortcutOverride && m_writing && shownPage() == m_documentPage) {
         const auto *key = static_cast<QKeyEvent *>(event);
         if (key->key() == Qt::Key_Escape && key->modifiers() == Qt::NoModifier) {
             event->accept();
@@ -678,7 +678,8 @@ bool DraftReviewView::event(QEvent *event)
 
 void DraftReviewView::keyPressEvent(QKeyEvent *event)
 {
-    if (m_writing && event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+    if (m_writing && shownPage() == m_documentPage && event->key() == Qt::Key_Escape
+        && event->modifiers() == Qt::NoModifier) {
         // Through the button: while a decision runs nothing happens.
         if (m_discard->isVisible() && m_discard->isEnabled())
             m_discard->animateClick();

@@ -1,4 +1,5 @@
 #include "ConversationScreenTesting.h"
+#include "EntrySeed.h"
 
 #include "Conversation/ConversationList.h"
 #include "Conversation/ConversationView.h"
@@ -164,6 +165,9 @@ private Q_SLOTS:
         draft.changesTitle = true;
         draft.createdAt = QDateTime::currentDateTimeUtc();
         screen->signedIn.service.insertDraft(draft);
+        if (!screen->app().entityType(draft.typeKey))
+            screen->app().setTypes({seedType(draft.typeKey, u"Policy"_s, u"Policies"_s, u"doc.text"_s,
+                {seedField(u"rule"_s, u"Rule"_s, FieldKind::text)})});
         ConversationDetailView detail(screen->environment());
         detail.resize(1000, 700);
         detail.show();

@@ -48,6 +48,7 @@ struct Editing {
     AppFixture fixture;
     std::unique_ptr<FieldEditor> editor;
     QList<std::optional<FieldValue>> reported;
+    QList<FieldValue> defaulted;
 
     Editing(FieldDefinition definition, std::optional<FieldValue> value, bool showsLabel = true,
         std::optional<QString> issue = std::nullopt)
@@ -56,6 +57,8 @@ struct Editing {
             std::move(issue), showsLabel);
         QObject::connect(editor.get(), &FieldEditor::valueChanged, editor.get(),
             [this](const std::optional<FieldValue> &v) { reported.append(v); });
+        QObject::connect(editor.get(), &FieldEditor::defaultTaken, editor.get(),
+            [this](const FieldValue &v) { defaulted.append(v); });
         editor->resize(480, 300);
         editor->show();
     }
@@ -443,7 +446,6 @@ private Q_SLOTS:
     void anEmptyTriggerHoldsTheDefaultItShowsAsNobodysChange()
     {
         Editing editing(field(FieldKind::triggerDefinition), std::nullopt);
-        QSignalSpy defaulted(editing.editor.get(), &FieldEditor::defaultTaken);
         auto *trigger = editing.find<TriggerEditor>(u"triggerEditor"_s);
         QTRY_COMPARE(trigger->json(), TriggerEditor::defaultJSON());
         const auto read = RoutineTrigger::fromJSON(trigger->json());
@@ -456,8 +458,7 @@ private Q_SLOTS:
         // the user made.
         QVERIFY(editing.reported.isEmpty());
         QCOMPARE(editing.editor->value(), FieldValue::text(TriggerEditor::defaultJSON()));
-        QCOMPARE(defaulted.size(), 1);
-        QCOMPARE(defaulted.first().first().value<FieldValue>(), FieldValue::text(TriggerEditor::defaultJSON()));
+        QCOMPARE(editing.defaulted, QList<FieldValue> {FieldValue::text(TriggerEditor::defaultJSON())});
 
         // A change by the user is reported.
         QTest::mouseClick(editing.find<QAbstractButton>(u"triggerEditJSON"_s), Qt::LeftButton);
@@ -473,6 +474,7 @@ private Q_SLOTS:
         QCOMPARE(broken.find<TriggerEditor>(u"triggerEditor"_s)->json(), u"{nope"_s);
         QVERIFY(broken.reported.isEmpty());
         QCOMPARE(broken.editor->value(), FieldValue::text(u"{nope"_s));
+        QVERIFY(broken.defaulted.isEmpty());
     }
 
     void proseEditorGrowsWithinItsBounds()
