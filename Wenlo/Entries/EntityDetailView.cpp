@@ -1028,6 +1028,9 @@ EntityDetailView::EntityDetailView(Environment environment, QUuid id, bool shows
 
 EntityDetailView::~EntityDetailView()
 {
+    // While the page is whole: what is being typed goes with the save on
+    // leaving, and the focus leaving it later changes nothing.
+    commitTypedEdit(this);
     saveOnLeave();
 }
 

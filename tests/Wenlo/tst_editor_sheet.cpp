@@ -715,7 +715,7 @@ private Q_SLOTS:
             return;
         }
         QMessageBox *question = nullptr;
-        QTRY_VERIFY((question = editor->findChild<QMessageBox *>(QStringLiteral("discardChangesQuestion")))
+        QTRY_VERIFY(editor && (question = editor->findChild<QMessageBox *>(QStringLiteral("discardChangesQuestion")))
             && question->isVisible());
         QVERIFY(editor->isVisible());
         // Keep editing: everything as it was.
@@ -725,7 +725,7 @@ private Q_SLOTS:
         QVERIFY(editor->hasUnsavedChanges());
         // Discard: the sheet goes, nothing is sent.
         close();
-        QTRY_VERIFY((question = editor->findChild<QMessageBox *>(QStringLiteral("discardChangesQuestion")))
+        QTRY_VERIFY(editor && (question = editor->findChild<QMessageBox *>(QStringLiteral("discardChangesQuestion")))
             && question->isVisible());
         QTest::mouseClick(question->findChild<QPushButton *>(QStringLiteral("discardChanges")), Qt::LeftButton);
         QTRY_VERIFY(!editor);

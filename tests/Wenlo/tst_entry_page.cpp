@@ -306,23 +306,38 @@ private Q_SLOTS:
         QVERIFY(!entity.hasPendingChanges);
     }
 
-    // Ctrl+S moves no focus: a number still being typed is saved, also when
-    // it is the only change.
-    void ctrlSSavesANumberStillBeingTyped()
+    // Neither Ctrl+S nor leaving the page moves the focus first: a number
+    // still being typed is saved all the same, also as the only change.
+    void aNumberStillBeingTypedIsSaved_data()
     {
+        QTest::addColumn<bool>("byLeaving");
+        QTest::newRow("Ctrl+S") << false;
+        QTest::newRow("leaving the page") << true;
+    }
+    void aNumberStillBeingTypedIsSaved()
+    {
+        QFETCH(bool, byLeaving);
         EntryPageFixture f;
-        ShownPage shown(f.environment(), f.seed.empty);
-        EntityDetailView &page = shown.page;
-        test::beginWriting(page);
-        QVERIFY(QTest::qWaitForWindowActive(&page));
-        auto *seats = test::documentField(page, QStringLiteral("seats"))->findChild<QLineEdit *>(QStringLiteral("numberField"));
-        seats->setFocus();
-        QTRY_VERIFY(seats->hasFocus());
-        QTest::keyClicks(seats, QStringLiteral("12"));
-        QTest::keyClick(seats, Qt::Key_S, Qt::ControlModifier);
-        QTRY_VERIFY(!page.writing());
-        QCOMPARE(f.script->count(QStringLiteral("proposeVersion")), 1);
-        QCOMPARE(f.stored(f.seed.empty).fields.value(QStringLiteral("seats"), FieldValue::text({})), FieldValue::number(12));
+        {
+            ShownPage shown(f.environment(), f.seed.empty);
+            EntityDetailView &page = shown.page;
+            test::beginWriting(page);
+            QVERIFY(QTest::qWaitForWindowActive(&page));
+            auto *seats = test::documentField(page, QStringLiteral("seats"))->findChild<QLineEdit *>(QStringLiteral("numberField"));
+            seats->setFocus();
+            QTRY_VERIFY(seats->hasFocus());
+            QTest::keyClicks(seats, QStringLiteral("12"));
+            if (!byLeaving) {
+                QTest::keyClick(seats, Qt::Key_S, Qt::ControlModifier);
+                QTRY_VERIFY(!page.writing());
+            }
+        }
+        QTRY_COMPARE(f.script->count(QStringLiteral("proposeVersion")), 1);
+        const QList<Version> versions = test::awaited(f.app->loadVersions(f.seed.empty));
+        const auto newest = std::max_element(versions.cbegin(), versions.cend(),
+            [](const Version &a, const Version &b) { return a.number < b.number; });
+        QCOMPARE(newest->number, 2);
+        QCOMPARE(newest->fields.value(QStringLiteral("seats"), FieldValue::text({})), FieldValue::number(12));
     }
 
     // What an empty trigger shows is what a save stores; shown and left
