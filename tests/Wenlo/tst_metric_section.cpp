@@ -14,7 +14,6 @@
 #include "Metrics/ShareBar.h"
 
 #include <QAbstractButton>
-#include <QApplication>
 #include <QChartView>
 #include <QComboBox>
 #include <QLabel>
@@ -459,21 +458,24 @@ private Q_SLOTS:
         auto *first = section.findChildren<QAbstractButton *>(u"entryObject"_s).first();
 
         QPointer<QMenu> menu;
+        bool open = false;
         QTimer::singleShot(0, &section, [&] {
-            menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
+            menu = first->findChild<QMenu *>();
+            open = menu && menu->isVisible();
             section.unlink(section.objects().last());
         });
         Q_EMIT first->customContextMenuRequested(QPoint(4, 4));
         QTRY_COMPARE(section.objects().size(), 1);
+        QVERIFY(open);
         QTRY_VERIFY(!menu);
 
         auto *row = section.findChildren<QAbstractButton *>(u"entryObject"_s).first();
         Q_EMIT row->customContextMenuRequested(QPoint(4, 4));
-        menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
-        QVERIFY(menu);
+        menu = row->findChild<QMenu *>();
+        QVERIFY(menu && menu->isVisible());
         menu->findChild<QAction *>(u"unlinkObject"_s)->trigger();
-        menu->close();
         QTRY_VERIFY(section.objects().isEmpty());
+        QTRY_VERIFY(!menu);
     }
 
     void screenshots()
