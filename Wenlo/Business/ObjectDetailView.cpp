@@ -108,7 +108,7 @@ QCoro::Task<> ObjectDetailView::load(std::stop_token cancelled)
             }
             // The server's own words, shown as they are.
             self->m_unavailable->messageLabel()->setTextFormat(Qt::PlainText);
-            self->m_unavailable->messageLabel()->setText(*failed);
+            self->m_unavailable->setMessage(*failed);
             self->m_stack->setCurrentWidget(self->m_unavailable);
         }
         co_return;

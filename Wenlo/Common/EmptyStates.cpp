@@ -231,6 +231,12 @@ UnavailableState::UnavailableState(const QString &symbol, const QString &title, 
     layout->addStretch(1);
 }
 
+void UnavailableState::setMessage(const QString &message)
+{
+    m_message->setText(message);
+    m_message->setVisible(!message.isEmpty());
+}
+
 void UnavailableState::addAction(QWidget *action)
 {
     m_actions->insertWidget(m_actions->count() - 1, action);

@@ -107,6 +107,8 @@ public:
     void addAction(QWidget *action);
     QLabel *titleLabel() const { return m_title; }
     QLabel *messageLabel() const { return m_message; }
+    // The line under the title, shown while it has text.
+    void setMessage(const QString &message);
 
 private:
     QLabel *m_title;

@@ -234,6 +234,10 @@ void DocumentField::rebuild()
             m_current = value;
             Q_EMIT valueChanged(value);
         });
+        connect(editor, &FieldEditor::defaultTaken, this, [this](const FieldValue &value) {
+            m_current = value;
+            Q_EMIT defaultTaken(value);
+        });
         stack->addWidget(editor);
         if (help && !help->isEmpty()) {
             auto *line = new QLabel(*help, holder);

@@ -38,6 +38,8 @@ public:
 Q_SIGNALS:
     // What the user wrote; none when the field was emptied.
     void valueChanged(const std::optional<FieldValue> &value);
+    // The editor's default for an empty field (FieldEditor::defaultTaken).
+    void defaultTaken(const FieldValue &value);
 
 private:
     void rebuild();

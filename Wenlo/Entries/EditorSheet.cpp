@@ -5,6 +5,7 @@
 #include "Common/BrandViews.h"
 #include "Common/EmptyStates.h"
 #include "Common/Failure.h"
+#include "Common/FormKeys.h"
 #include "Common/Spinner.h"
 #include "Common/Symbols.h"
 #include "Entries/FieldEditor.h"
@@ -16,10 +17,13 @@
 
 #include <QComboBox>
 #include <QFrame>
+#include <QCloseEvent>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QKeySequence>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPainter>
 #include <QPointer>
 #include <QPushButton>
@@ -153,14 +157,13 @@ EditorSheet::EditorSheet(Environment environment, EditorRequest request, QWidget
     layout->addWidget(m_footer);
 
     // The keys go through their buttons, so a disabled button also
-    // disables its key.
+    // disables its key. Escape is the sheet's key press (keyPressEvent): an
+    // open drop-down list takes it first.
     auto *saveKey = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_S), this);
     connect(saveKey, &QShortcut::activated, this, [this] {
         if (m_primary->isVisible() && m_primary->isEnabled())
             m_primary->animateClick();
     });
-    auto *cancelKey = new QShortcut(QKeySequence(Qt::Key_Escape), this);
-    connect(cancelKey, &QShortcut::activated, this, [this] { closeButton()->animateClick(); });
 
     AppModel *app = m_env.app;
     for (auto signal : { &AppModel::phaseChanged, &AppModel::typesChanged })
@@ -313,7 +316,7 @@ QWidget *EditorSheet::buildFooter()
     m_close = new QPushButton(AppText::tr("Cancel"), footer);
     m_close->setObjectName(QStringLiteral("editorSheetClose"));
     m_close->setAutoDefault(false);
-    connect(m_close, &QPushButton::clicked, this, &QDialog::reject);
+    connect(m_close, &QPushButton::clicked, this, &EditorSheet::cancel);
     row->addWidget(m_close);
 
     m_review = new QPushButton(AppText::tr("Send for review"), footer);
@@ -415,7 +418,75 @@ void EditorSheet::showEvent(QShowEvent *event)
 void EditorSheet::done(int result)
 {
     ++m_generation;
+    if (m_discardQuestion)
+        m_discardQuestion->close();
     QDialog::done(result);
+}
+
+void EditorSheet::keyPressEvent(QKeyEvent *event)
+{
+    // Only a key that nothing inside took reaches the sheet: an open
+    // drop-down list closes on Escape, and the sheet stays.
+    if (event->matches(QKeySequence::Cancel)) {
+        closeButton()->animateClick();
+        event->accept();
+        return;
+    }
+    QDialog::keyPressEvent(event);
+}
+
+void EditorSheet::closeEvent(QCloseEvent *event)
+{
+    // The window's own close button is a Cancel; the program closing the
+    // sheet (its request ended) asks nothing.
+    if (event->spontaneous() && hasUnsavedChanges()) {
+        event->ignore();
+        cancel();
+        return;
+    }
+    QDialog::closeEvent(event);
+}
+
+bool EditorSheet::hasUnsavedChanges() const
+{
+    // A running save carries the changes, and so does an entry already made.
+    if (state() != State::editing || !m_opened || m_isSaving || m_savedPartially || m_createdEntity)
+        return false;
+    const EntityDraft &now = *m_draft;
+    const EntityDraft &opened = *m_opened;
+    return now.trimmedTitle() != opened.trimmedTitle() || now.trimmedFields() != opened.trimmedFields()
+        || now.visibility() != opened.visibility() || now.changeNote.trimmed() != opened.changeNote.trimmed();
+}
+
+void EditorSheet::cancel()
+{
+    // What is being typed counts as written.
+    commitTypedEdit(this);
+    if (!hasUnsavedChanges()) {
+        reject();
+        return;
+    }
+    if (m_discardQuestion)
+        return;
+    const QString question = AppText::tr("Discard your changes?");
+    auto *box = new QMessageBox(QMessageBox::Warning, question, question, QMessageBox::NoButton, this);
+    box->setObjectName(QStringLiteral("discardChangesQuestion"));
+    box->setTextFormat(Qt::PlainText);
+    box->setInformativeText(AppText::tr("What you wrote in this sheet isn't saved."));
+    box->setWindowModality(Qt::WindowModal);
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    QPushButton *discard = box->addButton(AppText::tr("Discard"), QMessageBox::DestructiveRole);
+    discard->setObjectName(QStringLiteral("discardChanges"));
+    QPushButton *keep = box->addButton(AppText::tr("Keep editing"), QMessageBox::RejectRole);
+    keep->setObjectName(QStringLiteral("keepEditing"));
+    box->setDefaultButton(keep);
+    box->setEscapeButton(keep);
+    connect(box, &QMessageBox::finished, this, [this, box, discard] {
+        if (box->clickedButton() == discard)
+            reject();
+    });
+    m_discardQuestion = box;
+    box->open();
 }
 
 QCoro::Task<> EditorSheet::load()
@@ -479,6 +550,7 @@ QCoro::Task<> EditorSheet::load()
 void EditorSheet::setDraft(EntityDraft draft)
 {
     m_draft = std::move(draft);
+    m_opened = m_draft;
     rebuildForm();
     refresh();
 }
@@ -607,6 +679,14 @@ void EditorSheet::rebuildForm()
             if (m_issues.removeIf([&key](const FieldIssue &issue) { return issue.field == key; }) > 0)
                 editor->setIssue(std::nullopt);
         });
+        // What the editor shows is what a save stores, and no change of the user's.
+        connect(editor, &FieldEditor::defaultTaken, this, [this, key](const FieldValue &value) {
+            if (!m_draft)
+                return;
+            m_draft->fields.insert(key, value);
+            if (m_opened && m_opened->typeKey == m_draft->typeKey)
+                m_opened->fields.insert(key, value);
+        });
         m_fieldsLayout->addWidget(editor);
         m_editors.append(editor);
     }
@@ -622,8 +702,14 @@ void EditorSheet::changeType(const QString &typeKey)
     const std::optional<EntityType> previous = m_draft ? m_env.app->entityType(m_draft->typeKey) : std::nullopt;
     EntityDraft fresh = EntityDraft::forType(*type, account->clearance);
     // A singleton's title was its type's name, not the user's.
-    if (!title.isEmpty() && !(previous && previous->isSingleton))
+    const bool keepsTitle = !title.isEmpty() && !(previous && previous->isSingleton);
+    EntityDraft opened = fresh;
+    if (keepsTitle) {
         fresh.title = title;
+        if (m_opened)
+            opened.title = m_opened->title;
+    }
+    m_opened = std::move(opened);
     m_draft = std::move(fresh);
     m_issues.clear();
     m_message.reset();
@@ -716,6 +802,8 @@ void EditorSheet::refresh()
 
 void EditorSheet::save(bool forReview)
 {
+    // A save by key moves no focus: what is being typed is committed first.
+    commitTypedEdit(this);
     if (!m_draft)
         return;
     const std::optional<EntityType> type = m_env.app->entityType(m_draft->typeKey);

@@ -14,12 +14,14 @@
 #include <QCoro/QCoroTask>
 #include <QDialog>
 #include <QList>
+#include <QPointer>
 
 #include <optional>
 
 class QComboBox;
 class QLabel;
 class QLineEdit;
+class QMessageBox;
 class QPushButton;
 class QScrollArea;
 class QStackedWidget;
@@ -62,6 +64,13 @@ public:
     // The type picker's choice: a fresh copy of that type, keeping the title.
     void changeType(const QString &typeKey);
 
+    // Whether closing now would drop what the user changed: the working
+    // copy differs from what the sheet opened with, and no save carries it.
+    bool hasUnsavedChanges() const;
+    // Cancel and Escape: closes the sheet, after asking when it has unsaved
+    // changes.
+    void cancel();
+
     QPushButton *primaryButton() const { return m_primary; }
     QPushButton *reviewButton() const { return m_review; }
     // The button that closes the sheet in its current state.
@@ -71,6 +80,8 @@ public:
 protected:
     void showEvent(QShowEvent *event) override;
     void done(int result) override;
+    void keyPressEvent(QKeyEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
 
 private:
     QCoro::Task<> load();
@@ -94,6 +105,9 @@ private:
     Environment m_env;
     EditorRequest m_request;
     std::optional<EntityDraft> m_draft;
+    // The working copy as it opened (for another type: as that type starts),
+    // with the defaults its editors show.
+    std::optional<EntityDraft> m_opened;
     QList<FieldIssue> m_issues;
     std::optional<QString> m_message;
     std::optional<QString> m_loadError;
@@ -128,6 +142,7 @@ private:
     QLabel *m_messageIcon;
     ClampedLabel *m_messageLabel;
     QPushButton *m_close;
+    QPointer<QMessageBox> m_discardQuestion;
     QPushButton *m_failedClose = nullptr;
     QPushButton *m_review;
     QPushButton *m_primary;

@@ -5,6 +5,8 @@
 #include "Common/BrandViews.h"
 #include "Common/EmptyStates.h"
 #include "Common/Failure.h"
+#include "Common/FormKeys.h"
+#include "Common/GuidedTalk.h"
 #include "Common/PageScroll.h"
 #include "Common/Spinner.h"
 #include "Common/Symbols.h"
@@ -366,6 +368,7 @@ public:
     std::function<void()> onEdit;
     std::function<void()> onReview;
     std::function<void(const QString &, const std::optional<FieldValue> &)> onField;
+    std::function<void(const QString &, const FieldValue &)> onDefault;
     std::function<void(const QString &)> onTitle;
 
     EntityDocument(Environment environment, WritingBar *bar, QWidget *parent)
@@ -609,6 +612,10 @@ private:
                     if (onField)
                         onField(key, value);
                 });
+                connect(field, &DocumentField::defaultTaken, this, [this, key](const FieldValue &value) {
+                    if (onDefault)
+                        onDefault(key, value);
+                });
                 m_fieldsLayout->addWidget(field);
                 m_documentFields.append(field);
             }
@@ -736,6 +743,8 @@ public:
         m_change = new QPushButton(AppText::tr("Change type"), this);
         m_change->setObjectName(QStringLiteral("changeTypeConfirm"));
         m_change->setDefault(true);
+        // Return on a focused Cancel cancels; elsewhere it changes the type.
+        pressFocusedButtonOnReturn(this);
         buttons->addWidget(m_cancel);
         buttons->addWidget(m_change);
         column->addLayout(buttons);
@@ -990,6 +999,14 @@ EntityDetailView::EntityDetailView(Environment environment, QUuid id, bool shows
         storeFieldValue(key, value);
     };
     m_document->onTitle = [this](const QString &title) { storeTitle(title); };
+    // A default an editor shows is saved with the entry, yet is no change of its own.
+    m_document->onDefault = [this](const QString &key, const FieldValue &value) {
+        if (!m_writing || !m_writingBase)
+            return;
+        m_writing->fields.insert(key, value);
+        m_writingBase->fields.insert(key, value);
+        m_writingDefaults.insert(key, value);
+    };
 
     connect(m_review, &QToolButton::clicked, this, &EntityDetailView::openReview);
     connect(m_edit, &QToolButton::clicked, this, &EntityDetailView::startWriting);
@@ -1012,6 +1029,9 @@ EntityDetailView::EntityDetailView(Environment environment, QUuid id, bool shows
 
 EntityDetailView::~EntityDetailView()
 {
+    // While the page is whole: what is being typed goes with the save on
+    // leaving, and the focus leaving it later changes nothing.
+    commitTypedEdit(this);
     saveOnLeave();
 }
 
@@ -1373,6 +1393,7 @@ void EntityDetailView::startWriting()
             co_return;
         self->m_writing = draft;
         self->m_writingBase = draft;
+        self->m_writingDefaults.clear();
         self->refresh();
         self->m_document->focusFirstEditor();
     }(QPointer<EntityDetailView>(this), m_env.app, m_id, generation);
@@ -1428,6 +1449,7 @@ void EntityDetailView::showSavingState()
 
 void EntityDetailView::save(bool forReview)
 {
+    commitTypedEdit(this);
     if (!m_writing || m_isSavingWriting)
         return;
     const std::optional<EntityType> type = m_env.app->entityType(m_writing->typeKey);
@@ -1435,6 +1457,12 @@ void EntityDetailView::save(bool forReview)
         return;
     EntityDraft copy = *m_writing;
     copy.forReview = forReview;
+    // A rename leaves the content as stored, shown defaults too.
+    EntityDraft sent = copy;
+    if (!fieldsChanged())
+        for (auto shown = m_writingDefaults.cbegin(); shown != m_writingDefaults.cend(); ++shown)
+            if (const auto field = sent.fields.constFind(shown.key()); field != sent.fields.cend() && *field == *shown)
+                sent.fields.remove(shown.key());
     if (!hasChanges()) {
         ++m_writingGeneration;
         m_writing.reset();
@@ -1453,9 +1481,10 @@ void EntityDetailView::save(bool forReview)
     m_isSavingWriting = true;
     showSavingState();
     const quint64 generation = m_writingGeneration;
-    [](QPointer<EntityDetailView> self, QPointer<AppModel> app, EntityDraft copy, quint64 generation) -> QCoro::Task<> {
-        std::function<QCoro::Task<>()> request = [app, copy]() -> QCoro::Task<> {
-            co_await app->saveDraft(copy);
+    [](QPointer<EntityDetailView> self, QPointer<AppModel> app, EntityDraft copy, EntityDraft sent,
+        quint64 generation) -> QCoro::Task<> {
+        std::function<QCoro::Task<>()> request = [app, sent]() -> QCoro::Task<> {
+            co_await app->saveDraft(sent);
         };
         const std::optional<QString> failed = co_await failureOf(std::move(request));
         if (!self) {
@@ -1486,7 +1515,7 @@ void EntityDetailView::save(bool forReview)
         ++self->m_writingGeneration;
         self->m_writing.reset();
         self->refresh();
-    }(QPointer<EntityDetailView>(this), QPointer<AppModel>(m_env.app), std::move(copy), generation);
+    }(QPointer<EntityDetailView>(this), QPointer<AppModel>(m_env.app), std::move(copy), std::move(sent), generation);
 }
 
 void EntityDetailView::saveOnLeave()
@@ -1581,6 +1610,9 @@ void EntityDetailView::keyPressEvent(QKeyEvent *event)
         return;
     }
     if (m_writing && event->key() == Qt::Key_S && event->modifiers() == Qt::ControlModifier) {
+        // What is being typed first, so a number that is the only change
+        // enables the button.
+        commitTypedEdit(this);
         m_writingBar->main->animateClick();
         return;
     }

@@ -112,6 +112,9 @@ private:
     bool m_isShowingHistory = false;
     std::optional<EntityDraft> m_writing;
     std::optional<EntityDraft> m_writingBase;
+    // The defaults editors show for empty fields: in both copies above,
+    // saved with changed content, left out of a rename.
+    FieldValues m_writingDefaults;
     bool m_isSavingWriting = false;
     std::optional<QString> m_writingError;
     // Raised whenever writing begins or ends: a draft that arrives for an

@@ -620,8 +620,10 @@ QWidget *FieldEditor::makeControl(bool showsLabel)
         auto *trigger = new TriggerEditor(m_env.app, textOf(m_value), this);
         connect(trigger, &TriggerEditor::jsonChanged, this,
             [this](const QString &json) { write(FieldValue::text(json)); });
-        // The default for an empty field is shown but is not the user's
-        // change: the value stays as the host has it until they edit.
+        connect(trigger, &TriggerEditor::defaultTaken, this, [this](const QString &json) {
+            m_value = FieldValue::text(json);
+            Q_EMIT defaultTaken(*m_value);
+        });
         return trigger;
     }
     }

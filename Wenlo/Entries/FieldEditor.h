@@ -41,10 +41,12 @@ public:
     bool roundsFields() const { return m_rounded; }
 
 Q_SIGNALS:
-    // A change the user made, never one the host set, nor the default the
-    // trigger editor takes for an empty field: the host keeps no value for
-    // that until the user changes the trigger.
+    // A change the user made, never one the host set.
     void valueChanged(const std::optional<FieldValue> &value);
+    // The trigger editor took its default for an empty field. What it shows
+    // is what a save stores, yet nobody changed anything: the host takes the
+    // value as the field's starting point, not as a change.
+    void defaultTaken(const FieldValue &value);
 
 protected:
     void changeEvent(QEvent *event) override;

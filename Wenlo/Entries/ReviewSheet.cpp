@@ -5,6 +5,7 @@
 #include "Common/BrandViews.h"
 #include "Common/EmptyStates.h"
 #include "Common/Failure.h"
+#include "Common/FormKeys.h"
 #include "Common/Spinner.h"
 #include "Common/Symbols.h"
 #include "Entries/FieldChangeView.h"
@@ -155,8 +156,10 @@ ReviewSheet::ReviewSheet(Environment environment, Entity entity, std::optional<E
         footer->addWidget(button);
     }
     // Return goes to Approve through the dialog, which leaves a disabled
-    // default button alone; Escape rejects the dialog.
+    // default button alone, unless a button has the focus: that one takes
+    // it. Escape rejects the dialog.
     m_approve->setDefault(true);
+    pressFocusedButtonOnReturn(this);
     column->addLayout(footer);
 
     refresh();

@@ -107,11 +107,19 @@ void EntryObjectsSection::rebuild()
         connect(button, &QWidget::customContextMenuRequested, this, [this, button, object](const QPoint &at) {
             if (!canUnlink())
                 return;
-            QMenu menu(button);
-            QAction *action = menu.addAction(symbolIcon(QStringLiteral("link.badge.minus")), AppText::tr("Unlink"));
+            // Not run in a loop of its own: a rebuild meanwhile deletes the
+            // row, and the menu with it.
+            auto *menu = new QMenu(button);
+            menu->setObjectName(QStringLiteral("unlinkMenu"));
+            menu->setAttribute(Qt::WA_DeleteOnClose);
+            QAction *action = menu->addAction(symbolIcon(QStringLiteral("link.badge.minus")), AppText::tr("Unlink"));
             action->setObjectName(QStringLiteral("unlinkObject"));
-            if (menu.exec(button->mapToGlobal(at)) == action)
-                unlink(object);
+            const QPointer<EntryObjectsSection> self(this);
+            connect(action, &QAction::triggered, this, [self, object] {
+                if (self)
+                    self->unlink(object);
+            });
+            menu->popup(button->mapToGlobal(at));
         });
         rows->addWidget(button, 0, Qt::AlignLeft);
     }

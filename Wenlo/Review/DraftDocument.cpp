@@ -516,6 +516,10 @@ QWidget *DraftDocument::makeDocument(const Inputs &inputs)
                 if (onField)
                     onField(key, value);
             });
+            connect(field, &DocumentField::defaultTaken, this, [this, key](const FieldValue &value) {
+                if (onDefault)
+                    onDefault(key, value);
+            });
             m_fields.insert(key, field);
             column->addWidget(field);
         }

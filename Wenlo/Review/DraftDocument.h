@@ -50,6 +50,8 @@ public:
 
     std::function<void(const QString &)> onTitle;
     std::function<void(const QString &, const std::optional<FieldValue> &)> onField;
+    // A default an editor shows for an empty field (FieldEditor::defaultTaken).
+    std::function<void(const QString &, const FieldValue &)> onDefault;
     std::function<void(const QString &, bool)> onChoice;
     // The conflict binding's reading for a key.
     std::function<bool(const QString &)> choiceOf;

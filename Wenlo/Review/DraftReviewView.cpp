@@ -5,6 +5,7 @@
 #include "Common/BrandViews.h"
 #include "Common/EmptyStates.h"
 #include "Common/Failure.h"
+#include "Common/FormKeys.h"
 #include "Common/Spinner.h"
 #include "Common/Symbols.h"
 #include "Conversation/Transcript.h"
@@ -18,6 +19,7 @@
 
 #include <QFrame>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLocale>
 #include <QPushButton>
@@ -221,6 +223,13 @@ DraftReviewView::DraftReviewView(Environment environment, QUuid id, QWidget *par
     m_document->onTitle = [this](const QString &title) { storeTitle(title); };
     m_document->onField = [this](const QString &key, const std::optional<FieldValue> &value) {
         storeField(key, value);
+    };
+    // A default an editor shows is sent with the edits, yet is no edit of its own.
+    m_document->onDefault = [this](const QString &key, const FieldValue &value) {
+        if (!m_writing || !m_writingBase)
+            return;
+        m_writing->fields.insert(key, value);
+        m_writingBase->fields.insert(key, value);
     };
     m_document->onChoice = [this](const QString &key, bool draftsSide) { setConflictChoice(key, draftsSide); };
     m_document->choiceOf = [this](const QString &key) { return conflictChoice(key); };
@@ -521,6 +530,8 @@ void DraftReviewView::decide(bool acceptsAsIs, std::function<QCoro::Task<>()> wo
 
 void DraftReviewView::accept()
 {
+    // Ctrl+Return moves no focus: what is being typed is committed first.
+    commitTypedEdit(this);
     if (m_working || !m_draft || m_draft->status != DraftStatus::pending)
         return;
     const bool conflicts = !m_draft->conflicts.isEmpty();
@@ -650,6 +661,32 @@ void DraftReviewView::startEditing()
     }(QPointer<DraftReviewView>(this), m_env.app, *m_draft, request);
 }
 
+bool DraftReviewView::event(QEvent *event)
+{
+    // While editing, Escape is Discard edits, before any Escape of what
+    // holds the view (the side panel closes on it).
+    if (event->type() == QEvent::ShortcutOverride && m_writing && shownPage() == m_documentPage) {
+        const auto *key = static_cast<QKeyEvent *>(event);
+        if (key->key() == Qt::Key_Escape && key->modifiers() == Qt::NoModifier) {
+            event->accept();
+            return true;
+        }
+    }
+    return QWidget::event(event);
+}
+
+void DraftReviewView::keyPressEvent(QKeyEvent *event)
+{
+    if (m_writing && shownPage() == m_documentPage && event->key() == Qt::Key_Escape
+        && event->modifiers() == Qt::NoModifier) {
+        // Through the button: while a decision runs nothing happens.
+        if (m_discard->isVisible() && m_discard->isEnabled())
+            m_discard->animateClick();
+        return;
+    }
+    QWidget::keyPressEvent(event);
+}
+
 void DraftReviewView::discardEdits()
 {
     if (m_working)
@@ -722,7 +759,7 @@ void DraftReviewView::refresh()
 {
     const std::optional<EntityType> type = entityType();
     if (!m_draft || !type) {
-        m_unavailable->messageLabel()->setText(m_error.value_or(QString()));
+        m_unavailable->setMessage(m_error.value_or(QString()));
         m_stack->setCurrentWidget(!m_draft && m_error ? static_cast<QWidget *>(m_unavailable) : m_spinner);
         return;
     }

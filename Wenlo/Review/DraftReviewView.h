@@ -82,6 +82,10 @@ public:
     Transcript *transcript() const { return m_transcript; }
     QPushButton *acceptButton() const { return m_accept; }
 
+protected:
+    bool event(QEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+
 private:
     // Loads the draft and its entry; of overlapping loads only the latest
     // started may show its answer.

@@ -28,12 +28,24 @@
         <translation>Kunne ikke åpne oppføringen</translation>
     </message>
     <message>
+        <source>Discard</source>
+        <translation>Forkast</translation>
+    </message>
+    <message>
+        <source>Discard your changes?</source>
+        <translation>Vil du forkaste endringene?</translation>
+    </message>
+    <message>
         <source>Edit %1</source>
         <translation>Rediger %1</translation>
     </message>
     <message>
         <source>It&apos;s published when you save.</source>
         <translation>Den publiseres når du lagrer.</translation>
+    </message>
+    <message>
+        <source>Keep editing</source>
+        <translation>Fortsett å redigere</translation>
     </message>
     <message>
         <source>Name this entry</source>
@@ -90,6 +102,10 @@
     <message>
         <source>What changed, and why? (optional)</source>
         <translation>Hva er endret, og hvorfor? (valgfritt)</translation>
+    </message>
+    <message>
+        <source>What you wrote in this sheet isn&apos;t saved.</source>
+        <translation>Det du har skrevet her, er ikke lagret.</translation>
     </message>
 </context>
 </TS>

@@ -1,4 +1,5 @@
 #include "ConversationScreenTesting.h"
+#include "EntrySeed.h"
 
 #include "Common/ClaudePrompt.h"
 #include "Conversation/ConversationList.h"
@@ -7,7 +8,9 @@
 #include "Conversation/StarterGallery.h"
 #include "Conversation/Transcript.h"
 #include "Library/ConversationWorkspace.h"
+#include "Review/DraftReviewView.h"
 
+#include <QApplication>
 #include <QMenu>
 #include <QPushButton>
 #include <QToolButton>
@@ -148,6 +151,43 @@ private Q_SLOTS:
         QTest::mouseClick(detail.closeButton(), Qt::LeftButton);
         QVERIFY(detail.panel()->isHidden());
         QCOMPARE(screen->app().citedEntityID(), std::nullopt);
+    }
+
+    // Escape while a draft in the panel is edited discards the edits, as
+    // on the entry page; the panel stays. With nothing edited it closes.
+    void escapeInThePanelDiscardsADraftsEditsFirst()
+    {
+        screen->allowClaude();
+        Draft draft;
+        draft.id = QUuid::createUuid();
+        draft.typeKey = u"policy"_s;
+        draft.title = u"Refunds within 30 days"_s;
+        draft.changesTitle = true;
+        draft.createdAt = QDateTime::currentDateTimeUtc();
+        screen->signedIn.service.insertDraft(draft);
+        if (!screen->app().entityType(draft.typeKey))
+            screen->app().setTypes({seedType(draft.typeKey, u"Policy"_s, u"Policies"_s, u"doc.text"_s,
+                {seedField(u"rule"_s, u"Rule"_s, FieldKind::text)})});
+        ConversationDetailView detail(screen->environment());
+        detail.resize(1000, 700);
+        detail.show();
+        detail.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&detail));
+        screen->app().setSelectedDraftID(draft.id);
+        auto *review = qobject_cast<DraftReviewView *>(detail.panelContent());
+        QVERIFY(review);
+        QTRY_VERIFY(review->draft());
+        review->startEditing();
+        QTRY_VERIFY(review->writing());
+        QTRY_VERIFY(QApplication::focusWidget() && review->isAncestorOf(QApplication::focusWidget()));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+        QTRY_VERIFY(!review->writing());
+        QCOMPARE(screen->app().selectedDraftID(), std::optional(draft.id));
+        QVERIFY(detail.panel()->isVisible());
+
+        detail.closeButton()->setFocus();
+        QTest::keyClick(detail.closeButton(), Qt::Key_Escape);
+        QTRY_COMPARE(screen->app().selectedDraftID(), std::nullopt);
     }
 
     void theNarrowWorkspaceGivesTheListsRoomToThePanel()

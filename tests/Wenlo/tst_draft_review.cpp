@@ -13,6 +13,7 @@
 #include "Review/DraftDocument.h"
 
 #include <QLabel>
+#include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTest>
@@ -261,6 +262,27 @@ private Q_SLOTS:
         QCOMPARE(f.script->count(QStringLiteral("acceptDraft")), 1);
     }
 
+    // Ctrl+Return moves no focus: a number still being typed is accepted
+    // with the edits all the same.
+    void ctrlReturnAcceptsANumberStillBeingTyped()
+    {
+        DraftReviewFixture f;
+        ShownReview shown(f.environment(), f.drafts.plain);
+        DraftReviewView &view = shown.view;
+        beginEditing(view);
+        QVERIFY(QTest::qWaitForWindowActive(&view));
+        auto *seats = view.document()->field(QStringLiteral("seats"))->findChild<QLineEdit *>(QStringLiteral("numberField"));
+        seats->setFocus();
+        QTRY_VERIFY(seats->hasFocus());
+        seats->selectAll();
+        QTest::keyClicks(seats, QStringLiteral("95"));
+        QTest::keyClick(seats, Qt::Key_Return, Qt::ControlModifier);
+        QTRY_COMPARE(f.script->count(QStringLiteral("acceptDraft")), 1);
+        QTRY_VERIFY(!view.isWorking());
+        QCOMPARE(valueIn(awaited(f.sample->entity(f.entries.settled)).fields, QStringLiteral("seats")),
+            FieldValue::number(95));
+    }
+
     // After a decision the next draft is selected only while this one still is.
     void selectionMovesOnlyFromThisDraft_data()
     {
@@ -380,6 +402,8 @@ private Q_SLOTS:
         auto *state = static_cast<UnavailableState *>(view.shownPage());
         QCOMPARE(state->titleLabel()->text(), QStringLiteral("Couldn't load draft"));
         QCOMPARE(state->messageLabel()->text(), *view.error());
+        QVERIFY(!state->messageLabel()->text().isEmpty());
+        QVERIFY(state->messageLabel()->isVisible());
     }
 
     // The bars of a draft no longer pending, and the metric check.

@@ -11,11 +11,14 @@
 #include "Entries/EditorSheet.h"
 #include "Entries/FieldEditor.h"
 #include "Library/LibraryView.h"
+#include "Routines/TriggerEditor.h"
 #include "WenloKit/Business/BusinessObject.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPainter>
 #include <QPixmap>
 #include <QPushButton>
@@ -602,6 +605,148 @@ private Q_SLOTS:
             *saved.fields.constFind(QStringLiteral("segment")), FieldValue::text(QStringLiteral("Small business")));
         QCOMPARE(*saved.fields.constFind(QStringLiteral("summary")), FieldValue::text(QStringLiteral("Small shop.")));
         QTRY_COMPARE(f.script->count(QStringLiteral("draft")), 2);
+    }
+
+    // Whatever starts the save, what is being typed is in it: a number
+    // that is read back only when its field is left, too.
+    void aSaveSendsWhatIsBeingTyped_data()
+    {
+        QTest::addColumn<bool>("reviewing");
+        QTest::addColumn<bool>("byKey");
+        QTest::newRow("publish by Ctrl+S") << false << true;
+        QTest::newRow("publish by click") << false << false;
+        QTest::newRow("accept by Ctrl+S") << true << true;
+    }
+    void aSaveSendsWhatIsBeingTyped()
+    {
+        QFETCH(bool, reviewing);
+        QFETCH(bool, byKey);
+        Sheets f;
+        const QUuid id = reviewing ? f.seed.empty : f.seed.full;
+        std::optional<EditorRequest> request = EditorRequest::edit(id);
+        if (reviewing) {
+            const Draft draft = reviewDraft(id, QString(), {});
+            f.sample->insertDraft(draft);
+            request = EditorRequest::draft(draft.id);
+        }
+        QPointer<EditorSheet> editor = f.editing(*request);
+        auto *seats = editor->fieldEditor(QStringLiteral("seats"))->findChild<QLineEdit *>(QStringLiteral("numberField"));
+        editor->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(editor));
+        typeInto(seats, QStringLiteral("12"));
+        QVERIFY(seats->hasFocus());
+        if (byKey)
+            pressKey(*editor, Qt::Key_S, Qt::ControlModifier);
+        else
+            QTest::mouseClick(editor->primaryButton(), Qt::LeftButton);
+        QTRY_VERIFY(!editor);
+        QCOMPARE(f.stored(id).fields.value(QStringLiteral("seats"), FieldValue::text({})), FieldValue::number(12));
+    }
+
+    // Escape closes the innermost thing open: an open drop-down list goes,
+    // the sheet with what was typed stays.
+    void escapeClosesAnOpenListFirst_data()
+    {
+        QTest::addColumn<QString>("list");
+        QTest::newRow("type") << "editorType";
+        QTest::newRow("visibility") << "editorVisibility";
+    }
+    void escapeClosesAnOpenListFirst()
+    {
+        QFETCH(QString, list);
+        Sheets f;
+        QPointer<EditorSheet> editor = f.editing(EditorRequest::new_(account));
+        editor->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(editor));
+        typeInto(titleField(*editor), QStringLiteral("Fjell Bakeri"));
+        auto *box = editor->findChild<QComboBox *>(list);
+        box->setFocus();
+        box->showPopup();
+        QTRY_VERIFY(QApplication::activePopupWidget());
+        QWidget *popup = QApplication::activePopupWidget();
+        QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : popup, Qt::Key_Escape);
+        QTRY_VERIFY(!popup->isVisible());
+        QTest::qWait(200);
+        QVERIFY(editor && editor->isVisible());
+        QCOMPARE(titleField(*editor)->text(), QStringLiteral("Fjell Bakeri"));
+        QCOMPARE(editor->draft()->title, QStringLiteral("Fjell Bakeri"));
+    }
+
+    // Cancel and Escape close at once while nothing would be lost; with
+    // changes they ask, and only Discard drops them.
+    void closingAsksBeforeChangesAreLost_data()
+    {
+        QTest::addColumn<bool>("byEscape");
+        QTest::addColumn<QString>("change");
+        QTest::addColumn<bool>("asks");
+        for (const bool escape : {true, false}) {
+            const char *how = escape ? "Escape" : "Cancel";
+            QTest::addRow("%s, nothing changed", how) << escape << "" << false;
+            QTest::addRow("%s, a title typed", how) << escape << "title" << true;
+            QTest::addRow("%s, a number being typed", how) << escape << "number" << true;
+        }
+        // The schedule a routine's empty trigger shows is nobody's change.
+        QTest::newRow("a new routine untouched") << true << "routine" << false;
+    }
+    void closingAsksBeforeChangesAreLost()
+    {
+        QFETCH(bool, byEscape);
+        QFETCH(QString, change);
+        QFETCH(bool, asks);
+        Sheets f;
+        QPointer<EditorSheet> editor = f.editing(
+            change == u"routine" ? EditorRequest::new_(QStringLiteral("routine")) : EditorRequest::edit(f.seed.full));
+        editor->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(editor));
+        if (change == u"title")
+            typeInto(titleField(*editor), QStringLiteral("Nordlys Shipping AS"));
+        else if (change == u"number")
+            typeInto(editor->fieldEditor(QStringLiteral("seats"))->findChild<QLineEdit *>(QStringLiteral("numberField")),
+                QStringLiteral("12"));
+        const auto close = [&] {
+            if (byEscape)
+                pressKey(*editor, Qt::Key_Escape);
+            else
+                QTest::mouseClick(editor->closeButton(), Qt::LeftButton);
+        };
+        close();
+        if (!asks) {
+            QTRY_VERIFY(!editor);
+            return;
+        }
+        QMessageBox *question = nullptr;
+        QTRY_VERIFY(editor && (question = editor->findChild<QMessageBox *>(QStringLiteral("discardChangesQuestion")))
+            && question->isVisible());
+        QVERIFY(editor->isVisible());
+        // Keep editing: everything as it was.
+        QTest::mouseClick(question->findChild<QPushButton *>(QStringLiteral("keepEditing")), Qt::LeftButton);
+        QTRY_VERIFY(!editor->findChild<QMessageBox *>(QStringLiteral("discardChangesQuestion")));
+        QVERIFY(editor->isVisible());
+        QVERIFY(editor->hasUnsavedChanges());
+        // Discard: the sheet goes, nothing is sent.
+        close();
+        QTRY_VERIFY(editor && (question = editor->findChild<QMessageBox *>(QStringLiteral("discardChangesQuestion")))
+            && question->isVisible());
+        QTest::mouseClick(question->findChild<QPushButton *>(QStringLiteral("discardChanges")), Qt::LeftButton);
+        QTRY_VERIFY(!editor);
+        QCOMPARE(f.script->count(QStringLiteral("proposeVersion")), 0);
+        QCOMPARE(f.stored(f.seed.full).title, QStringLiteral("Nordlys Shipping"));
+    }
+
+    // A new routine saved without touching its trigger runs on the schedule
+    // the editor showed.
+    void aRoutineIsSavedWithTheScheduleItShows()
+    {
+        Sheets f;
+        QPointer<EditorSheet> editor = f.editing(EditorRequest::new_(QStringLiteral("routine")));
+        typeInto(titleField(*editor), QStringLiteral("Weekly digest"));
+        auto *trigger = editor->fieldEditor(QStringLiteral("trigger"));
+        QTRY_COMPARE(trigger->value(), FieldValue::text(TriggerEditor::defaultJSON()));
+        QTest::mouseClick(editor->primaryButton(), Qt::LeftButton);
+        QTRY_VERIFY(!editor);
+        const std::optional<Entity> saved = f.storedTitled(QStringLiteral("Weekly digest"));
+        QVERIFY(saved);
+        QCOMPARE(saved->fields.value(QStringLiteral("trigger"), FieldValue::text({})), FieldValue::text(TriggerEditor::defaultJSON()));
     }
 
     // The library opens the sheet for the model's request; its end ends the request.

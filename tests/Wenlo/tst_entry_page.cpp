@@ -1,8 +1,10 @@
 #include "EntryPageFixture.h"
 
 #include "Entries/ReviewSheet.h"
+#include "Routines/TriggerEditor.h"
 #include "WenloKit/Domain/WenloError.h"
 
+#include <QLineEdit>
 #include <QSignalSpy>
 
 using namespace wenlo;
@@ -302,6 +304,65 @@ private Q_SLOTS:
         const Entity entity = *page.entity();
         QCOMPARE(entity.fields.value(QStringLiteral("segment"), FieldValue::number(0)), FieldValue::text(QStringLiteral("Enterprise")));
         QVERIFY(!entity.hasPendingChanges);
+    }
+
+    // Neither Ctrl+S nor leaving the page moves the focus first: a number
+    // still being typed is saved all the same, also as the only change.
+    void aNumberStillBeingTypedIsSaved_data()
+    {
+        QTest::addColumn<bool>("byLeaving");
+        QTest::newRow("Ctrl+S") << false;
+        QTest::newRow("leaving the page") << true;
+    }
+    void aNumberStillBeingTypedIsSaved()
+    {
+        QFETCH(bool, byLeaving);
+        EntryPageFixture f;
+        {
+            ShownPage shown(f.environment(), f.seed.empty);
+            EntityDetailView &page = shown.page;
+            test::beginWriting(page);
+            QVERIFY(QTest::qWaitForWindowActive(&page));
+            auto *seats = test::documentField(page, QStringLiteral("seats"))->findChild<QLineEdit *>(QStringLiteral("numberField"));
+            seats->setFocus();
+            QTRY_VERIFY(seats->hasFocus());
+            QTest::keyClicks(seats, QStringLiteral("12"));
+            if (!byLeaving) {
+                QTest::keyClick(seats, Qt::Key_S, Qt::ControlModifier);
+                QTRY_VERIFY(!page.writing());
+            }
+        }
+        QTRY_COMPARE(f.script->count(QStringLiteral("proposeVersion")), 1);
+        const QList<Version> versions = test::awaited(f.app->loadVersions(f.seed.empty));
+        const auto newest = std::max_element(versions.cbegin(), versions.cend(),
+            [](const Version &a, const Version &b) { return a.number < b.number; });
+        QCOMPARE(newest->number, 2);
+        QCOMPARE(newest->fields.value(QStringLiteral("seats"), FieldValue::text({})), FieldValue::number(12));
+    }
+
+    // What an empty trigger shows is what a save stores; shown and left
+    // alone, it is no change.
+    void aSaveStoresTheScheduleAnEmptyTriggerShows()
+    {
+        EntryPageFixture f;
+        const FieldValue weekly = FieldValue::text(TriggerEditor::defaultJSON());
+        {
+            ShownPage shown(f.environment(), f.seed.empty);
+            test::beginWriting(shown.page);
+            QTRY_COMPARE(shown.page.writing()->fields.value(QStringLiteral("check_in"), FieldValue::text({})), weekly);
+            QVERIFY(!shown.page.hasChanges());
+            QVERIFY(!test::pushButton(shown.page, "writingSave")->isEnabled());
+        }
+        test::settleEvents();
+        QCOMPARE(f.script->count(QStringLiteral("proposeVersion")), 0);
+
+        ShownPage shown(f.environment(), f.seed.empty);
+        test::beginWriting(shown.page);
+        QTRY_COMPARE(shown.page.writing()->fields.value(QStringLiteral("check_in"), FieldValue::text({})), weekly);
+        test::write(shown.page, QStringLiteral("segment"), FieldValue::text(QStringLiteral("Enterprise")));
+        QTest::mouseClick(test::pushButton(shown.page, "writingSave"), Qt::LeftButton);
+        QTRY_VERIFY(!shown.page.writing());
+        QCOMPARE(f.stored(f.seed.empty).fields.value(QStringLiteral("check_in"), FieldValue::text({})), weekly);
     }
 
     void renamingAloneNeedsNoVersion()

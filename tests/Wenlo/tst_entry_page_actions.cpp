@@ -346,6 +346,36 @@ private Q_SLOTS:
         QTRY_COMPARE(test::labelText(page, "typeName"), QStringLiteral("Metric"));
     }
 
+    // Return on the focused Cancel cancels; in the picker it changes the type.
+    void returnInTheChangeTypeSheetPressesTheFocusedButton_data()
+    {
+        QTest::addColumn<QString>("focused");
+        QTest::addColumn<QString>("typeAfter");
+        QTest::newRow("Cancel") << "changeTypeCancel" << "routine";
+        QTest::newRow("the picker") << "typePicker" << "metric";
+    }
+    void returnInTheChangeTypeSheetPressesTheFocusedButton()
+    {
+        QFETCH(QString, focused);
+        QFETCH(QString, typeAfter);
+        EntryPageFixture f;
+        ShownPage shown(f.environment(), f.seed.routine);
+        shown.page.openChangeType();
+        QTRY_VERIFY(shown.page.changeTypeSheet());
+        QPointer<QDialog> sheet = shown.page.changeTypeSheet();
+        chooseType(*sheet, QStringLiteral("metric"));
+        QTRY_VERIFY(test::pushButton(*sheet, "changeTypeConfirm")->isEnabled());
+        sheet->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(sheet));
+        auto *target = sheet->findChild<QWidget *>(focused);
+        target->setFocus(Qt::TabFocusReason);
+        QTRY_VERIFY(target->hasFocus());
+        QTest::keyClick(target, Qt::Key_Return);
+        QTRY_VERIFY(!shown.page.changeTypeSheet());
+        test::settleEvents();
+        QCOMPARE(f.app->latest().value(f.seed.routine).typeKey, typeAfter);
+    }
+
     void typesAreOfferedByNameWithNumbersInOrder()
     {
         EntryPageFixture f;

@@ -1,7 +1,7 @@
 // The field editor by kind: which control a value gets and keeps, text with
 // suggestions, list and example rows by position, dates, numbers in the
 // locale (and text that is not one), the trigger's default that is nobody's
-// change, the issue, and read-only while a save runs.
+// change yet is the value, the issue, and read-only while a save runs.
 
 #include "AppFixture.h"
 #include "EntrySeed.h"
@@ -48,6 +48,7 @@ struct Editing {
     AppFixture fixture;
     std::unique_ptr<FieldEditor> editor;
     QList<std::optional<FieldValue>> reported;
+    QList<FieldValue> defaulted;
 
     Editing(FieldDefinition definition, std::optional<FieldValue> value, bool showsLabel = true,
         std::optional<QString> issue = std::nullopt)
@@ -56,6 +57,8 @@ struct Editing {
             std::move(issue), showsLabel);
         QObject::connect(editor.get(), &FieldEditor::valueChanged, editor.get(),
             [this](const std::optional<FieldValue> &v) { reported.append(v); });
+        QObject::connect(editor.get(), &FieldEditor::defaultTaken, editor.get(),
+            [this](const FieldValue &v) { defaulted.append(v); });
         editor->resize(480, 300);
         editor->show();
     }
@@ -440,7 +443,7 @@ private Q_SLOTS:
         QVERIFY(!problem->isVisible());
     }
 
-    void anEmptyTriggerShowsTheDefaultWithoutChangingTheValue()
+    void anEmptyTriggerHoldsTheDefaultItShowsAsNobodysChange()
     {
         Editing editing(field(FieldKind::triggerDefinition), std::nullopt);
         auto *trigger = editing.find<TriggerEditor>(u"triggerEditor"_s);
@@ -451,9 +454,11 @@ private Q_SLOTS:
         QCOMPARE(read->asSchedule()->weekday, u"monday"_s);
         QCOMPARE(read->asSchedule()->at, u"08:00"_s);
         QVERIFY(editing.find<QLabel>(u"triggerSummary"_s)->text().contains(u"Monday"_s));
-        // Shown, not chosen: nothing for the host to save.
+        // What it shows is the value a save stores, told apart from a change
+        // the user made.
         QVERIFY(editing.reported.isEmpty());
-        QCOMPARE(editing.editor->value(), std::nullopt);
+        QCOMPARE(editing.editor->value(), FieldValue::text(TriggerEditor::defaultJSON()));
+        QCOMPARE(editing.defaulted, QList<FieldValue> {FieldValue::text(TriggerEditor::defaultJSON())});
 
         // A change by the user is reported.
         QTest::mouseClick(editing.find<QAbstractButton>(u"triggerEditJSON"_s), Qt::LeftButton);
@@ -468,6 +473,8 @@ private Q_SLOTS:
         QTest::qWait(0);
         QCOMPARE(broken.find<TriggerEditor>(u"triggerEditor"_s)->json(), u"{nope"_s);
         QVERIFY(broken.reported.isEmpty());
+        QCOMPARE(broken.editor->value(), FieldValue::text(u"{nope"_s));
+        QVERIFY(broken.defaulted.isEmpty());
     }
 
     void proseEditorGrowsWithinItsBounds()

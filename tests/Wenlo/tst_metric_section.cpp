@@ -17,9 +17,12 @@
 #include <QChartView>
 #include <QComboBox>
 #include <QLabel>
+#include <QMenu>
+#include <QPointer>
 #include <QScrollArea>
 #include <QSignalSpy>
 #include <QTest>
+#include <QTimer>
 #include <QVBoxLayout>
 
 using namespace Qt::StringLiterals;
@@ -475,6 +478,43 @@ private Q_SLOTS:
         QTRY_VERIFY(loaded.size() >= 1);
         section.unlink(section.objects().first());
         QTRY_VERIFY(section.isHidden());
+    }
+
+    // The Unlink menu of one object stays open while another's unlink
+    // finishes and lays the rows out again: the menu goes with its row, and
+    // a menu opened on a new row still unlinks.
+    void anUnlinkMenuOutlivesARebuild()
+    {
+        MetricFixture f;
+        const auto parties = test::awaited(f.sample->objects(u"party"_s, QString(), std::nullopt, std::nullopt)).items;
+        QVERIFY(parties.size() >= 2);
+        const Entity entry = f.channelMetric();
+        test::awaited(f.sample->linkObject(entry.id, parties.at(0).id));
+        test::awaited(f.sample->linkObject(entry.id, parties.at(1).id));
+        EntryObjectsSection section(f.environment(), entry);
+        section.show();
+        QTRY_COMPARE(section.objects().size(), 2);
+        auto *first = section.findChildren<QAbstractButton *>(u"entryObject"_s).first();
+
+        QPointer<QMenu> menu;
+        bool open = false;
+        QTimer::singleShot(0, &section, [&] {
+            menu = first->findChild<QMenu *>();
+            open = menu && menu->isVisible();
+            section.unlink(section.objects().last());
+        });
+        Q_EMIT first->customContextMenuRequested(QPoint(4, 4));
+        QTRY_COMPARE(section.objects().size(), 1);
+        QVERIFY(open);
+        QTRY_VERIFY(!menu);
+
+        auto *row = section.findChildren<QAbstractButton *>(u"entryObject"_s).first();
+        Q_EMIT row->customContextMenuRequested(QPoint(4, 4));
+        menu = row->findChild<QMenu *>();
+        QVERIFY(menu && menu->isVisible());
+        menu->findChild<QAction *>(u"unlinkObject"_s)->trigger();
+        QTRY_VERIFY(section.objects().isEmpty());
+        QTRY_VERIFY(!menu);
     }
 
     void screenshots()

@@ -294,6 +294,40 @@ private Q_SLOTS:
             QCOMPARE(version.state, version.number == 5 ? VersionState::approved : VersionState::pending);
     }
 
+    // Return on a focused button presses that button; anywhere else it is
+    // the default action, Approve.
+    void returnPressesTheFocusedButton_data()
+    {
+        QTest::addColumn<QString>("focused");
+        QTest::addColumn<int>("decisions");
+        QTest::addColumn<int>("state");
+        QTest::newRow("Cancel") << "reviewSheetCancel" << 0 << int(VersionState::pending);
+        QTest::newRow("Reject") << "reviewSheetReject" << 1 << int(VersionState::rejected);
+        QTest::newRow("the note") << "reviewSheetNote" << 1 << int(VersionState::approved);
+    }
+    void returnPressesTheFocusedButton()
+    {
+        QFETCH(QString, focused);
+        QFETCH(int, decisions);
+        QFETCH(int, state);
+        SheetFixture f;
+        f.insert({f.version(5, VersionState::pending, 2)});
+        QPointer<ReviewSheet> sheet = f.open();
+        QTRY_VERIFY(!sheet->isLoading());
+        sheet->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(sheet));
+        auto *target = sheet->findChild<QWidget *>(focused);
+        target->setFocus(Qt::TabFocusReason);
+        QTRY_VERIFY(target->hasFocus());
+        QTest::keyClick(target, Qt::Key_Return);
+        QTRY_VERIFY(!sheet);
+        settleEvents();
+        QCOMPARE(f.script->count(QStringLiteral("decideVersion")), decisions);
+        const QList<Version> stored = awaited(f.app->loadVersions(f.entity.id));
+        QCOMPARE(stored.size(), 1);
+        QCOMPARE(int(stored.first().state), state);
+    }
+
     // A refused rejection leaves the note and the chosen version, says why
     // in the footer, and lets the user decide again, which clears it.
     void failedDecisionKeepsWhatWasTyped()
