@@ -1,6 +1,7 @@
 #include "BrainView.h"
 
 #include "AddInformationForm.h"
+#include "Common/PlainText.h"
 #include "FactSheet.h"
 #include "HealthSummary.h"
 #include "KnowledgeFlow.h"
@@ -301,7 +302,7 @@ void BrainDashboard::fillTypeMenu()
     menu->clear();
     AppModel *app = m_env.app;
     for (const TypeHealth &health : app->healthReport()) {
-        QAction *action = menu->addAction(health.type.name);
+        QAction *action = menu->addAction(plainTitle(health.type.name));
         action->setToolTip(health.summary());
         connect(action, &QAction::triggered, this,
                 [app, key = health.type.key] { app->setSelectedHealthTypeKey(key); });

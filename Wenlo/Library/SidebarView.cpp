@@ -5,6 +5,7 @@
 #include "Common/AppText.h"
 #include "Common/Brand.h"
 #include "Common/BrandViews.h"
+#include "Common/PlainText.h"
 #include "Common/SelectableList.h"
 #include "Common/Symbols.h"
 #include "WenloKit/AppModel/AppModel.h"
@@ -119,7 +120,8 @@ SidebarRow::SidebarRow(SidebarItem item, const QString &title, const QString &sy
     QWidget *parent)
     : QAbstractButton(parent), m_item(std::move(item)), m_symbol(symbol), m_badge(std::move(badge))
 {
-    setText(title);
+    // Type names are data: drawn as written, no shortcut.
+    setLiteralText(this, title);
     setAccessibleName(title);
     setCursor(Qt::PointingHandCursor);
     setFocusPolicy(Qt::NoFocus);

@@ -1,5 +1,6 @@
 #include "WenloApp.h"
 
+#include "Common/MessageBoxes.h"
 #include "Library/HelpView.h"
 #include "Library/LanguageSwitch.h"
 #include "Library/WorkspaceFooter.h"
@@ -334,9 +335,9 @@ void WenloApp::showOpenFailure(const QString &message)
         return;
     }
     QWidget *over = QApplication::activeWindow() ? QApplication::activeWindow() : m_main.data();
-    auto *box = new QMessageBox(QMessageBox::Warning, QStringLiteral("Wenlo"), message, QMessageBox::Ok, over);
-    box->setObjectName(QStringLiteral("openFailure"));
-    box->setAttribute(Qt::WA_DeleteOnClose);
+    QMessageBox *box = makeMessageBox(QStringLiteral("openFailure"), message, {}, over);
+    box->setWindowTitle(QStringLiteral("Wenlo"));
+    addBoxButton(box, AppText::tr("OK"), QMessageBox::AcceptRole, ButtonTone::accent);
     m_openFailure = box;
     box->open();
 }

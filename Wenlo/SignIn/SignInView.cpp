@@ -4,6 +4,7 @@
 #include "Common/Brand.h"
 #include "Common/Failure.h"
 #include "Common/BrandViews.h"
+#include "Common/PlainText.h"
 #include "Common/Spinner.h"
 #include "Common/Symbols.h"
 #include "SignIn/NewWorkspaceFields.h"
@@ -61,7 +62,7 @@ class WorkspaceRow : public QPushButton
 public:
     WorkspaceRow(const WorkspaceChoice &choice, QWidget *parent) : QPushButton(parent), m_role(roleLabel(choice.role))
     {
-        setText(choice.name);
+        setLiteralText(this, choice.name);
         setAccessibleName(choice.name);
         setFlat(true);
         setCursor(Qt::PointingHandCursor);
