@@ -66,6 +66,9 @@ QMessageBox *makeMessageBox(const QString &objectName, const QString &title, con
     box->setTextFormat(Qt::PlainText);
     box->setText(title);
     box->setIcon(QMessageBox::NoIcon);
+    // The question stands above its explanation, as a sheet's title does.
+    if (auto *heading = box->findChild<QLabel *>(QStringLiteral("qt_msgbox_label")))
+        heading->setFont(brandFont(TextStyle::headline));
     setBoxMessage(box, message);
     box->setWindowModality(Qt::WindowModal);
     box->setAttribute(Qt::WA_DeleteOnClose);
