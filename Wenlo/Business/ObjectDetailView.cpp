@@ -4,6 +4,7 @@
 #include "Common/AppText.h"
 #include "Common/EmptyStates.h"
 #include "Common/Failure.h"
+#include "Common/MessageBoxes.h"
 #include "Common/Spinner.h"
 #include "WenloKit/AppModel/AppModel.h"
 
@@ -151,18 +152,11 @@ void ObjectDetailView::requestSplit(const BusinessRecord &record)
 {
     closeSplit();
     m_splitting = record;
-    auto *dialog = new QMessageBox(this);
-    dialog->setObjectName(QStringLiteral("splitConfirmation"));
-    dialog->setIcon(QMessageBox::Question);
-    dialog->setWindowModality(Qt::WindowModal);
-    dialog->setTextFormat(Qt::PlainText);
-    dialog->setText(splitTitle());
-    dialog->setInformativeText(splitMessage(record));
-    QPushButton *separate = dialog->addButton(AppText::tr("Make separate"), QMessageBox::AcceptRole);
+    const Confirmation confirmation = makeConfirmation(QStringLiteral("splitConfirmation"), splitTitle(),
+        splitMessage(record), AppText::tr("Make separate"), ButtonTone::accent, this);
+    QMessageBox *dialog = confirmation.box;
+    QPushButton *separate = confirmation.action;
     separate->setObjectName(QStringLiteral("makeSeparate"));
-    dialog->addButton(QMessageBox::Cancel);
-    dialog->setDefaultButton(separate);
-    dialog->setAttribute(Qt::WA_DeleteOnClose);
     const BusinessRecord shown = record;
     connect(dialog, &QMessageBox::buttonClicked, this, [this, separate, shown](QAbstractButton *button) {
         if (button == separate && m_splitting && m_splitting->id == shown.id)

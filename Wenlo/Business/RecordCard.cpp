@@ -2,6 +2,7 @@
 
 #include "Business/ValuesView.h"
 #include "Common/AppText.h"
+#include "Common/PlainText.h"
 #include "Common/Symbols.h"
 #include "WenloKit/Support/Formatting.h"
 
@@ -104,7 +105,7 @@ RecordCard::RecordCard(LinkOpener *links, const BusinessRecord &record, const st
     if (!record.values.isEmpty()) {
         m_disclosure = new QToolButton(this);
         m_disclosure->setObjectName(QStringLiteral("recordDisclosure"));
-        m_disclosure->setText(AppText::tr("What %1 says").arg(record.system));
+        m_disclosure->setText(plainTitle(AppText::tr("What %1 says").arg(record.system)));
         m_disclosure->setFont(brandFont(TextStyle::callout));
         m_disclosure->setCheckable(true);
         m_disclosure->setAutoRaise(true);

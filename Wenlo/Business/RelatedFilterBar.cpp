@@ -3,6 +3,7 @@
 #include "Common/AppText.h"
 #include "Common/Brand.h"
 #include "Common/BrandViews.h"
+#include "Common/PlainText.h"
 #include "WenloKit/AppModel/AppModel.h"
 #include "WenloKit/Support/Formatting.h"
 
@@ -76,7 +77,7 @@ RelatedFilterBar::RelatedFilterBar(Environment environment, BusinessRelatedFilte
     setToneSymbol(m_clear, QStringLiteral("xmark.circle.fill"));
     m_clear->setText(AppText::tr("Show every one"));
     m_clear->setAccessibleName(AppText::tr("Show every one"));
-    m_clear->setToolTip(AppText::tr("Show every one, not only those related to %1").arg(name));
+    m_clear->setToolTip(plainToolTip(AppText::tr("Show every one, not only those related to %1").arg(name)));
     row->addWidget(m_clear);
 
     AppModel *app = m_env.app;

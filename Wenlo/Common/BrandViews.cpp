@@ -1,5 +1,6 @@
 #include "BrandViews.h"
 
+#include "Common/PlainText.h"
 #include "Common/Symbols.h"
 
 #include <QEnterEvent>
@@ -161,9 +162,16 @@ QToolButton *makeLabeledToolbarButton(const QString &title, const QString &symbo
 TextLinkButton::TextLinkButton(const QString &text, QWidget *parent) : QAbstractButton(parent)
 {
     setText(text);
-    setAccessibleName(text);
     setCursor(Qt::PointingHandCursor);
     setFocusPolicy(Qt::TabFocus);
+}
+
+void TextLinkButton::setText(const QString &text)
+{
+    setLiteralText(this, text);
+    setAccessibleName(text);
+    updateGeometry();
+    update();
 }
 
 QSize TextLinkButton::sizeHint() const
@@ -187,10 +195,16 @@ void TextLinkButton::paintEvent(QPaintEvent *)
 
 // MARK: AccentButton
 
-AccentButton::AccentButton(const QString &text, QWidget *parent, bool large) : QPushButton(text, parent), m_large(large)
+AccentButton::AccentButton(const QString &text, QWidget *parent, bool large) : QPushButton(parent), m_large(large)
 {
+    setText(text);
     setAccessibleName(text);
     setCursor(Qt::PointingHandCursor);
+}
+
+void AccentButton::setText(const QString &text)
+{
+    setLiteralText(this, text);
 }
 
 QSize AccentButton::sizeHint() const
@@ -275,7 +289,7 @@ QStringList linesOf(const QString &text, const QFont &font, int width, int maxLi
 ActionRow::ActionRow(const QString &symbol, const QString &title, const QString &detail, QWidget *parent)
     : QAbstractButton(parent), m_symbol(symbol), m_detail(detail)
 {
-    setText(title);
+    setLiteralText(this, title);
     setAccessibleName(title);
     setAccessibleDescription(detail);
     setAttribute(Qt::WA_Hover);

@@ -94,6 +94,8 @@ class TextLinkButton : public QAbstractButton
     Q_OBJECT
 public:
     explicit TextLinkButton(const QString &text, QWidget *parent = nullptr);
+    // Shows `text` as written (a name's "&" marks no shortcut).
+    void setText(const QString &text);
     QSize sizeHint() const override;
 
 protected:
@@ -107,6 +109,8 @@ class AccentButton : public QPushButton
     Q_OBJECT
 public:
     explicit AccentButton(const QString &text, QWidget *parent = nullptr, bool large = true);
+    // Shows `text` as written (a name's "&" marks no shortcut).
+    void setText(const QString &text);
     QSize sizeHint() const override;
 
 protected:

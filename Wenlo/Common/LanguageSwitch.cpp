@@ -1,5 +1,6 @@
 #include "LanguageSwitch.h"
 
+#include "Common/MessageBoxes.h"
 #include "WenloKit/AppModel/AppLanguage.h"
 #include "WenloKit/AppModel/AppModel.h"
 #include "WenloKit/ClaudeCode/DesktopOpener.h"
@@ -68,19 +69,15 @@ void LanguageSwitch::setPending(std::optional<QString> code)
     if (m_prompt)
         m_prompt->close();
     const QString language = *m_pending;
-    auto *box = new QMessageBox(QMessageBox::Information, translated(language, QT_TRANSLATE_NOOP("Wenlo", "Restart to change the language")),
-        translated(language, QT_TRANSLATE_NOOP("Wenlo", "Restart to change the language")), QMessageBox::NoButton, m_host ? m_host->window() : nullptr);
-    box->setObjectName(QStringLiteral("languagePrompt"));
-    box->setTextFormat(Qt::PlainText);
-    box->setInformativeText(
-        translated(language, QT_TRANSLATE_NOOP("Wenlo", "Wenlo shows its menus, buttons and messages in English after a restart.")));
-    QPushButton *restart = box->addButton(translated(language, QT_TRANSLATE_NOOP("Wenlo", "Restart now")), QMessageBox::AcceptRole);
-    restart->setObjectName(QStringLiteral("restartNow"));
-    QPushButton *later = box->addButton(translated(language, QT_TRANSLATE_NOOP("Wenlo", "Later")), QMessageBox::RejectRole);
-    later->setObjectName(QStringLiteral("restartLater"));
+    QMessageBox *box = makeMessageBox(QStringLiteral("languagePrompt"),
+        translated(language, QT_TRANSLATE_NOOP("Wenlo", "Restart to change the language")),
+        translated(language, QT_TRANSLATE_NOOP("Wenlo", "Wenlo shows its menus, buttons and messages in English after a restart.")),
+        m_host ? m_host->window() : nullptr);
+    QPushButton *restart = addBoxButton(box, translated(language, QT_TRANSLATE_NOOP("Wenlo", "Restart now")),
+        QMessageBox::AcceptRole, ButtonTone::accent, QStringLiteral("restartNow"));
+    QPushButton *later = addBoxButton(box, translated(language, QT_TRANSLATE_NOOP("Wenlo", "Later")),
+        QMessageBox::RejectRole, ButtonTone::plain, QStringLiteral("restartLater"));
     box->setDefaultButton(restart);
-    box->setAttribute(Qt::WA_DeleteOnClose);
-    box->setWindowModality(Qt::WindowModal);
     connect(restart, &QPushButton::clicked, this, &LanguageSwitch::relaunch);
     // The box may close (and clear pending) before this runs.
     connect(later, &QPushButton::clicked, this, [this, language] { m_postponed = language; });

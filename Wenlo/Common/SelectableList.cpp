@@ -2,6 +2,7 @@
 
 #include "Common/Brand.h"
 #include "Common/EmptyStates.h"
+#include "Common/PlainText.h"
 
 #include <QKeyEvent>
 #include <QLayout>
@@ -194,7 +195,7 @@ void SelectableColumn::addHeader(QWidget *header)
 SelectableRow *SelectableColumn::addRow(QUuid id, QWidget *content, const QString &help)
 {
     auto *row = new SelectableRow(id, content, m_body);
-    row->setToolTip(help);
+    row->setToolTip(plainToolTip(help));
     connect(row, &QAbstractButton::clicked, this, [this, id] {
         setFocus(Qt::MouseFocusReason);
         if (m_read() != id)

@@ -3,6 +3,7 @@
 #include "Common/AppText.h"
 #include "Common/Brand.h"
 #include "Common/BrandViews.h"
+#include "Common/PlainText.h"
 #include "Common/Symbols.h"
 #include "Entries/FieldValueView.h"
 #include "WenloKit/AppModel/AppModel.h"
@@ -437,8 +438,8 @@ void SourceChips::refresh()
     for (qsizetype i = 0; i < m_chips.size(); ++i) {
         const QString title = chipTitle(m_citations[i]);
         // One line: a long title is cut, never wrapped.
-        m_chips[i]->setText(m_chips[i]->fontMetrics().elidedText(title, Qt::ElideRight, 320));
-        m_chips[i]->setToolTip(AppText::tr("Open %1").arg(title));
+        m_chips[i]->setText(plainTitle(m_chips[i]->fontMetrics().elidedText(title, Qt::ElideRight, 320)));
+        m_chips[i]->setToolTip(plainToolTip(AppText::tr("Open %1").arg(title)));
     }
 }
 

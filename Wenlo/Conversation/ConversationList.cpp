@@ -3,6 +3,7 @@
 #include "Common/AppText.h"
 #include "Common/Brand.h"
 #include "Common/BrandViews.h"
+#include "Common/PlainText.h"
 #include "Common/SelectableList.h"
 #include "Common/Symbols.h"
 #include "WenloKit/AppModel/AppModel.h"
@@ -69,7 +70,7 @@ RecentConversationRow::RecentConversationRow(const SavedConversation &conversati
     m_more->setMenu(menu);
     m_more->setVisible(false);
     row->addWidget(m_more);
-    setToolTip(m_title + u'\n' + QLocale().toString(conversation.updatedAt.toLocalTime(), QLocale::ShortFormat));
+    setToolTip(plainToolTip(m_title + u'\n' + QLocale().toString(conversation.updatedAt.toLocalTime(), QLocale::ShortFormat)));
 }
 
 QSize RecentConversationRow::sizeHint() const

@@ -1,10 +1,11 @@
 #include "Messages.h"
 
-#include "Entries/FieldValueView.h"
 #include "Common/AppText.h"
 #include "Common/Brand.h"
+#include "Common/PlainText.h"
 #include "Common/Spinner.h"
 #include "Common/Symbols.h"
+#include "Entries/FieldValueView.h"
 #include "WenloKit/Conversation/ConversationModel.h"
 
 #include <QFileInfo>
@@ -57,7 +58,7 @@ FileChip::FileChip(const QString &symbol, const QString &name, int maxTextWidth,
     auto *text = new QLabel(this);
     text->setTextFormat(Qt::PlainText);
     text->setText(fontMetrics().elidedText(name, Qt::ElideMiddle, maxTextWidth));
-    text->setToolTip(name);
+    text->setToolTip(plainToolTip(name));
     text->setObjectName(QStringLiteral("chipName"));
     row->addWidget(text);
     if (removable) {

@@ -2,6 +2,7 @@
 
 #include "Common/AppText.h"
 #include "Common/Brand.h"
+#include "Common/PlainText.h"
 #include "Common/Symbols.h"
 #include "WenloKit/Conversation/ConversationModel.h"
 
@@ -55,12 +56,12 @@ void ModelMenu::rebuild()
     const QList<ClaudeModel> &models = m_conversation.models();
     auto *modelGroup = new QActionGroup(m_menu);
     const auto addModel = [this, modelGroup](QMenu *menu, const ClaudeModel &model) {
-        QAction *action = menu->addAction(model.name);
+        QAction *action = menu->addAction(plainTitle(model.name));
         action->setObjectName(QStringLiteral("model:") + model.id);
         // Menu entries are one line here: the summary follows the name.
         if (!model.summary.isEmpty())
-            action->setText(model.name + QStringLiteral(" — ") + model.summary);
-        action->setToolTip(model.summary);
+            action->setText(plainTitle(model.name + QStringLiteral(" — ") + model.summary));
+        action->setToolTip(plainToolTip(model.summary));
         action->setCheckable(true);
         action->setChecked(model.id == m_conversation.model());
         modelGroup->addAction(action);
@@ -91,7 +92,8 @@ void ModelMenu::rebuild()
         const ClaudeEffort selected = m_conversation.effectiveEffort().value_or(ClaudeEffort::medium());
         for (const ClaudeEffort &effort : current->effortLevels) {
             const std::optional<QString> detail = effort.summary();
-            QAction *action = m_menu->addAction(detail ? effort.label() + QStringLiteral(" — ") + *detail : effort.label());
+            QAction *action =
+                m_menu->addAction(plainTitle(detail ? effort.label() + QStringLiteral(" — ") + *detail : effort.label()));
             action->setObjectName(QStringLiteral("effort:") + effort.id);
             action->setCheckable(true);
             action->setChecked(effort == selected);

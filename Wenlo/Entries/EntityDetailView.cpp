@@ -7,6 +7,7 @@
 #include "Common/Failure.h"
 #include "Common/FormKeys.h"
 #include "Common/GuidedTalk.h"
+#include "Common/MessageBoxes.h"
 #include "Common/PageScroll.h"
 #include "Common/Spinner.h"
 #include "Common/Symbols.h"
@@ -1323,19 +1324,16 @@ void EntityDetailView::confirmShare(EntryVisibility visibility)
 {
     if (m_shareConfirmation)
         return;
-    auto *dialog = new QMessageBox(QMessageBox::Question, AppText::tr("Send it for review?"),
-        AppText::tr("Send it for review?"), QMessageBox::NoButton, this);
-    dialog->setObjectName(QStringLiteral("shareConfirmation"));
-    dialog->setInformativeText(AppText::tr(
-        "Your company reviews changes before they're shared. The content goes in as a new version for an admin to "
-        "approve; until then others see the entry but not its content. Your private versions stay yours."));
-    QPushButton *send = dialog->addButton(AppText::tr("Send for review"), QMessageBox::AcceptRole);
+    const Confirmation confirmation = makeConfirmation(QStringLiteral("shareConfirmation"),
+        AppText::tr("Send it for review?"),
+        AppText::tr(
+            "Your company reviews changes before they're shared. The content goes in as a new version for an admin to "
+            "approve; until then others see the entry but not its content. Your private versions stay yours."),
+        AppText::tr("Send for review"), ButtonTone::accent, this);
+    QMessageBox *dialog = confirmation.box;
+    QPushButton *send = confirmation.action;
     send->setObjectName(QStringLiteral("shareSend"));
-    QPushButton *cancel = dialog->addButton(AppText::tr("Cancel"), QMessageBox::RejectRole);
-    cancel->setObjectName(QStringLiteral("shareCancel"));
-    dialog->setEscapeButton(cancel);
-    dialog->setAttribute(Qt::WA_DeleteOnClose);
-    dialog->setWindowModality(Qt::WindowModal);
+    confirmation.cancel->setObjectName(QStringLiteral("shareCancel"));
     connect(send, &QPushButton::clicked, this, [this, visibility] { setVisibility(visibility, true); });
     m_shareConfirmation = dialog;
     dialog->open();

@@ -2,6 +2,7 @@
 
 #include "Common/AppText.h"
 #include "Common/Brand.h"
+#include "Common/PlainText.h"
 #include "Common/Symbols.h"
 #include "Entries/FieldValueView.h"
 #include "Markdown/MarkdownTextEditor.h"
@@ -560,11 +561,11 @@ QWidget *FieldEditor::makeControl(bool showsLabel)
         menuButton->setObjectName(QStringLiteral("suggestionMenu"));
         menuButton->setAutoRaise(true);
         setToneSymbol(menuButton, QStringLiteral("chevron.up.chevron.down"), Foreground::secondary);
-        menuButton->setToolTip(AppText::tr("Choose a %1").arg(m_definition.label.toLower()));
+        menuButton->setToolTip(plainToolTip(AppText::tr("Choose a %1").arg(m_definition.label.toLower())));
         auto *menu = new QMenu(menuButton);
         menu->setObjectName(QStringLiteral("suggestions"));
         for (const QString &choice : choices) {
-            connect(menu->addAction(choice), &QAction::triggered, this, [this, field, choice] {
+            connect(menu->addAction(plainTitle(choice)), &QAction::triggered, this, [this, field, choice] {
                 field->setText(choice);
                 write(FieldValue::text(choice));
             });

@@ -3,6 +3,7 @@
 #include "Common/AppText.h"
 #include "Common/Brand.h"
 #include "Common/BrandViews.h"
+#include "Common/PlainText.h"
 #include "Common/Symbols.h"
 #include "Markdown/MarkdownText.h"
 #include "Platform/LinkOpener.h"
@@ -267,7 +268,7 @@ QWidget *FieldValueView::makeLink(const QString &title, const QUrl &url)
     auto *link = new TextLinkButton(title, holder);
     link->setObjectName(QStringLiteral("fieldLink"));
     link->setProperty("url", url);
-    link->setToolTip(url.toDisplayString());
+    link->setToolTip(plainToolTip(url.toDisplayString()));
     LinkOpener *links = m_env.links;
     connect(link, &QAbstractButton::clicked, this, [links, url] {
         if (links)

@@ -4,6 +4,8 @@
 #include "Common/Brand.h"
 #include "Common/BrandViews.h"
 #include "Common/Failure.h"
+#include "Common/GuidedTalk.h"
+#include "Common/PlainText.h"
 #include "Common/Spinner.h"
 #include "Common/WorkspaceGuard.h"
 #include "Knowledge/HealthSection.h"
@@ -235,7 +237,8 @@ void AddInformationForm::fitOptions()
     const bool canSend = m_env.conversation->canSend();
     for (ChatSuggestion *suggestion : m_suggestions) {
         suggestion->setIconOnly(iconsOnly);
-        suggestion->setToolTip(canSend ? suggestion->property("help").toString() : AppText::tr("Wenlo is still replying."));
+        suggestion->setToolTip(
+            canSend ? plainToolTip(suggestion->property("help").toString()) : AppText::tr("Wenlo is still replying."));
     }
 }
 

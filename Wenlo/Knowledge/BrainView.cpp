@@ -11,12 +11,13 @@
 #include "Common/Brand.h"
 #include "Common/BrandViews.h"
 #include "Common/Failure.h"
+#include "Common/PageScroll.h"
+#include "Common/PlainText.h"
 #include "Review/NewDocumentsBanner.h"
 #include "Setup/SetupPath.h"
 #include "WenloKit/AppModel/AppModel.h"
 #include "WenloKit/Guidance/KnowledgeMap.h"
 #include "WenloKit/Support/Text.h"
-#include "Common/PageScroll.h"
 
 #include <QCoro/QCoroTask>
 #include <QHBoxLayout>
@@ -315,7 +316,7 @@ void BrainDashboard::fillTypeMenu()
     menu->clear();
     AppModel *app = m_env.app;
     for (const TypeHealth &health : app->healthReport()) {
-        QAction *action = menu->addAction(health.type.name);
+        QAction *action = menu->addAction(plainTitle(health.type.name));
         action->setToolTip(health.summary());
         connect(action, &QAction::triggered, this,
                 [app, key = health.type.key] { app->setSelectedHealthTypeKey(key); });

@@ -3,6 +3,7 @@
 #include "Common/Brand.h"
 #include "Common/BrandViews.h"
 #include "Common/EmptyStates.h"
+#include "Common/PlainText.h"
 #include "WenloKit/AppModel/AppModel.h"
 
 #include <QHBoxLayout>
@@ -36,7 +37,7 @@ QWidget *makeFactLabel(const KnowledgeMap::Fact &fact, QWidget *parent)
     setForeground(text, Foreground::secondary);
     const int room = labelWidth - symbolSize - layout->spacing();
     text->setText(text->fontMetrics().elidedText(fact.label, Qt::ElideRight, room));
-    text->setToolTip(fact.label);
+    text->setToolTip(plainToolTip(fact.label));
     layout->addWidget(symbol, 0, Qt::AlignTop);
     layout->addWidget(text, 1, Qt::AlignTop);
     return box;

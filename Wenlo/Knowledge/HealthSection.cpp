@@ -2,6 +2,7 @@
 
 #include "Common/AppText.h"
 #include "Common/Brand.h"
+#include "Common/PlainText.h"
 #include "Common/Symbols.h"
 #include "WenloKit/AppModel/AppModel.h"
 
@@ -67,8 +68,11 @@ HealthSection::HealthSection(const QString &title, const QString &detail, QWidge
 
     auto *texts = new QVBoxLayout;
     texts->setSpacing(4);
+    // Titles and details carry type names.
+    m_title->setTextFormat(Qt::PlainText);
     m_title->setFont(brandFont(TextStyle::headline));
     texts->addWidget(m_title);
+    m_detail->setTextFormat(Qt::PlainText);
     m_detail->setFont(brandFont(TextStyle::callout));
     m_detail->setWordWrap(true);
     setForeground(m_detail, Foreground::secondary);
@@ -180,7 +184,7 @@ void EntryRow::elide()
     const int width = qMax(1, m_title->width());
     m_title->setText(m_title->fontMetrics().elidedText(title, Qt::ElideRight, width));
     m_detail->setText(m_detail->fontMetrics().elidedText(detail, Qt::ElideRight, width));
-    m_title->setToolTip(title == m_title->text() ? QString() : title);
+    m_title->setToolTip(title == m_title->text() ? QString() : plainToolTip(title));
 }
 
 ChatSuggestion::ChatSuggestion(const QString &symbol, const QString &title, QWidget *parent)
@@ -199,7 +203,7 @@ void ChatSuggestion::setIconOnly(bool iconOnly)
     if (m_iconOnly == iconOnly)
         return;
     m_iconOnly = iconOnly;
-    setToolTip(iconOnly ? text() : QString());
+    setToolTip(iconOnly ? plainToolTip(text()) : QString());
     updateGeometry();
     update();
 }

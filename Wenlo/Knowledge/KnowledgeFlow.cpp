@@ -3,6 +3,7 @@
 #include "Common/AppText.h"
 #include "Common/Brand.h"
 #include "Common/BrandViews.h"
+#include "Common/PlainText.h"
 #include "WenloKit/AppModel/AppModel.h"
 
 #include <QHBoxLayout>
@@ -77,7 +78,7 @@ public:
         // Elided to the box (resizeEvent), so the text never widens it.
         title->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
         m_title = name;
-        title->setToolTip(name);
+        title->setToolTip(plainToolTip(name));
         auto *caption = new QLabel(detail, this);
         caption->setObjectName(QStringLiteral("nodeCaption"));
         caption->setTextFormat(Qt::PlainText);
@@ -88,7 +89,7 @@ public:
             caption->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
             m_caption = caption;
             m_detail = detail;
-            caption->setToolTip(detail);
+            caption->setToolTip(plainToolTip(detail));
         }
         m_titleLabel = title;
         texts->addWidget(title);

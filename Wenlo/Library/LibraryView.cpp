@@ -10,6 +10,7 @@
 #include "Common/Brand.h"
 #include "Common/BrandViews.h"
 #include "Common/EmptyStates.h"
+#include "Common/MessageBoxes.h"
 #include "Common/Symbols.h"
 #include "Common/TopicInvitation.h"
 #include "Entries/EntityDetailView.h"
@@ -460,18 +461,12 @@ void LibraryView::showActionError()
         return;
     }
     if (!m_alert) {
-        m_alert = new QMessageBox(QMessageBox::Warning, AppText::tr("Something went wrong"), {}, QMessageBox::NoButton, this);
-        m_alert->setObjectName(QStringLiteral("actionAlert"));
-        m_alert->setTextFormat(Qt::PlainText);
-        m_alert->addButton(AppText::tr("OK"), QMessageBox::AcceptRole);
-        m_alert->setAttribute(Qt::WA_DeleteOnClose);
-        m_alert->setWindowModality(Qt::WindowModal);
+        m_alert = makeMessageBox(QStringLiteral("actionAlert"), AppText::tr("Something went wrong"), {}, this);
+        addBoxButton(m_alert, AppText::tr("OK"), QMessageBox::AcceptRole, ButtonTone::accent);
         AppModel *app = m_env.app;
         connect(m_alert, &QMessageBox::finished, app, [app] { app->setActionError(std::nullopt); });
     }
-    m_alert->setText(AppText::tr("Something went wrong"));
-    // The message is data: escaped into the rich text the box shows.
-    m_alert->setInformativeText(QStringLiteral("<p>%1</p>").arg(error->toHtmlEscaped()));
+    setBoxMessage(m_alert, *error);
     m_alert->open();
 }
 

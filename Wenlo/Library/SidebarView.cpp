@@ -1,13 +1,14 @@
 #include "SidebarView.h"
 
-#include "Library/WorkspaceFooter.h"
-#include "Review/ReviewView.h"
-#include "Settings/ActivityBar.h"
 #include "Common/AppText.h"
 #include "Common/Brand.h"
 #include "Common/BrandViews.h"
+#include "Common/PlainText.h"
 #include "Common/SelectableList.h"
 #include "Common/Symbols.h"
+#include "Library/WorkspaceFooter.h"
+#include "Review/ReviewView.h"
+#include "Settings/ActivityBar.h"
 #include "WenloKit/AppModel/AppModel.h"
 #include "WenloKit/Business/ObjectPrompt.h"
 
@@ -113,7 +114,8 @@ SidebarRow::SidebarRow(SidebarItem item, const QString &title, const QString &sy
     QWidget *parent)
     : QAbstractButton(parent), m_item(std::move(item)), m_symbol(symbol), m_badge(std::move(badge))
 {
-    setText(title);
+    // Type names are data: drawn as written, no shortcut.
+    setLiteralText(this, title);
     setAccessibleName(title);
     setCursor(Qt::PointingHandCursor);
     setFocusPolicy(Qt::NoFocus);

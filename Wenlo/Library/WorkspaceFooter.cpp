@@ -1,9 +1,10 @@
 #include "WorkspaceFooter.h"
 
-#include "Library/NewWorkspaceSheet.h"
 #include "Common/AppText.h"
 #include "Common/Brand.h"
+#include "Common/PlainText.h"
 #include "Common/Symbols.h"
+#include "Library/NewWorkspaceSheet.h"
 #include "WenloKit/AppModel/AppModel.h"
 
 #include <QHBoxLayout>
@@ -22,7 +23,7 @@ void fillWorkspaceMenu(QMenu &menu, AppModel &app, bool shortcuts)
     const QList<WorkspaceChoice> &workspaces = app.workspaces();
     for (qsizetype i = 0; i < workspaces.size(); ++i) {
         const WorkspaceChoice choice = workspaces[i];
-        QAction *action = menu.addAction(choice.name);
+        QAction *action = menu.addAction(plainTitle(choice.name));
         action->setObjectName(QStringLiteral("workspace-item-%1").arg(i));
         action->setCheckable(true);
         action->setChecked(account && account->workspace.id == choice.id);

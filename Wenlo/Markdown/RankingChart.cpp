@@ -2,6 +2,7 @@
 
 #include "Common/AppText.h"
 #include "Common/Brand.h"
+#include "Common/PlainText.h"
 
 #include <QGridLayout>
 #include <QLabel>
@@ -95,7 +96,7 @@ void RankingChart::setRows(const QList<MetricRow> &rows, SeriesNaming name)
         label->setFont(font);
         const QString text = name(row);
         label->setText(QFontMetrics(font).elidedText(text, Qt::ElideRight, nameWidth));
-        label->setToolTip(text);
+        label->setToolTip(plainToolTip(text));
         label->setMaximumWidth(nameWidth);
         auto *bar = new RankingBar(std::max(0.0, rowNumber(row)) / top, this);
         auto *value = new QLabel(row.compactValueText(QLocale()), this);

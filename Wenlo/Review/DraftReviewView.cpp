@@ -6,6 +6,7 @@
 #include "Common/EmptyStates.h"
 #include "Common/Failure.h"
 #include "Common/FormKeys.h"
+#include "Common/PlainText.h"
 #include "Common/Spinner.h"
 #include "Common/Symbols.h"
 #include "Conversation/Transcript.h"
@@ -73,7 +74,7 @@ void showError(QLabel *label, const std::optional<QString> &error)
         clamped->setFullText(error.value_or(QString()));
     else
         label->setText(error.value_or(QString()));
-    label->setToolTip(error.value_or(QString()));
+    label->setToolTip(plainToolTip(error.value_or(QString())));
     label->setVisible(error.has_value());
     if (auto *icon = qobject_cast<QWidget *>(label->property("symbolLabel").value<QObject *>()))
         icon->setVisible(error.has_value());

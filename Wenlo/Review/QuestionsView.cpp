@@ -5,6 +5,7 @@
 #include "Common/BrandViews.h"
 #include "Common/EmptyStates.h"
 #include "Common/Failure.h"
+#include "Common/PlainText.h"
 #include "Common/ReviewRow.h"
 #include "Common/SelectableList.h"
 #include "Common/Symbols.h"
@@ -377,8 +378,8 @@ void QuestionDetailView::updateHeader()
     m_typeIcon->setVisible(type.has_value());
     m_topic->setVisible(type.has_value());
     m_answered->setVisible(isClosed());
-    m_text->setToolTip(m_question.question);
-    m_context->setToolTip(m_question.context);
+    m_text->setToolTip(plainToolTip(m_question.question));
+    m_context->setToolTip(plainToolTip(m_question.context));
     m_context->setVisible(!m_question.context.isEmpty());
     m_errorText->setText(m_error.value_or(QString()));
     m_errorRow->setVisible(m_error.has_value());
@@ -386,7 +387,8 @@ void QuestionDetailView::updateHeader()
     const QList<Member> &members = m_env.app->members();
     const auto assignee = std::find_if(members.cbegin(), members.cend(),
         [&](const Member &m) { return m_question.assigneeID && m.id == *m_question.assigneeID; });
-    m_assign->setText(assignee != members.cend() ? AppText::tr("For %1").arg(assignee->name) : AppText::tr("Assign"));
+    m_assign->setText(
+        assignee != members.cend() ? plainTitle(AppText::tr("For %1").arg(assignee->name)) : AppText::tr("Assign"));
     m_share->setVisible(m_question.isPrivate);
     updateMenu();
     updateControls();
@@ -406,7 +408,7 @@ void QuestionDetailView::updateMenu()
         action->deleteLater();
     }
     for (const Member &member : members) {
-        QAction *item = m_menu->addAction(member.name);
+        QAction *item = m_menu->addAction(plainTitle(member.name));
         connect(item, &QAction::triggered, this, [this, id = member.id] {
             QuestionUpdate update;
             update.assignee = QuestionUpdate::Assignee::person(id);

@@ -2,6 +2,7 @@
 
 #include "Common/AppText.h"
 #include "Common/Brand.h"
+#include "Common/PlainText.h"
 #include "Common/Spinner.h"
 #include "Common/Symbols.h"
 #include "WenloKit/AppModel/AppModel.h"
@@ -182,7 +183,7 @@ void ActivityBar::refresh()
         m_pause->setVisible(!now.isActive());
         m_label->setText(label(now));
         m_label->update();
-        m_button->setToolTip(helpText(now));
+        m_button->setToolTip(plainToolTip(helpText(now)));
         m_button->setAccessibleName(label(now));
     }
     if (showing == m_showing)

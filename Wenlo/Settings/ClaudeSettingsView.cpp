@@ -4,6 +4,7 @@
 #include "Common/Brand.h"
 #include "Common/BrandViews.h"
 #include "Common/Failure.h"
+#include "Common/MessageBoxes.h"
 #include "Platform/LinkOpener.h"
 #include "Settings/APIKeySection.h"
 #include "Settings/SettingsForm.h"
@@ -188,18 +189,13 @@ void ClaudeSettingsView::rebuildTools()
 void ClaudeSettingsView::confirmDisconnect(const APIKey &tool)
 {
     m_disconnecting = tool;
-    auto *box = new QMessageBox(QMessageBox::Warning, AppText::tr("Disconnect %1?").arg(tool.name),
-        AppText::tr("Disconnect %1?").arg(tool.name), QMessageBox::NoButton, this);
-    box->setObjectName(QStringLiteral("disconnectConfirmation"));
-    box->setTextFormat(Qt::PlainText);
-    box->setInformativeText(
-        AppText::tr("%1 stops reaching Wenlo right away. You can connect it again from %1.").arg(tool.name));
-    QPushButton *confirm = box->addButton(AppText::tr("Disconnect"), QMessageBox::DestructiveRole);
+    const Confirmation confirmation = makeConfirmation(QStringLiteral("disconnectConfirmation"),
+        AppText::tr("Disconnect %1?").arg(tool.name),
+        AppText::tr("%1 stops reaching Wenlo right away. You can connect it again from %1.").arg(tool.name),
+        AppText::tr("Disconnect"), ButtonTone::destructive, this);
+    QMessageBox *box = confirmation.box;
+    QPushButton *confirm = confirmation.action;
     confirm->setObjectName(QStringLiteral("confirmDisconnect"));
-    setDestructive(confirm);
-    box->addButton(QMessageBox::Cancel);
-    box->setAttribute(Qt::WA_DeleteOnClose);
-    box->setWindowModality(Qt::WindowModal);
     connect(confirm, &QPushButton::clicked, this, [this, tool] { disconnectTool(tool); });
     // However the box closes, nothing waits any more.
     connect(box, &QMessageBox::finished, this, [this] { m_disconnecting.reset(); });

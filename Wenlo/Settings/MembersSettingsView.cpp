@@ -3,6 +3,7 @@
 #include "Common/AppText.h"
 #include "Common/Brand.h"
 #include "Common/Failure.h"
+#include "Common/MessageBoxes.h"
 #include "Settings/InviteSheet.h"
 #include "Settings/SettingsForm.h"
 #include "Settings/SettingsRow.h"
@@ -263,16 +264,11 @@ QMessageBox *MembersSettingsView::makeConfirmation(const QString &objectName, co
 {
     if (m_confirmation)
         m_confirmation->close();
-    auto *box = new QMessageBox(QMessageBox::Warning, title, title, QMessageBox::NoButton, this);
-    box->setObjectName(objectName);
-    box->setTextFormat(Qt::PlainText);
-    box->setInformativeText(message);
-    box->setWindowModality(Qt::WindowModal);
-    box->setAttribute(Qt::WA_DeleteOnClose);
-    QPushButton *confirm = box->addButton(action, QMessageBox::DestructiveRole);
+    const Confirmation confirmation =
+        wenlo::makeConfirmation(objectName, title, message, action, ButtonTone::destructive, this);
+    QMessageBox *box = confirmation.box;
+    QPushButton *confirm = confirmation.action;
     confirm->setObjectName(QStringLiteral("confirmButton"));
-    box->addButton(QMessageBox::Cancel);
-    box->setDefaultButton(QMessageBox::Cancel);
     connect(confirm, &QPushButton::clicked, this, [this, operation] { run(operation); });
     m_confirmation = box;
     box->open();

@@ -17,6 +17,9 @@ SettingsRow::SettingsRow(const QString &title, const QString &detail, QWidget *p
     m_layout->setContentsMargins(0, 0, 0, 0);
     auto *lines = new QVBoxLayout;
     lines->setSpacing(2);
+    // Titles and details are names and dates: never markup.
+    m_title->setTextFormat(Qt::PlainText);
+    m_detail->setTextFormat(Qt::PlainText);
     m_title->setFont(brandFont(TextStyle::body));
     m_title->setTextInteractionFlags(Qt::TextSelectableByMouse);
     m_detail->setFont(brandFont(TextStyle::caption));

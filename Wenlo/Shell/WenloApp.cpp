@@ -4,6 +4,7 @@
 #include "Common/Appearance.h"
 #include "Common/Brand.h"
 #include "Common/LanguageSwitch.h"
+#include "Common/MessageBoxes.h"
 #include "Common/Symbols.h"
 #include "Entries/EntityDetailView.h"
 #include "Library/HelpView.h"
@@ -359,9 +360,9 @@ void WenloApp::showOpenFailure(const QString &message)
     QWidget *over = QApplication::activeModalWidget();
     if (!over)
         over = QApplication::activeWindow() ? QApplication::activeWindow() : m_main.data();
-    auto *box = new QMessageBox(QMessageBox::Warning, QStringLiteral("Wenlo"), message, QMessageBox::Ok, over);
-    box->setObjectName(QStringLiteral("openFailure"));
-    box->setAttribute(Qt::WA_DeleteOnClose);
+    QMessageBox *box = makeMessageBox(QStringLiteral("openFailure"), message, {}, over);
+    box->setWindowTitle(QStringLiteral("Wenlo"));
+    addBoxButton(box, AppText::tr("OK"), QMessageBox::AcceptRole, ButtonTone::accent);
     m_openFailure = box;
     box->open();
 }

@@ -2,16 +2,17 @@
 
 #include "Common/AppText.h"
 #include "Common/Brand.h"
-#include "Common/Failure.h"
 #include "Common/BrandViews.h"
+#include "Common/Failure.h"
+#include "Common/PlainText.h"
 #include "Common/Spinner.h"
 #include "Common/Symbols.h"
 #include "SignIn/NewWorkspaceFields.h"
 #include "SignIn/WebsiteAddress.h"
-#include "WenloKit/Guidance/Setup.h"
 #include "WenloKit/AppModel/AppModel.h"
 #include "WenloKit/Domain/Account.h"
 #include "WenloKit/Domain/WenloError.h"
+#include "WenloKit/Guidance/Setup.h"
 #include "WenloKit/Support/ContinuousClock.h"
 
 #include <QDialogButtonBox>
@@ -61,7 +62,7 @@ class WorkspaceRow : public QPushButton
 public:
     WorkspaceRow(const WorkspaceChoice &choice, QWidget *parent) : QPushButton(parent), m_role(roleLabel(choice.role))
     {
-        setText(choice.name);
+        setLiteralText(this, choice.name);
         setAccessibleName(choice.name);
         setFlat(true);
         setCursor(Qt::PointingHandCursor);

@@ -3,6 +3,8 @@
 #include "Common/AppText.h"
 #include "Common/Brand.h"
 #include "Common/EmptyStates.h"
+#include "Common/MessageBoxes.h"
+#include "Common/PlainText.h"
 #include "Common/Spinner.h"
 #include "Common/Symbols.h"
 #include "Entries/FieldValueView.h"
@@ -214,12 +216,12 @@ void ConnectionRow::refresh()
     }
     const QString folders = folderList();
     m_folders->setFullText(folders);
-    m_folders->setToolTip(folders);
+    m_folders->setToolTip(plainToolTip(folders));
     m_folders->setVisible(!folders.isEmpty());
     m_folderDot->setVisible(!folders.isEmpty());
     const std::optional<QString> added = addedBy();
     m_addedBy->setFullText(added.value_or(QString()));
-    m_addedBy->setToolTip(added.value_or(QString()));
+    m_addedBy->setToolTip(plainToolTip(added.value_or(QString())));
     m_addedBy->setVisible(added.has_value());
     m_addedDot->setVisible(added.has_value());
 }
@@ -332,7 +334,7 @@ void ConnectionRow::refreshPrimary(Connection::Setup setup)
         break;
     }
     m_primary->setText(title);
-    m_primary->setToolTip(tip);
+    m_primary->setToolTip(plainToolTip(tip));
     m_primary->setEnabled(enabled);
     m_primary->disconnect(this);
     connect(m_primary, &QPushButton::clicked, this, std::move(action));
@@ -497,17 +499,12 @@ void ConnectionRow::confirm(const QString &title, const QString &message, const 
 {
     if (m_confirmation)
         return;
-    auto *box = new QMessageBox(QMessageBox::Question, title, title, QMessageBox::NoButton, window());
-    box->setObjectName(QStringLiteral("connectionConfirmation"));
-    box->setInformativeText(message);
-    box->setTextFormat(Qt::PlainText);
-    box->setWindowModality(Qt::WindowModal);
-    box->setAttribute(Qt::WA_DeleteOnClose);
-    QPushButton *go = box->addButton(action, destructive ? QMessageBox::DestructiveRole : QMessageBox::AcceptRole);
-    go->setObjectName(QStringLiteral("confirmAction"));
-    QPushButton *cancel = box->addButton(AppText::tr("Cancel"), QMessageBox::RejectRole);
-    cancel->setObjectName(QStringLiteral("confirmCancel"));
-    box->setDefaultButton(cancel);
+    const Confirmation confirmation = makeConfirmation(QStringLiteral("connectionConfirmation"), title, message, action,
+        destructive ? ButtonTone::destructive : ButtonTone::accent, window());
+    QMessageBox *box = confirmation.box;
+    QPushButton *go = confirmation.action;
+    // Return never starts a sync or a disconnection by itself.
+    box->setDefaultButton(confirmation.cancel);
     connect(box, &QMessageBox::finished, this, [box, go, accepted = std::move(accepted)] {
         if (box->clickedButton() == go)
             accepted();

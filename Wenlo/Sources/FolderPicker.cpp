@@ -5,6 +5,7 @@
 #include "Common/BrandViews.h"
 #include "Common/EmptyStates.h"
 #include "Common/Failure.h"
+#include "Common/PlainText.h"
 #include "Common/Spinner.h"
 #include "Common/Symbols.h"
 #include "Sources/SourcesText.h"
@@ -339,7 +340,7 @@ void FolderPicker::rebuildRows()
         auto *line = new QHBoxLayout(row);
         line->setContentsMargins(0, 2, 0, 2);
         line->setSpacing(6);
-        auto *tick = new QCheckBox(item.name, row);
+        auto *tick = new QCheckBox(plainTitle(item.name), row);
         tick->setObjectName(QStringLiteral("folderPickerItem-") + item.id);
         tick->setProperty(folderIDProperty, item.id);
         tick->setIcon(symbolIcon(symbol));
@@ -352,7 +353,7 @@ void FolderPicker::rebuildRows()
             open->setObjectName(QStringLiteral("folderPickerOpen-") + item.id);
             open->setAutoRaise(true);
             open->setAccessibleName(AppText::tr("Open"));
-            open->setToolTip(AppText::tr("Show the folders inside %1").arg(item.name));
+            open->setToolTip(plainToolTip(AppText::tr("Show the folders inside %1").arg(item.name)));
             setToneSymbol(open, QStringLiteral("chevron.right"));
             open->setCursor(Qt::PointingHandCursor);
             connect(open, &QToolButton::clicked, this, [this, item] { this->open(item); });

@@ -5,6 +5,7 @@
 #include "Common/BrandViews.h"
 #include "Common/EmptyStates.h"
 #include "Common/Failure.h"
+#include "Common/PlainText.h"
 #include "Common/Spinner.h"
 #include "Platform/LinkOpener.h"
 #include "Sources/SourcesText.h"
@@ -185,8 +186,8 @@ QWidget *SourceDocumentsSheet::makeRow(const SourceDocument &document)
         auto *lock = new QLabel;
         lock->setObjectName(QStringLiteral("documentLock"));
         setToneSymbol(lock, QStringLiteral("lock.fill"), 10, Foreground::secondary);
-        lock->setToolTip(AppText::tr("Only admins and owners see it: it's shared with fewer people in %1")
-                             .arg(m_connection.name));
+        lock->setToolTip(plainToolTip(
+            AppText::tr("Only admins and owners see it: it's shared with fewer people in %1").arg(m_connection.name)));
         titleRow->addWidget(lock);
     }
     titleRow->addStretch(1);
@@ -224,7 +225,7 @@ QWidget *SourceDocumentsSheet::makeRow(const SourceDocument &document)
         return row;
     }
     link->setObjectName(QStringLiteral("documentLink"));
-    link->setToolTip(AppText::tr("Open in %1").arg(m_connection.name));
+    link->setToolTip(plainToolTip(AppText::tr("Open in %1").arg(m_connection.name)));
     link->setAccessibleName(AppText::tr("Open in %1").arg(m_connection.name));
     const QUrl url = *document.url;
     const QPointer<LinkOpener> links(m_env.links);

@@ -470,7 +470,11 @@ private Q_SLOTS:
         QVERIFY(page.splitDialog());
         QCOMPARE(page.splitDialog()->informativeText(),
             QStringLiteral("CRM's record (account A-3310) becomes its own entry. Wenlo won't suggest joining them again."));
-        page.splitDialog()->button(QMessageBox::Cancel)->click();
+        test::screenshot(*page.splitDialog(), QStringLiteral("object-split-confirmation"));
+        applyAppearance(Appearance::dark);
+        test::screenshot(*page.splitDialog(), QStringLiteral("object-split-confirmation-dark"));
+        applyAppearance(Appearance::light);
+        page.splitDialog()->findChild<QPushButton *>(QStringLiteral("confirmCancel"))->click();
         QVERIFY(!page.splitting());
         QCOMPARE(page.splitTitle(), QString());
         QCOMPARE(f.script->count(QStringLiteral("splitObject")), 0);

@@ -3,14 +3,14 @@
 #include "TaskTesting.h"
 #include "WidgetTesting.h"
 
+#include "Business/GraphProposalView.h"
+#include "Common/Appearance.h"
 #include "Library/LibraryView.h"
 #include "Library/NewWorkspaceSheet.h"
-#include "SignIn/NewWorkspaceFields.h"
 #include "Library/SidebarView.h"
-#include "Review/ReviewView.h"
 #include "Library/WorkspaceFooter.h"
-#include "Common/Appearance.h"
-#include "Business/GraphProposalView.h"
+#include "Review/ReviewView.h"
+#include "SignIn/NewWorkspaceFields.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -307,7 +307,10 @@ private Q_SLOTS:
         QTRY_VERIFY(library->actionAlert() && library->actionAlert()->isVisible());
         QMessageBox *alert = library->actionAlert();
         QCOMPARE(alert->text(), QStringLiteral("Something went wrong"));
-        QVERIFY(alert->informativeText().contains(QStringLiteral("&lt;b&gt;Server&lt;/b&gt; said no")));
+        // The server's words as written, never read as markup.
+        QCOMPARE(alert->informativeText(), QStringLiteral("<b>Server</b> said no"));
+        for (const QLabel *label : alert->findChildren<QLabel *>())
+            QVERIFY(label->textFormat() == Qt::PlainText || label->text().isEmpty());
         test::screenshot(window, QStringLiteral("library-action-error"));
         alert->buttons().first()->click();
         QTRY_VERIFY(!f.app->actionError());

@@ -406,7 +406,7 @@ private Q_SLOTS:
         QCOMPARE(tab->disconnecting()->id, chatgpt.id);
         QCOMPARE(tab->confirmation()->informativeText(),
             QStringLiteral("ChatGPT stops reaching Wenlo right away. You can connect it again from ChatGPT."));
-        tab->confirmation()->button(QMessageBox::Cancel)->click();
+        test::child<QPushButton>(*tab->confirmation(), "confirmCancel")->click();
         QTRY_VERIFY(!tab->disconnecting());
         QCOMPARE(f.app->connectedTools().size(), 2);
 

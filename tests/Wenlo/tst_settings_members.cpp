@@ -184,7 +184,7 @@ private Q_SLOTS:
         QMessageBox *box = view.confirmation();
         QVERIFY(box && box->isVisible());
         QCOMPARE(box->text(), QStringLiteral("Remove ?"));
-        box->button(QMessageBox::Cancel)->click();
+        box->findChild<QPushButton *>(QStringLiteral("confirmCancel"))->click();
         test::settleEvents();
         QCOMPARE(f.script->count(QStringLiteral("removeMember")), 0);
 
