@@ -1,6 +1,7 @@
 #include "Common/FreshTimes.h"
 
 #include <QEvent>
+#include <QLabel>
 #include <QTimer>
 #include <QWidget>
 
@@ -55,6 +56,15 @@ private:
 void refreshWhileShown(QWidget *widget, std::function<void()> update)
 {
     new FreshTimer(widget, std::move(update));
+}
+
+void refreshTextWhileShown(QLabel *label, std::function<QString()> text)
+{
+    refreshWhileShown(label, [label, text = std::move(text)] {
+        const QString now = text();
+        if (now != label->text())
+            label->setText(now);
+    });
 }
 
 std::chrono::milliseconds relativeTimeInterval()

@@ -8,6 +8,8 @@
 #include <chrono>
 #include <functional>
 
+class QLabel;
+class QString;
 class QWidget;
 
 namespace wenlo {
@@ -15,6 +17,10 @@ namespace wenlo {
 // Runs `update` every relativeTimeInterval() while `widget` is visible; the
 // timer belongs to the widget.
 void refreshWhileShown(QWidget *widget, std::function<void()> update);
+
+// The label's `text()` worded again while it is shown; set only when the
+// words change, so that nothing is laid out or painted for nothing.
+void refreshTextWhileShown(QLabel *label, std::function<QString()> text);
 
 // The pause between two updates, 15 seconds; tests shorten it. A changed
 // pause applies to timers started afterwards.

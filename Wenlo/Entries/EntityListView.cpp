@@ -4,6 +4,7 @@
 #include "Common/Brand.h"
 #include "Common/BrandViews.h"
 #include "Common/EmptyStates.h"
+#include "Common/FreshTimes.h"
 #include "Common/Symbols.h"
 #include "Conversation/Cards.h"
 #include "WenloKit/AppModel/AppModel.h"
@@ -615,6 +616,8 @@ EntityListView::EntityListView(Environment environment, QWidget *parent)
     m_model = new EntityListModel(m_app, m_list);
     m_list->setModel(m_model);
     m_list->setItemDelegate(new EntityRowDelegate(m_app, m_list));
+    // The rows' "2 minutes ago" are worded anew when painted.
+    refreshWhileShown(m_list, [viewport = m_list->viewport()] { viewport->update(); });
     m_stack->addWidget(m_list);
     layout->addWidget(m_stack, 1);
 

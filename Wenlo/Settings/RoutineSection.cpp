@@ -3,6 +3,7 @@
 #include "Common/AppText.h"
 #include "Common/Brand.h"
 #include "Common/Failure.h"
+#include "Common/FreshTimes.h"
 #include "Common/Symbols.h"
 #include "Conversation/Cards.h"
 #include "WenloKit/AppModel/AppModel.h"
@@ -268,6 +269,9 @@ QWidget *RoutineSection::makeRow(const RoutineRun &run)
     const Clock &clock = *m_env.app->options().clock;
     auto *date = new QLabel(format::relativeDate(run.createdAt, clock.now(), clock.timeZone(), QLocale()), row);
     date->setObjectName(QStringLiteral("runDate"));
+    refreshTextWhileShown(date, [clock = &clock, when = run.createdAt] {
+        return format::relativeDate(when, clock->now(), clock->timeZone(), QLocale());
+    });
     date->setFont(brandFont(TextStyle::caption));
     setForeground(date, Foreground::secondary);
     line->addWidget(date, 0, Qt::AlignVCenter);
