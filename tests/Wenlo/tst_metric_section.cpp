@@ -608,6 +608,10 @@ private Q_SLOTS:
     void screenshots()
     {
         MetricFixture f;
+        // Two linked objects show under the figures, each with its symbol.
+        const auto parties = test::awaited(f.sample->objects(u"party"_s, QString(), std::nullopt, std::nullopt)).items;
+        for (const auto &party : parties.mid(0, 2))
+            test::awaited(f.sample->linkObject(f.channels, party.id));
         for (const int width : {760, 520}) {
             for (const auto appearance : {Appearance::light, Appearance::dark}) {
                 applyAppearance(appearance);
@@ -619,11 +623,14 @@ private Q_SLOTS:
                 auto *section = new MetricSection(f.environment(), f.channelMetric(), page);
                 column->addWidget(section);
                 column->addWidget(new MetricCheckSection(f.environment(), u"{\"dimensions\":[\"channel\"],\"window\":{\"months\":12}}"_s, page));
+                auto *objects = new EntryObjectsSection(f.environment(), f.channelMetric(), page);
+                column->addWidget(objects);
                 column->addStretch(1);
                 area.setWidget(page);
                 area.resize(width, 900);
                 area.show();
                 QVERIFY(QTest::qWaitFor([&] { return section->result().has_value(); }));
+                QVERIFY(QTest::qWaitFor([&] { return objects->objects().size() == 2; }));
                 QVERIFY(QTest::qWaitForWindowExposed(&area));
                 QTest::qWait(20);
                 section->setHovered(section->charts().first()->categories().at(width < 600 ? 11 : 6));
