@@ -4,6 +4,7 @@
 #include "Common/Brand.h"
 #include "Common/BrandViews.h"
 #include "Common/EmptyStates.h"
+#include "Common/FreshTimes.h"
 #include "Common/Symbols.h"
 #include "WenloKit/AppModel/AppModel.h"
 #include "WenloKit/Support/Formatting.h"
@@ -572,6 +573,8 @@ EntityListView::EntityListView(Environment environment, QWidget *parent)
     // changes, also when only the width does (the scroll bar comes or goes),
     // which a list without word wrap skips.
     list()->setWordWrap(true);
+    // The rows' "2 minutes ago" are worded anew when painted.
+    refreshWhileShown(list(), [viewport = list()->viewport()] { viewport->update(); });
     connect(m_new, &QToolButton::clicked, this, [this] {
         const std::optional<EntityType> type = selectedType();
         m_app.setEditorRequest(EditorRequest::new_(type ? std::optional(type->key) : std::nullopt));

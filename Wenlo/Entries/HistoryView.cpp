@@ -3,6 +3,7 @@
 #include "Common/AppText.h"
 #include "Common/Brand.h"
 #include "Common/EmptyStates.h"
+#include "Common/FreshTimes.h"
 #include "Common/Failure.h"
 #include "Common/Spinner.h"
 #include "Entries/FieldChangeView.h"
@@ -65,6 +66,9 @@ VersionLabel::VersionLabel(const Version &version, bool isCurrent, const Clock &
     }
     auto *date = new QLabel(format::relativeDate(version.createdAt, clock.now(), clock.timeZone(), QLocale()), this);
     date->setObjectName(QStringLiteral("versionDate"));
+    refreshTextWhileShown(date, [clock = &clock, when = version.createdAt] {
+        return format::relativeDate(when, clock->now(), clock->timeZone(), QLocale());
+    });
     date->setFont(brandFont(TextStyle::caption));
     setForeground(date, Foreground::tertiary);
     layout->addWidget(date);

@@ -9,12 +9,62 @@
 #include <QContextMenuEvent>
 #include <QLabel>
 #include <QMenu>
+#include <QPainter>
 #include <QPointer>
 #include <QVBoxLayout>
 
 #include <QCoro/QCoroTask>
 
 namespace wenlo {
+
+namespace {
+
+constexpr int symbolGap = 5;
+
+// A link to an object: its type's symbol, then its name, both in the link's
+// colour.
+class ObjectLinkButton final : public TextLinkButton
+{
+public:
+    ObjectLinkButton(const QString &name, const QString &symbol, QWidget *parent)
+        : TextLinkButton(name, parent), m_symbol(symbol)
+    {
+    }
+    QString symbol() const { return m_symbol; }
+
+    QSize sizeHint() const override
+    {
+        const QSize text = TextLinkButton::sizeHint();
+        return {symbolSide() + symbolGap + text.width(), qMax(text.height(), symbolSide())};
+    }
+    QSize minimumSizeHint() const override { return sizeHint(); }
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter painter(this);
+        QColor color = brandColor(BrandColor::accent, palette());
+        if (isDown())
+            color.setAlphaF(0.6);
+        if (!isEnabled())
+            color.setAlphaF(0.4);
+        const int side = symbolSide();
+        const QRect symbolRect(0, (height() - side) / 2, side, side);
+        symbolIcon(m_symbol, color).paint(&painter, symbolRect);
+        painter.setPen(color);
+        painter.setFont(font());
+        const QRect textRect = rect().adjusted(side + symbolGap, 0, 0, 0);
+        painter.drawText(textRect, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, text());
+    }
+
+private:
+    // As tall as a capital and its descender: the symbol sits on the text's line.
+    int symbolSide() const { return fontMetrics().height() - 2; }
+
+    QString m_symbol;
+};
+
+} // namespace
 
 EntryObjectsSection::EntryObjectsSection(Environment environment, Entity entity, QWidget *parent)
     : QWidget(parent)
@@ -93,11 +143,11 @@ void EntryObjectsSection::rebuild()
     rows->setContentsMargins(0, 0, 0, 0);
     rows->setSpacing(10);
     for (const BusinessObjectSummary &object : std::as_const(m_objects)) {
-        auto *button = new TextLinkButton(object.displayName(), m_rows);
-        button->setObjectName(QStringLiteral("entryObject"));
         const std::optional<BusinessType> type = m_env.app ? m_env.app->businessType(object.typeKey) : std::nullopt;
-        button->setIcon(symbolIcon(type ? type->symbol : QStringLiteral("cube")));
-        button->setProperty("symbol", type ? type->symbol : QStringLiteral("cube"));
+        const QString symbol = type ? type->symbol : QStringLiteral("cube");
+        auto *button = new ObjectLinkButton(object.displayName(), symbol, m_rows);
+        button->setObjectName(QStringLiteral("entryObject"));
+        button->setProperty("symbol", symbol);
         const QPointer<AppModel> app(m_env.app);
         connect(button, &QAbstractButton::clicked, this, [app, object] {
             if (app)

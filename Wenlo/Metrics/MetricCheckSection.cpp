@@ -132,6 +132,7 @@ void MetricCheckSection::runCheck()
             co_return;
         }
         self->m_total = std::get<MetricResult>(std::move(total));
+        self->m_totalDefinition = definition;
         if (!dimension) {
             // The groups of an earlier definition are not this one's.
             self->m_groups.reset();
@@ -150,6 +151,7 @@ void MetricCheckSection::runCheck()
             self->m_failure = *failure;
         } else {
             self->m_groups = std::get<MetricResult>(std::move(groups));
+            self->m_groupsDefinition = definition;
             self->m_failure.reset();
         }
         self->rebuild();
@@ -208,7 +210,9 @@ void MetricCheckSection::rebuild()
         block->setSpacing(2);
         QLabel *value = textLabel(row.compactValueText(QLocale()), m_body, "metricCheckTotal");
         value->setFont(displayFont(30));
-        QLabel *caption = textLabel(periodText(m_definition, label), m_body, "metricCheckPeriod");
+        // The caption and the heading are those of the definition the figures
+        // come from, until the new one's arrive.
+        QLabel *caption = textLabel(periodText(m_totalDefinition, label), m_body, "metricCheckPeriod");
         caption->setFont(brandFont(TextStyle::callout));
         setForeground(caption, Foreground::secondary);
         block->addWidget(value);
@@ -219,7 +223,7 @@ void MetricCheckSection::rebuild()
         auto *list = new QVBoxLayout;
         list->setContentsMargins(0, 10, 0, 0);
         list->setSpacing(6);
-        const auto summary = MetricDefinitionSummary::parse(m_definition);
+        const auto summary = MetricDefinitionSummary::parse(m_groupsDefinition);
         QString dimension = summary && !summary->dimensions.isEmpty() ? summary->dimensions.first()
                                                                       : QStringLiteral("group");
         dimension.replace(u'_', u' ').replace(u'.', u' ');

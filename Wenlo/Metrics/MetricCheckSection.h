@@ -55,6 +55,9 @@ private:
     QString m_definition;
     std::optional<MetricResult> m_total;
     std::optional<MetricResult> m_groups;
+    // The definitions that `m_total` and `m_groups` were figured from.
+    QString m_totalDefinition;
+    QString m_groupsDefinition;
     std::optional<QString> m_failure;
     quint64 m_generation = 0;
     QWidget *m_sentence = nullptr;

@@ -10,6 +10,7 @@
 #include "WenloKit/AppModel/AppModel.h"
 #include "WenloKit/Business/MetricDefinition.h"
 #include "WenloKit/Domain/WenloError.h"
+#include "WenloKit/Support/Formatting.h"
 
 #include <QComboBox>
 #include <QEvent>
@@ -151,10 +152,9 @@ QString MetricSection::sourceLine(const MetricSourceStatus &source)
     if (source.status == u"error" || source.status == u"mismatch")
         return AppText::tr("%1: has a sync problem; numbers may be off.").arg(name);
     if (source.completeThrough) {
-        const QLocale locale;
-        const QDateTime local = source.completeThrough->toLocalTime();
-        const QString when = locale.toString(local.date(), QLocale::ShortFormat) + u' '
-            + locale.toString(local.time(), QLocale::ShortFormat);
+        // The abbreviated month with the short time: "Mar 5, 2026, 14:30".
+        const QString when = format::dateBySkeleton(*source.completeThrough, QStringLiteral("yMMMdjmm"),
+            QTimeZone::systemTimeZone(), QLocale());
         return AppText::tr("%1: complete up to %2.").arg(name, when);
     }
     return AppText::tr("%1: not fully synced yet.").arg(name);
@@ -188,24 +188,19 @@ MetricSection::MetricSection(Environment environment, Entity entity, QWidget *pa
     setForeground(title, Foreground::secondary);
     header->addWidget(title);
     header->addStretch(1);
-    const auto summary = entityMetricSummary(m_entity);
-    if (summary && !summary->dimensions.isEmpty()) {
-        //: A breakdown
-        QLabel *by = sectionLabel(AppText::tr("By"), brandFont(TextStyle::callout), this, "breakdownTitle");
-        m_breakdown = new QComboBox(this);
-        m_breakdown->setObjectName(QStringLiteral("breakdownPicker"));
-        m_breakdown->setAccessibleName(by->text());
-        m_breakdown->addItem(AppText::tr("Total"));
-        for (const QString &dimension : summary->dimensions)
-            m_breakdown->addItem(dimensionLabel(dimension), dimension);
-        by->setBuddy(m_breakdown);
-        connect(m_breakdown, &QComboBox::currentIndexChanged, this, [this](int index) {
-            const QVariant key = m_breakdown->itemData(index);
-            setGroupBy(key.isValid() ? std::optional(key.toString()) : std::nullopt);
-        });
-        header->addWidget(by);
-        header->addWidget(m_breakdown);
-    }
+    //: A breakdown
+    m_breakdownTitle = sectionLabel(AppText::tr("By"), brandFont(TextStyle::callout), this, "breakdownTitle");
+    m_breakdown = new QComboBox(this);
+    m_breakdown->setObjectName(QStringLiteral("breakdownPicker"));
+    m_breakdown->setAccessibleName(m_breakdownTitle->text());
+    m_breakdownTitle->setBuddy(m_breakdown);
+    connect(m_breakdown, &QComboBox::currentIndexChanged, this, [this](int index) {
+        const QVariant key = m_breakdown->itemData(index);
+        setGroupBy(key.isValid() ? std::optional(key.toString()) : std::nullopt);
+    });
+    header->addWidget(m_breakdownTitle);
+    header->addWidget(m_breakdown);
+    fillBreakdown();
     m_periodPicker = new QComboBox(this);
     m_periodPicker->setObjectName(QStringLiteral("periodPicker"));
     m_periodPicker->setAccessibleName(AppText::tr("Period"));
@@ -232,8 +227,29 @@ void MetricSection::setEntity(const Entity &entity)
 {
     const QString before = loadKey();
     m_entity = entity;
+    // A new version may name other dimensions; a breakdown by one it no
+    // longer has goes back to the total.
+    fillBreakdown();
     if (loadKey() != before)
         load();
+}
+
+void MetricSection::fillBreakdown()
+{
+    const auto summary = entityMetricSummary(m_entity);
+    const QStringList dimensions = summary ? summary->dimensions : QStringList();
+    if (m_groupBy && !dimensions.contains(*m_groupBy))
+        m_groupBy.reset();
+    {
+        const QSignalBlocker blocker(m_breakdown);
+        m_breakdown->clear();
+        m_breakdown->addItem(AppText::tr("Total"));
+        for (const QString &dimension : dimensions)
+            m_breakdown->addItem(dimensionLabel(dimension), dimension);
+        m_breakdown->setCurrentIndex(m_groupBy ? m_breakdown->findData(*m_groupBy) : 0);
+    }
+    m_breakdownTitle->setVisible(!dimensions.isEmpty());
+    m_breakdown->setVisible(!dimensions.isEmpty());
 }
 
 void MetricSection::setPeriod(Period period)
@@ -252,11 +268,9 @@ void MetricSection::setGroupBy(const std::optional<QString> &groupBy)
     if (groupBy == m_groupBy)
         return;
     m_groupBy = groupBy;
-    if (m_breakdown) {
-        const int index = groupBy ? m_breakdown->findData(*groupBy) : 0;
-        if (index >= 0 && index != m_breakdown->currentIndex())
-            m_breakdown->setCurrentIndex(index);
-    }
+    const int index = groupBy ? m_breakdown->findData(*groupBy) : 0;
+    if (index >= 0 && index != m_breakdown->currentIndex())
+        m_breakdown->setCurrentIndex(index);
     load();
 }
 
@@ -322,6 +336,14 @@ void MetricSection::load()
         QCoro::Task<Outcome> mainTask = outcome(ask(made.main));
         QCoro::Task<Outcome> totalTask = outcome(ask(made.total));
         Outcome main = co_await std::move(mainTask);
+        if (const QString *failure = std::get_if<QString>(&main)) {
+            // Said at once; the total is of no use now, and only waited
+            // for so that nothing it holds ends before it does.
+            if (current())
+                self->fail(*failure);
+            co_await std::move(totalTask);
+            co_return;
+        }
         Outcome total = co_await std::move(totalTask);
         std::optional<Outcome> ranking;
         if (const auto *answer = std::get_if<MetricResult>(&main); answer && made.main.groupBy) {
@@ -334,27 +356,37 @@ void MetricSection::load()
         }
         if (!current())
             co_return;
-        const QString *failure = std::get_if<QString>(&main);
-        if (!failure && ranking)
-            failure = std::get_if<QString>(&*ranking);
-        if (failure) {
-            self->m_result.reset();
-            self->m_total.reset();
-            self->m_ranking.reset();
-            self->m_error = *failure;
-        } else {
-            self->m_result = std::get<MetricResult>(std::move(main));
-            self->m_total = std::holds_alternative<MetricResult>(total)
-                ? std::optional(std::get<MetricResult>(std::move(total))) : std::nullopt;
-            self->m_ranking = ranking ? std::optional(std::get<MetricResult>(std::move(*ranking))) : std::nullopt;
-            self->m_error.reset();
+        if (ranking) {
+            if (const QString *failure = std::get_if<QString>(&*ranking)) {
+                self->fail(*failure);
+                co_return;
+            }
         }
-        self->m_isLoading = false;
-        self->m_loadedKey = self->loadKey();
-        self->rebuild();
-        Q_EMIT self->loaded();
+        self->m_result = std::get<MetricResult>(std::move(main));
+        self->m_total = std::holds_alternative<MetricResult>(total)
+            ? std::optional(std::get<MetricResult>(std::move(total))) : std::nullopt;
+        self->m_ranking = ranking ? std::optional(std::get<MetricResult>(std::move(*ranking))) : std::nullopt;
+        self->m_error.reset();
+        self->finishLoad();
     };
     run(QPointer<MetricSection>(this), generation, QPointer<AppModel>(m_env.app), m_entity.id, made);
+}
+
+void MetricSection::fail(const QString &failure)
+{
+    m_result.reset();
+    m_total.reset();
+    m_ranking.reset();
+    m_error = failure;
+    finishLoad();
+}
+
+void MetricSection::finishLoad()
+{
+    m_isLoading = false;
+    m_loadedKey = loadKey();
+    rebuild();
+    Q_EMIT loaded();
 }
 
 QWidget *MetricSection::headline(const QString &unit, QWidget *parent)

@@ -14,6 +14,7 @@
 #include <optional>
 
 class QComboBox;
+class QLabel;
 class QVBoxLayout;
 
 namespace wenlo {
@@ -83,6 +84,11 @@ protected:
 
 private:
     void load();
+    // The breakdown picker offers the dimensions the entry names now.
+    void fillBreakdown();
+    // A load's failure replaces the figures with its text.
+    void fail(const QString &failure);
+    void finishLoad();
     void rebuild();
     void placeSpinner();
     QWidget *headline(const QString &unit, QWidget *parent);
@@ -103,6 +109,7 @@ private:
     quint64 m_generation = 0;
     QString m_loadedKey;
 
+    QLabel *m_breakdownTitle = nullptr;
     QComboBox *m_breakdown = nullptr;
     QComboBox *m_periodPicker = nullptr;
     QVBoxLayout *m_column = nullptr;

@@ -123,12 +123,22 @@ NewDocumentsBanner::~NewDocumentsBanner()
         m_load->cancel();
 }
 
+namespace {
+
+// Routines run on this computer or on the server; read afresh each time,
+// with or without a banner to ask.
+bool routinesCanRun(const AppModel &app, const RoutineRunner *runner, const ClaudeCodeMonitor *claude)
+{
+    const bool onThisMachine = runner && runner->isEnabled() && claude && claude->isAllowed();
+    const std::optional<ServerRuns> &server = app.serverRuns();
+    return onThisMachine || (server && server->keySet && server->youAllow);
+}
+
+} // namespace
+
 bool NewDocumentsBanner::canRunRoutines() const
 {
-    const bool onThisMachine
-        = m_env.runner && m_env.runner->isEnabled() && m_env.claude && m_env.claude->isAllowed();
-    const std::optional<ServerRuns> &server = m_env.app->serverRuns();
-    return onThisMachine || (server && server->keySet && server->youAllow);
+    return routinesCanRun(*m_env.app, m_env.runner, m_env.claude);
 }
 
 QString NewDocumentsBanner::loadKey() const
@@ -210,12 +220,13 @@ void NewDocumentsBanner::startDrafting()
     const QPointer<NewDocumentsBanner> self(this);
     const QPointer<AppModel> app(m_env.app);
     const QPointer<RoutineRunner> runner(m_env.runner);
+    const QPointer<ClaudeCodeMonitor> claude(m_env.claude);
     const QList<SourceDocument> documents = m_env.app->newDocumentsExceptMail();
     const bool ownSide = anyPersonal(documents, true) || !m_env.app->newMailDocuments().isEmpty();
     const bool companySide = anyPersonal(documents, false);
     const DocumentDrafting own = m_own;
     const DocumentDrafting company = m_company;
-    m_env.app->perform([self, app, runner, ownSide, companySide, own, company]() -> QCoro::Task<> {
+    m_env.app->perform([self, app, runner, claude, ownSide, companySide, own, company]() -> QCoro::Task<> {
         try {
             QList<QUuid> routines;
             if (ownSide && own.routineID())
@@ -237,7 +248,8 @@ void NewDocumentsBanner::startDrafting()
                     self->setStarting(false);
                 co_return;
             }
-            if (self && !self->canRunRoutines() && runner)
+            // Also when the banner closed meanwhile: the routines are queued.
+            if (runner && !routinesCanRun(*app, runner, claude))
                 runner->setEnabled(true);
             for (const QUuid &routine : routines)
                 co_await app->runRoutine(routine);

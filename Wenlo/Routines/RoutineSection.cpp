@@ -4,6 +4,7 @@
 #include "Common/Brand.h"
 #include "Common/BrandViews.h"
 #include "Common/Failure.h"
+#include "Common/FreshTimes.h"
 #include "Common/Symbols.h"
 #include "WenloKit/AppModel/AppModel.h"
 #include "WenloKit/ClaudeCode/ClaudeCodeMonitor.h"
@@ -268,6 +269,9 @@ QWidget *RoutineSection::makeRow(const RoutineRun &run)
     const Clock &clock = *m_env.app->options().clock;
     auto *date = new QLabel(format::relativeDate(run.createdAt, clock.now(), clock.timeZone(), QLocale()), row);
     date->setObjectName(QStringLiteral("runDate"));
+    refreshTextWhileShown(date, [clock = &clock, when = run.createdAt] {
+        return format::relativeDate(when, clock->now(), clock->timeZone(), QLocale());
+    });
     date->setFont(brandFont(TextStyle::caption));
     setForeground(date, Foreground::secondary);
     line->addWidget(date, 0, Qt::AlignVCenter);

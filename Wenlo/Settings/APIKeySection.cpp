@@ -75,7 +75,18 @@ APIKeySection::APIKeySection(Environment environment, QWidget *parent)
     m_allowRow = addLabeledRow(AppText::tr("Run my routines with the API key"), m_allow);
     connect(m_allow, &QCheckBox::clicked, this, [this](bool on) {
         AppModel *app = m_env.app;
-        app->perform([app, on]() { return app->setServerRuns(on); });
+        const QPointer<APIKeySection> self(this);
+        app->perform([self, app, on]() -> QCoro::Task<> {
+            try {
+                co_await app->setServerRuns(on);
+            } catch (...) {
+                // Refused: show what the server holds again, also when the
+                // same refusal came before and the error did not change.
+                if (self)
+                    self->refresh();
+                throw;
+            }
+        });
     });
 
     m_errorLabel = new QLabel;

@@ -372,7 +372,8 @@ void ActivitySettingsView::open(const ActivityDestination &destination)
 
 void ActivitySettingsView::refresh()
 {
-    const bool manages = m_env.app->hasAdminRole();
+    // Admins and owners with restricted clearance: the whole log is theirs.
+    const bool manages = m_env.app->isAdminOrOwner();
     m_personLabel->setVisible(manages);
     m_personBox->setVisible(manages);
     // Only admins and owners narrow by person: for anyone else nothing is.

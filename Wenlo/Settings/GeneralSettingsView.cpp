@@ -16,6 +16,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include <QCoro/QCoroTask>
+
 namespace wenlo {
 
 namespace {
@@ -187,7 +189,18 @@ void GeneralSettingsView::chooseContentLanguage(int index)
     if (!account || code == account->workspace.contentLanguage)
         return;
     AppModel *app = m_env.app;
-    app->perform([app, code]() { return app->setContentLanguage(code); });
+    const QPointer<GeneralSettingsView> self(this);
+    app->perform([self, app, code]() -> QCoro::Task<> {
+        try {
+            co_await app->setContentLanguage(code);
+        } catch (...) {
+            // Refused: show the workspace's language again, also when the
+            // same refusal came before and the error did not change.
+            if (self)
+                self->refresh();
+            throw;
+        }
+    });
 }
 
 } // namespace wenlo

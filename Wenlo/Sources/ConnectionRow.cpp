@@ -5,6 +5,7 @@
 #include "Common/EmptyStates.h"
 #include "Common/MessageBoxes.h"
 #include "Common/PlainText.h"
+#include "Common/FreshTimes.h"
 #include "Common/Spinner.h"
 #include "Common/Symbols.h"
 #include "Entries/FieldValueView.h"
@@ -130,6 +131,11 @@ ConnectionRow::ConnectionRow(Environment environment, Connection connection, QWi
     connect(m_env.app, &AppModel::connectorsChanged, this, &ConnectionRow::refresh);
     connect(m_env.app, &AppModel::membersChanged, this, &ConnectionRow::refresh);
     refresh();
+    // "Synced 2 minutes ago" and "Failing since…" age while the tab is open.
+    refreshWhileShown(this, [this] {
+        const Tool t = tool();
+        refreshStatus(m_connection.setup(t.signsIn, t.usesToken), t);
+    });
 }
 
 ConnectionRow::~ConnectionRow() = default;

@@ -3,6 +3,7 @@
 #include "Common/AppText.h"
 #include "Common/Brand.h"
 #include "Common/BrandViews.h"
+#include "Common/FreshTimes.h"
 #include "Today/MetricTile.h"
 #include "Today/TodayRows.h"
 #include "WenloKit/AppModel/AppModel.h"
@@ -186,6 +187,9 @@ QWidget *NoticedChanges::runRow(const RoutineRun &run, bool failed)
     const QDateTime when = run.finishedAt.value_or(run.createdAt);
     auto *time = new QLabel(format::relativeDate(when, m_clock.now(), m_clock.timeZone(), QLocale()), text);
     time->setObjectName(QStringLiteral("runTime"));
+    refreshTextWhileShown(time, [this, when] {
+        return format::relativeDate(when, m_clock.now(), m_clock.timeZone(), QLocale());
+    });
     time->setFont(brandFont(TextStyle::caption));
     setForeground(time, Foreground::secondary);
     header->addWidget(time);

@@ -429,7 +429,7 @@ public:
     // The first page of one type's entries; nothing is stored.
     QCoro::Task<QList<Entity>> loadEntities(QString typeKey);
     // Every entry of the workspace, page after page, until a page has no
-    // successor or 5000 are held; nothing is stored.
+    // successor; nothing is stored.
     QCoro::Task<QList<Entity>> allEntries();
     // The entry, also put into `latest` and into its row of `entities`.
     QCoro::Task<Entity> loadEntity(QUuid id);

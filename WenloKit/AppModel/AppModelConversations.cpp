@@ -51,6 +51,8 @@ QCoro::Task<Entity> AppModel::decideVersion(QUuid entityID, qint64 number, Revie
     co_await service->decideVersion(entityID, number, decision, std::move(note));
     if (!guard)
         throw Superseded();
+    // One version fewer waits: the Review badge and the Changes tab count it.
+    refreshCoverage();
     Entity entity = co_await fetchEntity(service, entityID);
     reloadEntities(false);
     co_return entity;

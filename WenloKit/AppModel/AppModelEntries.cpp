@@ -8,6 +8,8 @@
 
 #include <algorithm>
 
+#include <limits>
+
 namespace wenlo {
 
 namespace {
@@ -97,7 +99,8 @@ QCoro::Task<QList<Entity>> AppModel::allEntries()
 {
     const ServicePointer service = requireService();
     EntityQuery query = everyEntry();
-    QList<Entity> entries = co_await readEntryPages(service, std::move(query), 5000);
+    // Every page: what is figured from the entries counts all of them.
+    QList<Entity> entries = co_await readEntryPages(service, std::move(query), std::numeric_limits<qsizetype>::max());
     co_return entries;
 }
 
@@ -205,6 +208,8 @@ QCoro::Task<SaveOutcome> AppModel::saveNewEntry(ServicePointer service, EntityDr
     else
         setSelection(own);
     setSelectedEntityID(entity.id);
+    // A new entry, or one waiting for review, changes the counts.
+    refreshCoverage();
     if (entity.version)
         co_return SaveOutcome::published(std::move(entity));
     co_return SaveOutcome::submitted(std::move(entity));
@@ -269,10 +274,14 @@ QCoro::Task<SaveOutcome> AppModel::saveExistingEntry(ServicePointer service, Ent
             if (!guard)
                 throw Superseded();
             reloadEntities(false);
+            refreshCoverage();
             throw WenloError::partiallySaved(refused->message());
         }
     }
 
+    // A version sent for review waits: the counts change with it.
+    if (version)
+        refreshCoverage();
     Entity entity = co_await fetchEntity(service, id);
     reloadEntities(false);
     if (version && version->state != VersionState::approved)

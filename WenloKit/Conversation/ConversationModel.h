@@ -247,6 +247,8 @@ private:
     // ---- state setters (notify only on change) ---------------------------
     void setItems(QList<Item> items);
     void appendItem(ItemKind kind);
+    // Takes away a reply whose text is only the turn's error.
+    void dropEchoOf(const QString &errorText);
     void setStatus(Status status);
     void setAttachments(QList<Attachment> attachments);
     void setWaiting(QList<WaitingMessage> waiting);

@@ -67,6 +67,7 @@ void ConversationModel::finishTurn(const std::optional<QString> &errorText)
         if (errorText)
             setToolCalls({});
     } else if (errorText) {
+        dropEchoOf(*errorText);
         if (m_resuming && !m_outputSinceSend && m_lastMessage) {
             // The earlier session could not go on: start a new one and tell
             // it what was said.
@@ -79,6 +80,19 @@ void ConversationModel::finishTurn(const std::optional<QString> &errorText)
     setStatus(Status::idle());
     persist();
     sendWaiting();
+}
+
+void ConversationModel::dropEchoOf(const QString &errorText)
+{
+    // Claude Code also writes a failed request as the reply's text ("API
+    // Error: 400 …"); the error line says it once.
+    if (m_items.isEmpty())
+        return;
+    const auto *assistant = m_items.constLast().kind.asAssistant();
+    if (!assistant || assistant->text.trimmed() != errorText.trimmed())
+        return;
+    m_items.removeLast();
+    Q_EMIT itemsChanged();
 }
 
 void ConversationModel::releaseHeld()

@@ -172,11 +172,30 @@ QString dateBySkeleton(const QDateTime &date, const QString &skeleton, const QTi
     return fromIcu(text);
 }
 
+namespace {
+
+// ICU takes the words of a language it has no data for from its default
+// locale but the plural rules from its root, which has one form only: "1
+// hours ago". Such a locale (C among them) reads in English.
+icu::Locale relativeDateLocale(const QLocale &locale)
+{
+    const icu::Locale own = gregorianLocale(locale);
+    int32_t count = 0;
+    const icu::Locale *available = icu::Locale::getAvailableLocales(count);
+    for (int32_t i = 0; i < count; ++i) {
+        if (qstrcmp(available[i].getLanguage(), own.getLanguage()) == 0)
+            return own;
+    }
+    return gregorianLocale(QLocale(QLocale::English, QLocale::UnitedStates));
+}
+
+} // namespace
+
 QString relativeDate(const QDateTime &date, const QDateTime &now, const QTimeZone &zone,
                      const QLocale &locale)
 {
     UErrorCode status = U_ZERO_ERROR;
-    const icu::Locale icu = gregorianLocale(locale);
+    const icu::Locale icu = relativeDateLocale(locale);
     std::unique_ptr<icu::Calendar> calendar(icu::Calendar::createInstance(icuZone(zone).release(), icu, status));
     if (U_FAILURE(status))
         return {};

@@ -6,6 +6,8 @@
 #include "../WenloKit/AppModelTesting.h"
 
 #include "Common/Appearance.h"
+#include "Common/Brand.h"
+#include "Common/Symbols.h"
 #include "Markdown/RankingChart.h"
 #include "Metrics/EntryObjectsSection.h"
 #include "Metrics/MetricChart.h"
@@ -31,6 +33,35 @@ namespace wenlo {
 
 namespace {
 
+// The monthly queries of an entry can fail at once while its totals wait.
+struct MetricRouting {
+    bool monthsFail = false;
+    test::Gate totals;
+};
+
+class RoutingService final : public test::RecordingCanonService
+{
+public:
+    RoutingService(SampleCanonService sample, std::shared_ptr<test::ServiceScript> script,
+        std::shared_ptr<MetricRouting> routing)
+        : RecordingCanonService(std::move(sample), std::move(script)), m_routing(std::move(routing))
+    {
+    }
+
+    QCoro::Task<MetricResult> queryMetric(QUuid entityID, MetricQuery query) override
+    {
+        const std::shared_ptr<MetricRouting> routing = m_routing;
+        if (query.grain == MetricGrain::none)
+            co_await routing->totals.wait();
+        else if (routing->monthsFail)
+            throw WenloError::unreachable(u"No route to the server."_s);
+        co_return co_await RecordingCanonService::queryMetric(std::move(entityID), std::move(query));
+    }
+
+private:
+    std::shared_ptr<MetricRouting> m_routing;
+};
+
 // The model over the sample behind a recording service that can hold or fail calls.
 struct MetricFixture : test::AppFixture {
     MetricFixture()
@@ -38,9 +69,10 @@ struct MetricFixture : test::AppFixture {
         conversation.reset();
         const std::shared_ptr<SampleCanonService> base = sample;
         const std::shared_ptr<test::ServiceScript> calls = script;
+        const std::shared_ptr<MetricRouting> routes = routing;
         app = std::make_unique<AppModel>(secrets, defaults,
-            [base, calls](const QUrl &, const QString &key) -> AppModel::ServicePointer {
-                return std::make_shared<test::RecordingCanonService>(base->withKey(key), calls);
+            [base, calls, routes](const QUrl &, const QString &key) -> AppModel::ServicePointer {
+                return std::make_shared<RoutingService>(base->withKey(key), calls, routes);
             },
             sessions, sheet, u"test-host"_s, QUrl(u"https://wenlo.example"_s));
         conversation = std::make_unique<ConversationModel>(*app, conversationEngine, defaults);
@@ -60,6 +92,7 @@ struct MetricFixture : test::AppFixture {
     Entity channelMetric() { return metric(channels, u"{\"dimensions\":[\"channel\",\"customer.country\"]}"_s); }
 
     std::shared_ptr<test::ServiceScript> script = std::make_shared<test::ServiceScript>();
+    std::shared_ptr<MetricRouting> routing = std::make_shared<MetricRouting>();
     QUuid channels;
 };
 
@@ -71,6 +104,39 @@ QDateTime at(int year, int month, int day)
 MetricRow row(const QString &period, std::optional<QString> group, bool incomplete = false, bool ongoing = false)
 {
     return MetricRow {period, std::move(group), u"1200"_s, u"NOK"_s, incomplete, ongoing};
+}
+
+QStringList items(const QComboBox *picker)
+{
+    QStringList found;
+    for (int i = 0; i < picker->count(); ++i)
+        found.append(picker->itemText(i));
+    return found;
+}
+
+// The share of the symbol's solid pixels that the link shows in its own
+// colour at its left end, where the type's symbol belongs.
+double symbolShown(QAbstractButton *button, const QString &symbol)
+{
+    const int side = button->fontMetrics().height() - 2;
+    const QColor accent = brandColor(BrandColor::accent, button->palette());
+    const QImage drawn = button->grab().toImage();
+    const QImage icon = symbolIcon(symbol, accent).pixmap(side, side).toImage();
+    const int top = (button->height() - side) / 2;
+    int solid = 0;
+    int shown = 0;
+    for (int y = 0; y < icon.height(); ++y) {
+        for (int x = 0; x < icon.width(); ++x) {
+            if (qAlpha(icon.pixel(x, y)) < 230)
+                continue;
+            ++solid;
+            const QColor seen = drawn.pixelColor(x, top + y);
+            if (qAbs(seen.red() - accent.red()) < 40 && qAbs(seen.green() - accent.green()) < 40
+                && qAbs(seen.blue() - accent.blue()) < 40)
+                ++shown;
+        }
+    }
+    return solid > 0 ? double(shown) / solid : 0;
 }
 
 QStringList texts(const QWidget &widget, const char *name)
@@ -273,6 +339,76 @@ private Q_SLOTS:
         QCOMPARE(section.error(), std::nullopt);
     }
 
+    // A failed main query is said at once, while the total still runs.
+    void aFailureDoesNotWaitForTheTotal()
+    {
+        MetricFixture f;
+        f.routing->totals.hold();
+        f.routing->monthsFail = true;
+        MetricSection section(f.environment(), f.channelMetric());
+        section.show();
+        QTRY_VERIFY(section.error().has_value());
+        QCOMPARE(f.routing->totals.waiting(), 1);
+        QVERIFY(!section.isLoading());
+        QVERIFY(texts(section, "metricError").value(0).contains(u"No route to the server."_s));
+        f.routing->totals.open();
+        test::settleEvents();
+        QVERIFY(section.error().has_value());
+    }
+
+    // The breakdown picker offers what the current version names; a
+    // breakdown by a dimension a new version dropped goes back to the total.
+    void breakdownFollowsTheVersion()
+    {
+        MetricFixture f;
+        MetricSection section(f.environment(), f.channelMetric());
+        section.show();
+        QTRY_VERIFY(section.result().has_value());
+        auto *picker = section.findChild<QComboBox *>(u"breakdownPicker"_s);
+        QCOMPARE(items(picker), (QStringList {u"Total"_s, u"Channel"_s, u"Customer country"_s}));
+        section.setGroupBy(u"customer.country"_s);
+        QTRY_VERIFY(!section.isLoading());
+
+        Entity newer = f.metric(f.channels, u"{\"dimensions\":[\"channel\"]}"_s);
+        newer.version = 2;
+        const qsizetype sent = f.sample->metricQueries().size();
+        section.setEntity(newer);
+        QCOMPARE(items(picker), (QStringList {u"Total"_s, u"Channel"_s}));
+        QCOMPARE(picker->currentIndex(), 0);
+        QCOMPARE(section.groupBy(), std::nullopt);
+        QTRY_VERIFY(!section.isLoading());
+        QCOMPARE(f.sample->metricQueries().mid(sent).first().groupBy, std::nullopt);
+
+        // A breakdown the next version keeps stays chosen.
+        section.setGroupBy(u"channel"_s);
+        QTRY_VERIFY(!section.isLoading());
+        newer.version = 3;
+        section.setEntity(newer);
+        QCOMPARE(picker->currentText(), u"Channel"_s);
+        QTRY_VERIFY(!section.isLoading());
+
+        // None left: no picker.
+        Entity plain = f.metric(f.channels, u"{}"_s);
+        plain.version = 4;
+        section.setEntity(plain);
+        QVERIFY(picker->isHidden());
+        QVERIFY(section.findChild<QLabel *>(u"breakdownTitle"_s)->isHidden());
+        QTRY_VERIFY(!section.isLoading());
+    }
+
+    // The sources note names the month, never a numeric date.
+    void sourceDateNamesTheMonth()
+    {
+        const MetricSourceStatus source {u"Shop"_s, u"order"_s, false, std::nullopt,
+            QDateTime(QDate(2026, 3, 5), QTime(12, 0), QTimeZone::utc())};
+        const QLocale before;
+        QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+        const QString line = MetricSection::sourceLine(source);
+        QLocale::setDefault(before);
+        QVERIFY2(line.startsWith(u"Shop (order): complete up to Mar "_s), qPrintable(line));
+        QVERIFY2(line.contains(u", 2026"_s), qPrintable(line));
+    }
+
     // One hovered period for the whole section: the pointer sets it, the
     // readout follows it, leaving clears it.
     void hoverReadout()
@@ -434,6 +570,27 @@ private Q_SLOTS:
         test::settleEvents();
     }
 
+    // While a new definition is checked, the caption and the heading stay
+    // those of the figures shown.
+    void checkKeepsItsWordsUntilTheFigures()
+    {
+        MetricFixture f;
+        MetricCheckSection check(f.environment(), u"{\"dimensions\":[\"customer.country\"],\"window\":{\"months\":12}}"_s);
+        check.show();
+        QTRY_VERIFY(check.groups().has_value());
+        const QString caption = texts(check, "metricCheckPeriod").value(0);
+        QVERIFY(caption.startsWith(u"The 12 months to the end of "_s));
+        test::Gate &gate = f.script->hold(u"queryMetricDefinition"_s);
+        check.setDefinition(u"{\"dimensions\":[\"channel\"]}"_s);
+        QTRY_COMPARE(gate.waiting(), 1);
+        QCOMPARE(texts(check, "metricCheckPeriod").value(0), caption);
+        QCOMPARE(texts(check, "metricCheckGroupsHeading"), QStringList {u"By customer country"_s});
+        f.script->gates.remove(u"queryMetricDefinition"_s);
+        gate.open();
+        QTRY_COMPARE(texts(check, "metricCheckGroupsHeading"), QStringList {u"By channel"_s});
+        QVERIFY(texts(check, "metricCheckPeriod").value(0).startsWith(u"In all, "_s));
+    }
+
     void checkFails()
     {
         MetricFixture f;
@@ -465,6 +622,16 @@ private Q_SLOTS:
         QVERIFY(!section.isHidden());
         QCOMPARE(section.findChildren<QAbstractButton *>(u"entryObject"_s).size(), 2);
         QVERIFY(section.canUnlink());
+        // Each name stands beside its type's symbol, in the link's colour.
+        section.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&section));
+        for (QAbstractButton *link : section.findChildren<QAbstractButton *>(u"entryObject"_s)) {
+            const BusinessObjectSummary &object = section.objects().at(section.findChildren<QAbstractButton *>(u"entryObject"_s).indexOf(link));
+            const std::optional<BusinessType> type = f.app->businessType(object.typeKey);
+            const QString symbol = type ? type->symbol : u"cube"_s;
+            QVERIFY2(symbolShown(link, symbol) > 0.8, qPrintable(symbol));
+            QVERIFY(link->width() > link->fontMetrics().horizontalAdvance(object.displayName()) + link->fontMetrics().height());
+        }
 
         f.script->failures.insert(u"unlinkObject"_s, WenloError::unreachable(u"No route to the server."_s));
         section.unlink(section.objects().first());
@@ -520,6 +687,10 @@ private Q_SLOTS:
     void screenshots()
     {
         MetricFixture f;
+        // Two linked objects show under the figures, each with its symbol.
+        const auto parties = test::awaited(f.sample->objects(u"party"_s, QString(), std::nullopt, std::nullopt)).items;
+        for (const auto &party : parties.mid(0, 2))
+            test::awaited(f.sample->linkObject(f.channels, party.id));
         for (const int width : {760, 520}) {
             for (const auto appearance : {Appearance::light, Appearance::dark}) {
                 applyAppearance(appearance);
@@ -531,11 +702,14 @@ private Q_SLOTS:
                 auto *section = new MetricSection(f.environment(), f.channelMetric(), page);
                 column->addWidget(section);
                 column->addWidget(new MetricCheckSection(f.environment(), u"{\"dimensions\":[\"channel\"],\"window\":{\"months\":12}}"_s, page));
+                auto *objects = new EntryObjectsSection(f.environment(), f.channelMetric(), page);
+                column->addWidget(objects);
                 column->addStretch(1);
                 area.setWidget(page);
                 area.resize(width, 900);
                 area.show();
                 QVERIFY(QTest::qWaitFor([&] { return section->result().has_value(); }));
+                QVERIFY(QTest::qWaitFor([&] { return objects->objects().size() == 2; }));
                 QVERIFY(QTest::qWaitForWindowExposed(&area));
                 QTest::qWait(20);
                 section->setHovered(section->charts().first()->categories().at(width < 600 ? 11 : 6));

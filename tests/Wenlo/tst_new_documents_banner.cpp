@@ -373,6 +373,31 @@ private Q_SLOTS:
         QVERIFY(!f.app->actionError());
     }
 
+    // The banner may close while the company's routine is being accepted
+    // (its row goes when the draft leaves the inbox): the routine is still
+    // queued, and background routines are switched on for it.
+    void closingDuringTheAcceptStillSwitchesRoutinesOn()
+    {
+        BannerFixture f;
+        f.documents(2, false, false);
+        f.suggestedRoutine();
+        f.allowClaude();
+        f.reload();
+        QTRY_COMPARE(f.app->inbox().size(), 1);
+        auto *shown = new ShownBanner(f.environment());
+        shown->loaded();
+        QCOMPARE(shown->banner.company().draftingCase(), DocumentDrafting::Case::suggested);
+        QVERIFY(!f.runner->isEnabled());
+        Gate &accepting = f.script->hold(QStringLiteral("acceptDraft"));
+        QTest::mouseClick(shown->banner.findChild<QPushButton *>(QStringLiteral("draftAutomatically")), Qt::LeftButton);
+        QTRY_COMPARE(accepting.waiting(), 1);
+        delete shown;
+        accepting.open();
+        QTRY_COMPARE(f.script->count(QStringLiteral("runRoutine")), 1);
+        QVERIFY(f.runner->isEnabled());
+        QVERIFY(!f.app->actionError());
+    }
+
     // An editor's accepted routine waits for an admin: the note says so,
     // nothing is queued, and the states load again with the smaller inbox.
     void suggestedRoutineWaitsForAnAdmin()

@@ -218,10 +218,21 @@ private Q_SLOTS:
         QCOMPARE(shown.empty()->text(), QStringLiteral("Nothing matches."));
     }
 
-    // Someone who is neither admin nor owner gets no "By" and the short footer.
+    // Someone who is neither admin nor owner, or an admin who may not see
+    // what is restricted, gets no "By" and the short footer.
+    void othersSeeTheirOwn_data()
+    {
+        QTest::addColumn<Role>("role");
+        QTest::addColumn<Sensitivity>("clearance");
+        QTest::newRow("editor") << Role::editor << Sensitivity::internal;
+        QTest::newRow("admin without restricted clearance") << Role::admin << Sensitivity::internal;
+    }
     void othersSeeTheirOwn()
     {
-        PeopleFixture f(Role::editor);
+        QFETCH(Role, role);
+        QFETCH(Sensitivity, clearance);
+        PeopleFixture f(role);
+        f.sample->sampleAccount.clearance = clearance;
         f.launch();
         ShownActivity shown(f.environment());
         QTRY_VERIFY(!shown.view.isLoading());

@@ -127,7 +127,8 @@ private Q_SLOTS:
     }
 
     // A read at once when the bar comes and whenever it shows or hides, then
-    // one per interval (5 s shown, 30 s hidden), never two at a time.
+    // one per interval (5 s shown, 30 s hidden); a slow read holds back
+    // neither.
     void readsInItsRhythm()
     {
         PeopleFixture f;
@@ -141,31 +142,29 @@ private Q_SLOTS:
         ActivityBar bar(env);
         QCOMPARE(reads(), before + 1);
         QCOMPARE(bar.interval(), 30s);
-        QVERIFY(!bar.isReading());
 
         test::Gate &held = f.script->hold(QStringLiteral("routineRuns"));
         bar.tick();
         QCOMPARE(reads(), before + 2);
-        QVERIFY(bar.isReading());
         bar.tick();
-        QCOMPARE(reads(), before + 2);
+        QCOMPARE(reads(), before + 3);
 
-        // Shown while a read is on its way: the quicker pace, no second read.
+        // Shown while reads are on their way: the quicker pace, and a read at once.
         f.app->setRoutineRuns({run(QStringLiteral("Weekly"), RoutineRun::Status::running)});
         QTRY_VERIFY(bar.isShowing());
         QCOMPARE(bar.interval(), 5s);
-        QCOMPARE(reads(), before + 2);
+        QCOMPARE(reads(), before + 4);
         held.open();
-        QTRY_VERIFY(!bar.isReading());
+        test::settleEvents();
         f.script->gates.clear();
 
         f.app->setRoutineRuns({});
         QTRY_VERIFY(!bar.isShowing());
-        QCOMPARE(reads(), before + 3);
+        QCOMPARE(reads(), before + 5);
         QCOMPARE(bar.interval(), 30s);
 
         bar.setIntervals(10ms, 20ms);
-        QTRY_VERIFY(reads() >= before + 7);
+        QTRY_VERIFY(reads() >= before + 9);
     }
 
     void inTheSidebar()

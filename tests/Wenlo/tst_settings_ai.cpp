@@ -3,6 +3,7 @@
 // person connected.
 
 #include "AppFixture.h"
+#include "../WenloKit/AppModelTesting.h"
 #include "TaskTesting.h"
 #include "WidgetTesting.h"
 
@@ -72,6 +73,19 @@ void storeKey(test::AppFixture &f, AIProvider provider, const QString &key, std:
     SampleCanonService owner = f.sample->withKey(QStringLiteral("sample-key"));
     owner.sampleAccount.role = Role::owner;
     test::awaited(owner.setProviderKey(provider, key, std::move(model), use));
+}
+
+// The model again, over a service whose calls the script can refuse.
+void refusable(test::AppFixture &f, const std::shared_ptr<test::ServiceScript> &script)
+{
+    f.conversation.reset();
+    const std::shared_ptr<SampleCanonService> base = f.sample;
+    f.app = std::make_unique<AppModel>(f.secrets, f.defaults,
+        [base, script](const QUrl &, const QString &key) -> AppModel::ServicePointer {
+            return std::make_shared<test::RecordingCanonService>(base->withKey(key), script);
+        },
+        f.sessions, f.sheet, QStringLiteral("test-host"), QUrl(QStringLiteral("https://wenlo.example")));
+    f.conversation = std::make_unique<ConversationModel>(*f.app, f.conversationEngine, f.defaults);
 }
 
 void typeInto(QLineEdit *field, const QString &text)
@@ -367,6 +381,29 @@ private Q_SLOTS:
         toggle->click();
         QTRY_VERIFY(f.app->serverRuns()->youAllow);
         QVERIFY(toggle->isChecked());
+    }
+
+    // A refused toggle shows what the server holds again, also when the same
+    // refusal comes a second time while its alert still stands.
+    void aRefusedToggleGoesBack()
+    {
+        test::AppFixture f;
+        const auto script = std::make_shared<test::ServiceScript>();
+        refusable(f, script);
+        storeKey(f, AIProvider::anthropic, anthropicKey, std::nullopt, true);
+        signIn(f, Role::editor);
+        Pane pane(f);
+        auto *toggle = pane.find<QCheckBox>("serverRunsToggle");
+        QTRY_VERIFY(toggle->isEnabled());
+        QVERIFY(!toggle->isChecked());
+        script->failures.insert(QStringLiteral("setServerRuns"), WenloError::forbidden());
+        for (int attempt = 1; attempt <= 2; ++attempt) {
+            toggle->click();
+            QTRY_COMPARE(script->count(QStringLiteral("setServerRuns")), attempt);
+            QTRY_VERIFY(!toggle->isChecked());
+            QVERIFY(f.app->actionError());
+        }
+        QVERIFY(!f.app->serverRuns()->youAllow);
     }
 
     // The connected tools: their use, disconnecting after a confirmation,

@@ -207,6 +207,10 @@ private Q_SLOTS:
         QTRY_VERIFY(f.app->actionError());
         QCOMPARE(picker->currentData().toString(), QStringLiteral("en"));
         QCOMPARE(f.app->account()->workspace.contentLanguage, QStringLiteral("en"));
+        // The same refusal again, while its alert still stands.
+        picker->setCurrentIndex(swedish);
+        Q_EMIT picker->activated(swedish);
+        QTRY_COMPARE(picker->currentData().toString(), QStringLiteral("en"));
     }
 
     // A workspace language outside the list selects nothing and adds nothing.

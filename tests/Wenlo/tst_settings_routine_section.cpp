@@ -11,6 +11,8 @@
 
 #include "Common/Appearance.h"
 #include "Routines/RoutineSection.h"
+#include "Common/FreshTimes.h"
+#include "Routines/RoutineSection.h"
 #include "WenloKit/ClaudeCode/ClaudeCodeMonitor.h"
 
 #include <QLabel>
@@ -161,6 +163,26 @@ private Q_SLOTS:
         QCOMPARE(Section::text(row, "runDate"), u"yesterday"_s);
         QCOMPARE(Section::text(row, "runDetail"), detail);
         QCOMPARE(bool(row->findChild<QLabel *>(u"runDetail"_s)), !detail.isEmpty());
+    }
+
+    // A run's date moves on while the section is shown.
+    void theRunDateMovesOn()
+    {
+        Section s;
+        RoutineRun run;
+        run.id = QUuid::createUuid();
+        run.routineID = s.routine.id;
+        run.title = s.routine.title;
+        run.status = RoutineRun::Status::done;
+        run.createdAt = QDateTime::currentDateTimeUtc().addSecs(-58);
+        s.m.sample.addRun(run);
+        const auto pause = relativeTimeInterval();
+        setRelativeTimeInterval(std::chrono::milliseconds(50));
+        s.make();
+        QTRY_COMPARE(s.rows().size(), 1);
+        QVERIFY(Section::text(s.rows().first(), "runDate").endsWith(u"seconds ago"_s));
+        QTRY_COMPARE_WITH_TIMEOUT(Section::text(s.rows().first(), "runDate"), u"1 minute ago"_s, 10000);
+        setRelativeTimeInterval(pause);
     }
 
     void runNowIsForEveryoneButViewers_data()

@@ -5,6 +5,7 @@
 #include "ToolsFixture.h"
 
 #include "Common/EmptyStates.h"
+#include "Common/FreshTimes.h"
 #include "Sources/ConnectionRow.h"
 #include "Sources/SourcesText.h"
 #include "Sources/ToolIcon.h"
@@ -188,6 +189,22 @@ private Q_SLOTS:
         QCOMPARE(row.primaryButton()->text(), button);
         QCOMPARE(row.primaryButton()->isEnabled(), enabled);
         QCOMPARE(row.primaryButton()->toolTip(), tip);
+    }
+
+    // "Synced 58 seconds ago" moves on while the row is shown.
+    void theSyncTimeMovesOn()
+    {
+        test::ToolsFixture f;
+        f.connect();
+        Connection records = makeConnection(QStringLiteral("fiken"), QStringLiteral("Fiken"));
+        records.lastSyncedAt = QDateTime::currentDateTimeUtc().addSecs(-58);
+        const auto pause = relativeTimeInterval();
+        setRelativeTimeInterval(std::chrono::milliseconds(50));
+        ConnectionRow row(f.environment(), records);
+        row.show();
+        QVERIFY(row.statusText().endsWith(QStringLiteral("seconds ago")));
+        QTRY_COMPARE_WITH_TIMEOUT(row.statusText(), QStringLiteral("Synced 1 minute ago"), 10000);
+        setRelativeTimeInterval(pause);
     }
 
     // A long failure names how long it has gone on; a notice shows only

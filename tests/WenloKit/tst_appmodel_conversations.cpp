@@ -90,15 +90,20 @@ void TestAppModelConversations::decidingAPendingVersion()
     ModelFixture::settle();
     const Entity voice = sampleEntry(f.sample, str("Our voice"));
     QVERIFY(voice.hasPendingChanges);
+    const qint64 waiting = f.model->pendingVersionCount();
+    QVERIFY(waiting >= 1);
 
     f.script->calls.clear();
     TASK_AWAIT(entity, f.model->decideVersion(voice.id, *voice.version + 1, ReviewDecision::reject, str("Too short")));
     ModelFixture::settle();
     QVERIFY(!entity.hasPendingChanges);
     QCOMPARE(f.model->latest().value(voice.id), entity);
-    // Decided, fetched, and the list reloaded once, at once.
-    QCOMPARE(f.script->calls, (QStringList {str("decideVersion"), str("entity"), str("entities")}));
+    // Decided, the counts asked for again, fetched, and the list reloaded
+    // once, at once.
+    QCOMPARE(f.script->calls, (QStringList {str("decideVersion"), str("coverage"), str("entity"), str("entities")}));
     QVERIFY(f.model->entities().isEmpty());
+    // The Review badge and the Changes tab count one version fewer.
+    QCOMPARE(f.model->pendingVersionCount(), waiting - 1);
 }
 
 void TestAppModelConversations::refusedDecisionFetchesNothing()

@@ -43,8 +43,8 @@ private Q_SLOTS:
     void nextPageOfAnOldListIsDropped_data();
     void nextPageOfAnOldListIsDropped();
     void noNextPageWhileAFirstPageWaitsForTyping();
-    void readingEveryEntryStopsPastTheLimit_data();
-    void readingEveryEntryStopsPastTheLimit();
+    void readingEveryEntryReadsEveryPage_data();
+    void readingEveryEntryReadsEveryPage();
     void entriesOfOneType_data();
     void entriesOfOneType();
     void entriesOfOneTypeFailOnALaterPage_data();
@@ -193,18 +193,19 @@ void TestAppModelEntries::noNextPageWhileAFirstPageWaitsForTyping()
     QTRY_VERIFY(model.canLoadMoreEntities());
 }
 
-void TestAppModelEntries::readingEveryEntryStopsPastTheLimit_data()
+void TestAppModelEntries::readingEveryEntryReadsEveryPage_data()
 {
     QTest::addColumn<qsizetype>("pageSize");
     QTest::addColumn<qsizetype>("held");
     QTest::addColumn<int>("pages");
     QTest::addColumn<qsizetype>("returned");
-    QTest::newRow("pages of 50") << qsizetype(50) << qsizetype(6000) << 100 << qsizetype(5000);
-    QTest::newRow("pages of 60 are not cut") << qsizetype(60) << qsizetype(6000) << 84 << qsizetype(5040);
+    // Past 5,000 too: a large workspace is counted whole.
+    QTest::newRow("pages of 50") << qsizetype(50) << qsizetype(6000) << 120 << qsizetype(6000);
+    QTest::newRow("pages of 60") << qsizetype(60) << qsizetype(6000) << 100 << qsizetype(6000);
     QTest::newRow("a last page ends it") << qsizetype(50) << qsizetype(120) << 3 << qsizetype(120);
 }
 
-void TestAppModelEntries::readingEveryEntryStopsPastTheLimit()
+void TestAppModelEntries::readingEveryEntryReadsEveryPage()
 {
     QFETCH(qsizetype, pageSize);
     QFETCH(qsizetype, held);
@@ -402,6 +403,7 @@ void TestAppModelEntries::saving()
     f.connect();
     f.model->setSelection(SidebarItem::type(str("mission")));
     ModelFixture::settle();
+    const qint64 waiting = f.model->pendingVersionCount();
 
     EntityDraft draft = EntityDraft::forEntity(mission);
     draft.title = title;
@@ -428,6 +430,9 @@ void TestAppModelEntries::saving()
     // The entry is reloaded after every save, and so is the list.
     QCOMPARE(f.script->calls.last(), str("entities"));
     QCOMPARE(f.model->latest().value(mission.id), saved.entity());
+    // A change sent for review is counted where Review shows what waits.
+    ModelFixture::settle();
+    QCOMPARE(f.model->pendingVersionCount(), waiting + (saved.isSubmitted() ? 1 : 0));
 }
 
 void TestAppModelEntries::contentSavedButSettingsRefused()

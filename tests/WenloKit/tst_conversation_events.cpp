@@ -80,6 +80,8 @@ private Q_SLOTS:
     void replacedCallAndUnknownResult();
     void startedEvent();
     void failedTurn();
+    void apiErrorShowsOnce_data();
+    void apiErrorShowsOnce();
     void waitingMessagesGoOutTogether();
     void replacedRunIsIgnored();
     // Stopping
@@ -366,6 +368,27 @@ void TestConversationEvents::failedTurn()
     QVERIFY(open.model.submit(u"again"_s));
     QTRY_COMPARE(open.channel().sent.size(), 2);
     QCOMPARE(open.fixture.engine.channels.size(), 1);
+}
+
+// Claude Code writes a failed model request both as the reply's text and as
+// the turn's error (as recorded from the real tool); it shows once.
+void TestConversationEvents::apiErrorShowsOnce_data()
+{
+    QTest::addColumn<QString>("error");
+    QTest::newRow("refused") << u"API Error: 400 fake: this request was refused by the loopback model"_s;
+    QTest::newRow("unreachable")
+        << u"API Error: Connection refused \u2014 a firewall or proxy may be blocking it (ECONNREFUSED)"_s;
+}
+
+void TestConversationEvents::apiErrorShowsOnce()
+{
+    QFETCH(QString, error);
+    Open open;
+    open.push(ClaudeEvent::text(error));
+    open.push(ClaudeEvent::turnFinished(error));
+    QTRY_VERIFY(open.model.status().isFailed());
+    QCOMPARE(open.after(), QStringList {u"error: "_s + error});
+    QCOMPARE(open.model.status().failureText(), error);
 }
 
 void TestConversationEvents::waitingMessagesGoOutTogether()

@@ -229,6 +229,11 @@ private Q_SLOTS:
         QTest::newRow("in 2 weeks") << en << test::utc("2026-03-24T12:00:00Z") << QStringLiteral("in 2 weeks");
         QTest::newRow("nb yesterday") << nb << test::utc("2026-03-09T09:00:00Z") << QStringLiteral("i går");
         QTest::newRow("nb 2 days ago") << nb << test::utc("2026-03-08T12:00:00Z") << QStringLiteral("i forgårs");
+        // No plural rules of its own: English forms, never "1 hours ago".
+        const QString c = QStringLiteral("C");
+        QTest::newRow("C 1 hour ago") << c << test::utc("2026-03-10T11:00:00Z") << QStringLiteral("1 hour ago");
+        QTest::newRow("C 3 hours ago") << c << test::utc("2026-03-10T09:00:00Z") << QStringLiteral("3 hours ago");
+        QTest::newRow("C 1 minute ago") << c << test::utc("2026-03-10T11:59:00Z") << QStringLiteral("1 minute ago");
     }
 
     void relativeDates()
