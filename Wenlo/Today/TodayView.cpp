@@ -2,7 +2,7 @@
 
 #include "LetWenloWork.h"
 #include "NoticedChanges.h"
-#include "PreparedWorkCard.h"
+#include "PreparedCard.h"
 #include "SuggestedRoutines.h"
 #include "TodayCompass.h"
 
@@ -204,11 +204,11 @@ QAbstractButton *TodayView::refreshButton() const
     return m_refresh;
 }
 
-QList<PreparedWorkCard *> TodayView::preparedCards() const
+QList<PreparedCard *> TodayView::preparedCards() const
 {
     if (!m_prepared)
         return {};
-    return m_prepared->findChildren<PreparedWorkCard *>(QString(), Qt::FindDirectChildrenOnly);
+    return m_prepared->findChildren<PreparedCard *>(QString(), Qt::FindDirectChildrenOnly);
 }
 
 void TodayView::refresh()
@@ -307,7 +307,7 @@ void TodayView::rebuild()
             block->setSpacing(10);
             block->addWidget(new SectionLabel(AppText::tr("Prepared for you"), m_prepared));
             for (const TodayDigest::Prepared &group : digest.prepared) {
-                auto *card = new PreparedWorkCard(m_env, group, m_prepared);
+                auto *card = new PreparedCard(m_env, group, m_prepared);
                 card->setProperty("groupID", group.id());
                 block->addWidget(card);
             }

@@ -25,7 +25,7 @@ namespace wenlo {
 
 class LetWenloWork;
 class NoticedChanges;
-class PreparedWorkCard;
+class PreparedCard;
 class SpotImage;
 class SuggestedRoutines;
 class TextLinkButton;
@@ -55,7 +55,7 @@ public:
     LetWenloWork *letWenloWork() const { return m_letWork; }
     // Null while nothing was prepared.
     QWidget *preparedBlock() const { return m_prepared; }
-    QList<PreparedWorkCard *> preparedCards() const;
+    QList<PreparedCard *> preparedCards() const;
     NoticedChanges *noticed() const { return m_noticed; }
     // Null while no routine is suggested.
     SuggestedRoutines *suggestedRoutines() const { return m_suggested; }

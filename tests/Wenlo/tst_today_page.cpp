@@ -10,7 +10,7 @@
 #include "Common/AppText.h"
 #include "Today/LetWenloWork.h"
 #include "Today/NoticedChanges.h"
-#include "Today/PreparedWorkCard.h"
+#include "Today/PreparedCard.h"
 #include "Today/SuggestedRoutines.h"
 #include "Today/TodayCompass.h"
 #include "Today/TodayView.h"
@@ -217,7 +217,7 @@ private Q_SLOTS:
         QVERIFY(!digest.prepared.isEmpty());
         QTRY_COMPARE(p.view->preparedCards().size(), digest.prepared.size());
         QStringList ids;
-        for (const PreparedWorkCard *card : p.view->preparedCards())
+        for (const PreparedCard *card : p.view->preparedCards())
             ids << card->property("groupID").toString();
         QStringList expected;
         for (const TodayDigest::Prepared &group : digest.prepared)
