@@ -1,7 +1,7 @@
 #include "TodayView.h"
 
 #include "LetWenloWork.h"
-#include "NoticedChanges.h"
+#include "NoticedSection.h"
 #include "PreparedCard.h"
 #include "SuggestedRoutines.h"
 #include "TodayCompass.h"
@@ -315,11 +315,11 @@ void TodayView::rebuild()
     }
     if (!m_digest || m_digest->noticed != digest.noticed || m_digest->failed != digest.failed) {
         delete m_noticed;
-        m_noticed = new NoticedChanges(m_env, digest.noticed, digest.failed, m_column);
+        m_noticed = new NoticedSection(m_env, digest.noticed, digest.failed, m_column);
         // An empty section takes no room between its neighbours.
-        NoticedChanges *noticed = m_noticed;
+        NoticedSection *noticed = m_noticed;
         const auto follow = [noticed] { noticed->setVisible(noticed->showsAnything()); };
-        connect(noticed, &NoticedChanges::metricsLoaded, noticed, follow);
+        connect(noticed, &NoticedSection::metricsLoaded, noticed, follow);
         follow();
     }
     if (!m_digest || m_digest->suggestedRoutines != digest.suggestedRoutines) {

@@ -24,7 +24,7 @@ class QVBoxLayout;
 namespace wenlo {
 
 class LetWenloWork;
-class NoticedChanges;
+class NoticedSection;
 class PreparedCard;
 class SpotImage;
 class SuggestedRoutines;
@@ -56,7 +56,7 @@ public:
     // Null while nothing was prepared.
     QWidget *preparedBlock() const { return m_prepared; }
     QList<PreparedCard *> preparedCards() const;
-    NoticedChanges *noticed() const { return m_noticed; }
+    NoticedSection *noticed() const { return m_noticed; }
     // Null while no routine is suggested.
     SuggestedRoutines *suggestedRoutines() const { return m_suggested; }
 
@@ -101,7 +101,7 @@ private:
     TodayCompass *m_compass = nullptr;
     LetWenloWork *m_letWork = nullptr;
     QWidget *m_prepared = nullptr;
-    NoticedChanges *m_noticed = nullptr;
+    NoticedSection *m_noticed = nullptr;
     SuggestedRoutines *m_suggested = nullptr;
 };
 

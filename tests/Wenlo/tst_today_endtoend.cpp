@@ -15,7 +15,7 @@
 #include "Library/SidebarView.h"
 #include "Shell/WenloApp.h"
 #include "Today/MetricTile.h"
-#include "Today/NoticedChanges.h"
+#include "Today/NoticedSection.h"
 #include "Today/PreparedCard.h"
 #include "Today/TodayCompass.h"
 #include "Today/TodayView.h"
