@@ -58,6 +58,38 @@ QWidget *plainPair(const BusinessObjectSummary &a, const BusinessObjectSummary &
     return pair;
 }
 
+// One member of a larger group: the tick that says whether it is combined
+// with the others, its name and the details that tell it from them.
+class GroupMemberRow final : public QWidget
+{
+public:
+    GroupMemberRow(const Environment &env, const MatchMember &member, const MatchGroup &group,
+                   const std::optional<BusinessType> &type, bool isIncluded, std::function<void(bool)> setIncluded);
+};
+
+GroupMemberRow::GroupMemberRow(const Environment &env, const MatchMember &member, const MatchGroup &group,
+                               const std::optional<BusinessType> &type, bool isIncluded,
+                               std::function<void(bool)> setIncluded)
+{
+    setObjectName(QStringLiteral("groupMemberRow"));
+    auto *rowLayout = new QHBoxLayout(this);
+    rowLayout->setContentsMargins(0, 8, 0, 8);
+    rowLayout->setSpacing(8);
+    auto *tick = new QCheckBox(this);
+    tick->setObjectName(QStringLiteral("memberTick"));
+    tick->setAccessibleName(member.summary.displayName());
+    setForeground(tick, Foreground::secondary);
+    tick->setChecked(isIncluded);
+    connect(tick, &QCheckBox::toggled, this, std::move(setIncluded));
+    rowLayout->addWidget(tick, 0, Qt::AlignTop);
+    auto *text = new QVBoxLayout;
+    text->setSpacing(2);
+    auto *name = wrappedLabel(member.summary.displayName(), QStringLiteral("memberName"));
+    text->addWidget(name);
+    text->addWidget(new MemberDetails(env, member, group, type, 2, this));
+    rowLayout->addLayout(text, 1);
+}
+
 } // namespace
 
 MatchGroupDetailView::MatchGroupDetailView(Environment environment, QUuid id, PairQuestion pairQuestion,
@@ -212,26 +244,9 @@ QWidget *MatchGroupDetailView::listQuestion(const MatchGroup &group, const std::
     members->setSpacing(0);
     for (const MatchMember &member : group.members) {
         members->addWidget(rowDivider());
-        auto *row = new QWidget;
-        row->setObjectName(QStringLiteral("groupMemberRow"));
-        auto *rowLayout = new QHBoxLayout(row);
-        rowLayout->setContentsMargins(0, 8, 0, 8);
-        rowLayout->setSpacing(8);
-        auto *tick = new QCheckBox(row);
-        tick->setObjectName(QStringLiteral("memberTick"));
-        tick->setAccessibleName(member.summary.displayName());
-        setForeground(tick, Foreground::secondary);
-        tick->setChecked(!m_apart.contains(member.summary.id));
         const QUuid objectID = member.summary.id;
-        connect(tick, &QCheckBox::toggled, this, [this, objectID](bool on) { setIncluded(objectID, on); });
-        rowLayout->addWidget(tick, 0, Qt::AlignTop);
-        auto *text = new QVBoxLayout;
-        text->setSpacing(2);
-        auto *name = wrappedLabel(member.summary.displayName(), QStringLiteral("memberName"));
-        text->addWidget(name);
-        text->addWidget(new MemberDetails(m_env, member, group, type, 2, row));
-        rowLayout->addLayout(text, 1);
-        members->addWidget(row);
+        members->addWidget(new GroupMemberRow(m_env, member, group, type, !m_apart.contains(objectID),
+                                              [this, objectID](bool on) { setIncluded(objectID, on); }));
     }
     members->addWidget(rowDivider());
     layout->addLayout(members);

@@ -29,25 +29,37 @@ namespace wenlo {
 
 namespace {
 
-QLabel *plainLabel(const QString &text, QWidget *parent)
+void showPlain(QLabel *label, const QString &text)
 {
-    auto *label = new QLabel(text, parent);
+    label->setText(text);
     label->setTextFormat(Qt::PlainText);
     label->setWordWrap(true);
     label->setTextInteractionFlags(Qt::TextSelectableByMouse);
     label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     label->setObjectName(QStringLiteral("fieldText"));
+}
+
+QLabel *plainLabel(const QString &text, QWidget *parent)
+{
+    auto *label = new QLabel(parent);
+    showPlain(label, text);
     return label;
 }
 
 // Text that is not what its kind promises, shown as stored and selectable.
-QLabel *rawLabel(const QString &text, QWidget *parent)
+void showRaw(QLabel *label, const QString &text)
 {
-    QLabel *label = plainLabel(text, parent);
+    showPlain(label, text);
     QFont font = QFontDatabase::systemFont(QFontDatabase::FixedFont);
     font.setPixelSize(textStyleSize(TextStyle::callout));
     label->setFont(font);
     label->setObjectName(QStringLiteral("fieldRaw"));
+}
+
+QLabel *rawLabel(const QString &text, QWidget *parent)
+{
+    auto *label = new QLabel(parent);
+    showRaw(label, text);
     return label;
 }
 
@@ -150,19 +162,26 @@ private:
     QLabel *m_title;
 };
 
-QWidget *examplesGrid(const QList<Example> &examples, QWidget *parent)
+// Do and Don't side by side: a heading over each column, a divider, then
+// one row per example.
+class ExamplesGrid final : public QWidget
 {
-    auto *grid = new QWidget(parent);
-    grid->setObjectName(QStringLiteral("examplesGrid"));
-    auto *layout = new QGridLayout(grid);
+public:
+    ExamplesGrid(const QList<Example> &examples, QWidget *parent);
+};
+
+ExamplesGrid::ExamplesGrid(const QList<Example> &examples, QWidget *parent) : QWidget(parent)
+{
+    setObjectName(QStringLiteral("examplesGrid"));
+    auto *layout = new QGridLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setHorizontalSpacing(28);
     layout->setVerticalSpacing(12);
     layout->setColumnStretch(0, 1);
     layout->setColumnStretch(1, 1);
-    layout->addWidget(makeExampleHeading(true, grid), 0, 0);
-    layout->addWidget(makeExampleHeading(false, grid), 0, 1);
-    auto *divider = new QFrame(grid);
+    layout->addWidget(makeExampleHeading(true, this), 0, 0);
+    layout->addWidget(makeExampleHeading(false, this), 0, 1);
+    auto *divider = new QFrame(this);
     divider->setObjectName(QStringLiteral("examplesDivider"));
     divider->setFrameShape(QFrame::HLine);
     divider->setFrameShadow(QFrame::Plain);
@@ -170,16 +189,36 @@ QWidget *examplesGrid(const QList<Example> &examples, QWidget *parent)
     layout->addWidget(divider, 1, 0, 1, 2);
     for (qsizetype i = 0; i < examples.size(); ++i) {
         const int row = int(i) + 2;
-        QLabel *doText = plainLabel(examples.at(i).doText, grid);
+        QLabel *doText = plainLabel(examples.at(i).doText, this);
         doText->setObjectName(QStringLiteral("exampleDo"));
-        QLabel *dontText = plainLabel(examples.at(i).dontText, grid);
+        QLabel *dontText = plainLabel(examples.at(i).dontText, this);
         dontText->setObjectName(QStringLiteral("exampleDont"));
         setForeground(dontText, Foreground::secondary);
         layout->addWidget(doText, row, 0);
         layout->addWidget(dontText, row, 1);
     }
-    return grid;
 }
+
+// A metric definition in words, with the model's types for its names; a
+// text that is no metric definition shows as stored.
+class MetricDefinitionText final : public QLabel
+{
+public:
+    MetricDefinitionText(const AppModel *app, const QString &json, QWidget *parent) : QLabel(parent)
+    {
+        const QList<BusinessType> types = app ? app->businessTypes() : QList<BusinessType>();
+        const std::optional<QString> words = MetricDescription::describe(json, types);
+        if (!words) {
+            showRaw(this, json);
+            return;
+        }
+        showPlain(this, *words);
+        QFont font(textFamily());
+        font.setPixelSize(16);
+        setFont(font);
+        setObjectName(QStringLiteral("fieldMetric"));
+    }
+};
 
 } // namespace
 
@@ -254,7 +293,7 @@ void FieldValueView::rebuild()
         m_content = bulletList(*m_value.asList(), this);
         break;
     case FieldValue::Case::examples:
-        m_content = examplesGrid(*m_value.asExamples(), this);
+        m_content = new ExamplesGrid(*m_value.asExamples(), this);
         break;
     }
     layout()->addWidget(m_content);
@@ -277,20 +316,6 @@ QWidget *FieldValueView::makeLink(const QString &title, const QUrl &url)
     row->addWidget(link);
     row->addStretch();
     return holder;
-}
-
-QWidget *FieldValueView::makeMetric(const QString &json)
-{
-    const QList<BusinessType> types = m_env.app ? m_env.app->businessTypes() : QList<BusinessType>();
-    const std::optional<QString> words = MetricDescription::describe(json, types);
-    if (!words)
-        return rawLabel(json, this);
-    QLabel *label = plainLabel(*words, this);
-    QFont font(textFamily());
-    font.setPixelSize(16);
-    label->setFont(font);
-    label->setObjectName(QStringLiteral("fieldMetric"));
-    return label;
 }
 
 QWidget *FieldValueView::makeText(const QString &text, FieldKind kind)
@@ -321,7 +346,7 @@ QWidget *FieldValueView::makeText(const QString &text, FieldKind kind)
         return plainLabel(text, this);
     }
     case FieldKind::metricDefinition:
-        return makeMetric(text);
+        return new MetricDefinitionText(m_env.app, text, this);
     case FieldKind::triggerDefinition:
         if (const auto trigger = RoutineTrigger::fromJSON(text)) {
             QLabel *label = plainLabel(triggerWords(*trigger), this);

@@ -48,7 +48,6 @@ private:
     void rebuild();
     QWidget *makeText(const QString &text, FieldKind kind);
     QWidget *makeLink(const QString &title, const QUrl &url);
-    QWidget *makeMetric(const QString &json);
 
     Environment m_env;
     FieldValue m_value;

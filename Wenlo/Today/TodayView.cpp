@@ -1,8 +1,8 @@
 #include "TodayView.h"
 
 #include "LetWenloWork.h"
-#include "NoticedChanges.h"
-#include "PreparedWorkCard.h"
+#include "NoticedSection.h"
+#include "PreparedCard.h"
 #include "SuggestedRoutines.h"
 #include "TodayCompass.h"
 
@@ -202,11 +202,11 @@ QAbstractButton *TodayView::refreshButton() const
     return m_refresh;
 }
 
-QList<PreparedWorkCard *> TodayView::preparedCards() const
+QList<PreparedCard *> TodayView::preparedCards() const
 {
     if (!m_prepared)
         return {};
-    return m_prepared->findChildren<PreparedWorkCard *>(QString(), Qt::FindDirectChildrenOnly);
+    return m_prepared->findChildren<PreparedCard *>(QString(), Qt::FindDirectChildrenOnly);
 }
 
 void TodayView::refresh()
@@ -305,7 +305,7 @@ void TodayView::rebuild()
             block->setSpacing(10);
             block->addWidget(new SectionLabel(AppText::tr("Prepared for you"), m_prepared));
             for (const TodayDigest::Prepared &group : digest.prepared) {
-                auto *card = new PreparedWorkCard(m_env, group, m_prepared);
+                auto *card = new PreparedCard(m_env, group, m_prepared);
                 card->setProperty("groupID", group.id());
                 block->addWidget(card);
             }
@@ -313,11 +313,11 @@ void TodayView::rebuild()
     }
     if (!m_digest || m_digest->noticed != digest.noticed || m_digest->failed != digest.failed) {
         delete m_noticed;
-        m_noticed = new NoticedChanges(m_env, digest.noticed, digest.failed, m_column);
+        m_noticed = new NoticedSection(m_env, digest.noticed, digest.failed, m_column);
         // An empty section takes no room between its neighbours.
-        NoticedChanges *noticed = m_noticed;
+        NoticedSection *noticed = m_noticed;
         const auto follow = [noticed] { noticed->setVisible(noticed->showsAnything()); };
-        connect(noticed, &NoticedChanges::metricsLoaded, noticed, follow);
+        connect(noticed, &NoticedSection::metricsLoaded, noticed, follow);
         follow();
     }
     if (!m_digest || m_digest->suggestedRoutines != digest.suggestedRoutines) {

@@ -24,8 +24,8 @@ class QVBoxLayout;
 namespace wenlo {
 
 class LetWenloWork;
-class NoticedChanges;
-class PreparedWorkCard;
+class NoticedSection;
+class PreparedCard;
 class SpotImage;
 class SuggestedRoutines;
 class TextLinkButton;
@@ -55,8 +55,8 @@ public:
     LetWenloWork *letWenloWork() const { return m_letWork; }
     // Null while nothing was prepared.
     QWidget *preparedBlock() const { return m_prepared; }
-    QList<PreparedWorkCard *> preparedCards() const;
-    NoticedChanges *noticed() const { return m_noticed; }
+    QList<PreparedCard *> preparedCards() const;
+    NoticedSection *noticed() const { return m_noticed; }
     // Null while no routine is suggested.
     SuggestedRoutines *suggestedRoutines() const { return m_suggested; }
 
@@ -101,7 +101,7 @@ private:
     TodayCompass *m_compass = nullptr;
     LetWenloWork *m_letWork = nullptr;
     QWidget *m_prepared = nullptr;
-    NoticedChanges *m_noticed = nullptr;
+    NoticedSection *m_noticed = nullptr;
     SuggestedRoutines *m_suggested = nullptr;
 };
 

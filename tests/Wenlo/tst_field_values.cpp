@@ -234,6 +234,23 @@ private Q_SLOTS:
         const QString named = condition.findChild<QLabel *>(u"fieldTrigger"_s)->text();
         QVERIFY2(named.contains(u"purchase order"_s), qPrintable(named));
 
+        // A metric names its fields by the model's types.
+        BusinessType order;
+        order.key = u"order"_s;
+        order.name = u"Order"_s;
+        order.pluralName = u"Orders"_s;
+        order.fields = {BusinessField {u"amount"_s, u"Amount due"_s, false}};
+        fixture.app->setBusinessTypes({order});
+        FieldValueView metric(fixture.environment(),
+            FieldValue::text(uR"({"object_type":"order","measure":{"agg":"avg","field":"amount"}})"_s),
+            FieldKind::metricDefinition);
+        auto *described = metric.findChild<QLabel *>(u"fieldMetric"_s);
+        QVERIFY(described);
+        QVERIFY2(described->text().contains(u"amount due"_s, Qt::CaseInsensitive), qPrintable(described->text()));
+        QCOMPARE(described->font().pixelSize(), 16);
+        QVERIFY(described->textInteractionFlags() & Qt::TextSelectableByMouse);
+        QVERIFY(!metric.findChild<QLabel *>(u"fieldRaw"_s));
+
         for (FieldKind kind : {FieldKind::triggerDefinition, FieldKind::metricDefinition}) {
             FieldValueView broken(fixture.environment(), FieldValue::text(u"{not json"_s), kind);
             auto *raw = broken.findChild<QLabel *>(u"fieldRaw"_s);

@@ -15,8 +15,8 @@
 #include "Library/SidebarView.h"
 #include "Shell/WenloApp.h"
 #include "Today/MetricTile.h"
-#include "Today/NoticedChanges.h"
-#include "Today/PreparedWorkCard.h"
+#include "Today/NoticedSection.h"
+#include "Today/PreparedCard.h"
 #include "Today/TodayCompass.h"
 #include "Today/TodayView.h"
 #include "WenloKit/AppModel/AppModel.h"
@@ -116,7 +116,7 @@ struct RealWindow
 
 QAbstractButton *reviewButtonFor(const TodayView &today, const QUuid &id)
 {
-    for (const PreparedWorkCard *card : today.preparedCards())
+    for (const PreparedCard *card : today.preparedCards())
         for (QWidget *row : card->findChildren<QWidget *>(u"preparedRow"_s))
             if (row->property("itemID").value<QUuid>() == id)
                 return row->findChild<QAbstractButton *>(u"reviewPrepared"_s);

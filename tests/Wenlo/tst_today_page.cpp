@@ -9,8 +9,8 @@
 
 #include "Common/AppText.h"
 #include "Today/LetWenloWork.h"
-#include "Today/NoticedChanges.h"
-#include "Today/PreparedWorkCard.h"
+#include "Today/NoticedSection.h"
+#include "Today/PreparedCard.h"
 #include "Today/SuggestedRoutines.h"
 #include "Today/TodayCompass.h"
 #include "Today/TodayView.h"
@@ -180,13 +180,13 @@ private Q_SLOTS:
         QTest::addColumn<QStringList>("sections");
         QTest::newRow("at work") << std::function(seeded) << QString() << true << Spot::questions
                                  << QStringList { u"todayHeader"_s, u"todayCompass"_s, u"letWenloWork"_s,
-                                        u"preparedForYou"_s, u"noticedChanges"_s, u"suggestedRoutines"_s };
+                                        u"preparedForYou"_s, u"noticedSection"_s, u"suggestedRoutines"_s };
         QTest::newRow("empty") << std::function(empty)
                                << u"Nothing waits on you. Wenlo will prepare what your routines find."_s << false
                                << Spot::done << QStringList { u"todayHeader"_s, u"todayCompass"_s };
         QTest::newRow("noticed only") << std::function(noticedOnly) << u"Here's what Wenlo noticed."_s << false
                                       << Spot::questions
-                                      << QStringList { u"todayHeader"_s, u"todayCompass"_s, u"noticedChanges"_s };
+                                      << QStringList { u"todayHeader"_s, u"todayCompass"_s, u"noticedSection"_s };
     }
     void page()
     {
@@ -217,7 +217,7 @@ private Q_SLOTS:
         QVERIFY(!digest.prepared.isEmpty());
         QTRY_COMPARE(p.view->preparedCards().size(), digest.prepared.size());
         QStringList ids;
-        for (const PreparedWorkCard *card : p.view->preparedCards())
+        for (const PreparedCard *card : p.view->preparedCards())
             ids << card->property("groupID").toString();
         QStringList expected;
         for (const TodayDigest::Prepared &group : digest.prepared)

@@ -7,7 +7,7 @@
 
 #include "Common/Appearance.h"
 #include "Today/MetricTile.h"
-#include "Today/NoticedChanges.h"
+#include "Today/NoticedSection.h"
 
 #include <QLabel>
 #include <QSignalSpy>
@@ -36,11 +36,11 @@ RoutineRun run(int n, const QString &title, const QString &summary, std::optiona
 }
 
 // The labels the section shows, top to bottom, as "kind: text".
-QStringList shown(const NoticedChanges &section)
+QStringList shown(const NoticedSection &section)
 {
     QList<QWidget *> parts;
     for (QWidget *w : section.findChildren<QWidget *>())
-        if (w->isVisibleTo(const_cast<NoticedChanges *>(&section))
+        if (w->isVisibleTo(const_cast<NoticedSection *>(&section))
             && (w->objectName() == u"noticedHeading" || w->objectName() == u"metricTile"
                 || w->objectName() == u"noticedRun" || w->objectName() == u"failedRun"))
             parts.append(w);
@@ -88,7 +88,7 @@ private Q_SLOTS:
             metricEntry(9, QStringLiteral("D"), T(FieldValue::text(QStringLiteral("4"))), 1),
         };
         QStringList titles;
-        for (const Entity &e : NoticedChanges::metricsWithTarget(entries))
+        for (const Entity &e : NoticedSection::metricsWithTarget(entries))
             titles << e.title;
         QCOMPARE(titles, (QStringList {QStringLiteral("Number target"), QStringLiteral("A"), QStringLiteral("B"),
                                        QStringLiteral("C")}));
@@ -110,14 +110,14 @@ private Q_SLOTS:
     {
         QFETCH(RoutineRun, item);
         QFETCH(bool, failed);
-        QTEST(NoticedChanges::runDetail(item, failed), "detail");
+        QTEST(NoticedSection::runDetail(item, failed), "detail");
     }
 
     void nothingToNoticeShowsNothing()
     {
         test::TodayWork f;
-        NoticedChanges section(f.environment(), {}, {});
-        QSignalSpy loaded(&section, &NoticedChanges::metricsLoaded);
+        NoticedSection section(f.environment(), {}, {});
+        QSignalSpy loaded(&section, &NoticedSection::metricsLoaded);
         section.resize(760, 400);
         section.show();
         QTRY_COMPARE(loaded.size(), 1);
@@ -133,7 +133,7 @@ private Q_SLOTS:
             s.insertEntity(metricEntry(1, QStringLiteral("Revenue"), FieldValue::text(QStringLiteral("200k"))));
         });
         const FixedClock clock(now, QTimeZone(QByteArray("Europe/Oslo")));
-        NoticedChanges section(f.environment(),
+        NoticedSection section(f.environment(),
             {run(10, QStringLiteral("Inbox sweep"), QStringLiteral("Two replies drafted."), now.addSecs(-3 * 3600)),
              run(11, QStringLiteral("Price watch"), QStringLiteral("Prices unchanged."), std::nullopt)},
             {run(12, QStringLiteral("Supplier sync"), {}, now.addDays(-1), QStringLiteral("Timed out"))}, nullptr, clock);
@@ -157,7 +157,7 @@ private Q_SLOTS:
         test::TodayWork f([](SampleCanonService &s) {
             s.insertEntity(metricEntry(1, QStringLiteral("Revenue"), FieldValue::text(QStringLiteral("200k"))));
         });
-        NoticedChanges section(f.environment(), {}, {});
+        NoticedSection section(f.environment(), {}, {});
         section.resize(760, 400);
         section.show();
         QVERIFY(!section.showsAnything());
@@ -171,8 +171,8 @@ private Q_SLOTS:
             s.insertEntity(metricEntry(1, QStringLiteral("Revenue"), FieldValue::text(QStringLiteral("200k"))));
         });
         f.script->failures.insert(QStringLiteral("entities"), WenloError::server(QStringLiteral("down")));
-        NoticedChanges section(f.environment(), {run(10, QStringLiteral("Inbox sweep"), QStringLiteral("Done."), now)}, {});
-        QSignalSpy loaded(&section, &NoticedChanges::metricsLoaded);
+        NoticedSection section(f.environment(), {run(10, QStringLiteral("Inbox sweep"), QStringLiteral("Done."), now)}, {});
+        QSignalSpy loaded(&section, &NoticedSection::metricsLoaded);
         section.resize(760, 400);
         section.show();
         QTRY_COMPARE(loaded.size(), 1);
@@ -197,7 +197,7 @@ private Q_SLOTS:
         page.setAutoFillBackground(true);
         auto *layout = new QVBoxLayout(&page);
         layout->setContentsMargins(24, 24, 24, 24);
-        auto *section = new NoticedChanges(f.environment(),
+        auto *section = new NoticedSection(f.environment(),
             {run(10, QStringLiteral("Inbox sweep"),
                  QStringLiteral("Two customers asked about delivery dates for the spring order; replies are drafted and wait "
                                 "in Review. One supplier sent a new price list, which changes three product entries."),

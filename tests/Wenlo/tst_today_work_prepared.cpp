@@ -7,7 +7,7 @@
 
 #include "Common/Appearance.h"
 #include "Common/EmptyStates.h"
-#include "Today/PreparedWorkCard.h"
+#include "Today/PreparedCard.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -67,12 +67,12 @@ TodayDigest::Prepared routineGroup()
     return group;
 }
 
-QList<QWidget *> rows(const PreparedWorkCard &card)
+QList<QWidget *> rows(const PreparedCard &card)
 {
     return card.findChildren<QWidget *>(QStringLiteral("preparedRow"));
 }
 
-QWidget *rowOf(const PreparedWorkCard &card, const QUuid &id)
+QWidget *rowOf(const PreparedCard &card, const QUuid &id)
 {
     for (QWidget *row : rows(card))
         if (row->property("itemID").value<QUuid>() == id)
@@ -118,7 +118,7 @@ private Q_SLOTS:
         TodayDigest::Prepared group = routineGroup();
         if (!fromRoutine)
             group.routineID.reset();
-        PreparedWorkCard card(f.environment(), group);
+        PreparedCard card(f.environment(), group);
         QFETCH(QString, symbol);
         QFETCH(QString, title);
         QCOMPARE(test::child<QLabel>(card, "preparedSymbol")->property("symbol").toString(), symbol);
@@ -128,7 +128,7 @@ private Q_SLOTS:
     void rowsInOrder()
     {
         test::AppFixture f;
-        PreparedWorkCard card(f.environment(), routineGroup());
+        PreparedCard card(f.environment(), routineGroup());
         const QList<QWidget *> all = rows(card);
         QCOMPARE(all.size(), 3);
         QStringList symbols;
@@ -165,7 +165,7 @@ private Q_SLOTS:
     {
         QFETCH(ActionProposal, action);
         QFETCH(QString, detail);
-        QCOMPARE(PreparedWorkCard::actionDetail(action), detail);
+        QCOMPARE(PreparedCard::actionDetail(action), detail);
     }
 
     void emptyRationaleHasNoSecondLine()
@@ -173,7 +173,7 @@ private Q_SLOTS:
         test::AppFixture f;
         TodayDigest::Prepared group;
         group.drafts = {draft(2, QStringLiteral("Returns"), QString())};
-        PreparedWorkCard card(f.environment(), group);
+        PreparedCard card(f.environment(), group);
         QCOMPARE(text(rowOf(card, todayID(2)), "itemDetail"), QStringLiteral("<none>"));
     }
 
@@ -195,7 +195,7 @@ private Q_SLOTS:
         test::awaited(f.app->launch());
         QTRY_VERIFY(f.app->phase().isSignedIn());
         f.app->openReview(tab == ReviewTab::drafts ? ReviewTab::questions : ReviewTab::drafts);
-        PreparedWorkCard card(f.environment(), routineGroup());
+        PreparedCard card(f.environment(), routineGroup());
         QTest::mouseClick(rowOf(card, todayID(item))->findChild<QPushButton *>(QStringLiteral("reviewPrepared")),
                           Qt::LeftButton);
         QCOMPARE(f.app->selection(), std::optional(SidebarItem::review(tab)));
@@ -211,7 +211,7 @@ private Q_SLOTS:
         const ActionProposal action = routineGroup().actions.first();
         test::TodayWork f([&](SampleCanonService &s) { s.addAction(action); });
         TodayDigest::Prepared group = routineGroup();
-        PreparedWorkCard card(f.environment(), group);
+        PreparedCard card(f.environment(), group);
         card.show();
         test::Gate &gate = f.script->hold(QStringLiteral("dismissAction"));
         auto *dismiss = rowOf(card, action.id)->findChild<QPushButton *>(QStringLiteral("dismissPrepared"));
@@ -237,7 +237,7 @@ private Q_SLOTS:
         const ActionProposal action = routineGroup().actions.first();
         test::TodayWork f([&](SampleCanonService &s) { s.addAction(action); });
         f.script->failures.insert(QStringLiteral("dismissAction"), WenloError::server(QStringLiteral("unavailable"), QStringLiteral("Server down")));
-        PreparedWorkCard card(f.environment(), routineGroup());
+        PreparedCard card(f.environment(), routineGroup());
         auto *dismiss = rowOf(card, action.id)->findChild<QPushButton *>(QStringLiteral("dismissPrepared"));
         QTest::mouseClick(dismiss, Qt::LeftButton);
         QTRY_VERIFY(f.app->actionError().has_value());
@@ -263,10 +263,10 @@ private Q_SLOTS:
         page.setAutoFillBackground(true);
         auto *layout = new QVBoxLayout(&page);
         layout->setContentsMargins(24, 24, 24, 24);
-        layout->addWidget(new PreparedWorkCard(f.environment(), group, &page));
+        layout->addWidget(new PreparedCard(f.environment(), group, &page));
         TodayDigest::Prepared conversations;
         conversations.drafts = {draft(5, QStringLiteral("Opening hours"), QString())};
-        layout->addWidget(new PreparedWorkCard(f.environment(), conversations, &page));
+        layout->addWidget(new PreparedCard(f.environment(), conversations, &page));
         layout->addStretch(1);
         test::screenshot(page, QStringLiteral("today-prepared-%1").arg(QString::fromLatin1(QTest::currentDataTag())),
                          QSize(width, 460));

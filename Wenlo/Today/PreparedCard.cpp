@@ -1,4 +1,4 @@
-#include "Today/PreparedWorkCard.h"
+#include "Today/PreparedCard.h"
 
 #include "Common/AppText.h"
 #include "Common/Brand.h"
@@ -12,7 +12,7 @@
 
 namespace wenlo {
 
-PreparedWorkCard::PreparedWorkCard(Environment env, TodayDigest::Prepared group, QWidget *parent)
+PreparedCard::PreparedCard(Environment env, TodayDigest::Prepared group, QWidget *parent)
     : CardView(12, parent)
     , m_env(std::move(env))
     , m_group(std::move(group))
@@ -53,7 +53,7 @@ PreparedWorkCard::PreparedWorkCard(Environment env, TodayDigest::Prepared group,
     });
 }
 
-QString PreparedWorkCard::actionDetail(const ActionProposal &action)
+QString PreparedCard::actionDetail(const ActionProposal &action)
 {
     if (!action.error.isEmpty())
         return AppText::tr("Couldn't be saved: %1").arg(action.error);
@@ -63,8 +63,8 @@ QString PreparedWorkCard::actionDetail(const ActionProposal &action)
     return AppText::tr("%1 to %2").arg(action.kindLabel(), email->to.first());
 }
 
-void PreparedWorkCard::addRow(const QString &symbol, const QString &title, const QString &detail, ReviewTab tab,
-                              const QUuid &id, bool dismissable)
+void PreparedCard::addRow(const QString &symbol, const QString &title, const QString &detail, ReviewTab tab,
+                          const QUuid &id, bool dismissable)
 {
     auto *row = new QWidget(this);
     row->setObjectName(QStringLiteral("preparedRow"));
@@ -92,7 +92,7 @@ void PreparedWorkCard::addRow(const QString &symbol, const QString &title, const
     layout()->addWidget(row);
 }
 
-void PreparedWorkCard::review(ReviewTab tab, const QUuid &id)
+void PreparedCard::review(ReviewTab tab, const QUuid &id)
 {
     AppModel *app = m_env.app;
     if (!app)
@@ -114,7 +114,7 @@ void PreparedWorkCard::review(ReviewTab tab, const QUuid &id)
     }
 }
 
-void PreparedWorkCard::dismiss(const QUuid &actionID)
+void PreparedCard::dismiss(const QUuid &actionID)
 {
     m_dismissals->start(actionID);
 }

@@ -1,4 +1,4 @@
-#include "Today/NoticedChanges.h"
+#include "Today/NoticedSection.h"
 
 #include "Common/AppText.h"
 #include "Common/Brand.h"
@@ -33,7 +33,7 @@ std::optional<QUuid> workspaceOf(const AppModel *app)
 
 } // namespace
 
-NoticedChanges::NoticedChanges(Environment env, QList<RoutineRun> runs, QList<RoutineRun> failed, QWidget *parent,
+NoticedSection::NoticedSection(Environment env, QList<RoutineRun> runs, QList<RoutineRun> failed, QWidget *parent,
                                const Clock &clock)
     : QWidget(parent)
     , m_env(std::move(env))
@@ -44,7 +44,7 @@ NoticedChanges::NoticedChanges(Environment env, QList<RoutineRun> runs, QList<Ro
     , m_grid(new QWidget(m_body))
     , m_gridLayout(new QGridLayout(m_grid))
 {
-    setObjectName(QStringLiteral("noticedChanges"));
+    setObjectName(QStringLiteral("noticedSection"));
     auto *outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
     outer->addWidget(m_body);
@@ -66,17 +66,17 @@ NoticedChanges::NoticedChanges(Environment env, QList<RoutineRun> runs, QList<Ro
 
     m_workspaceID = workspaceOf(m_env.app);
     if (m_env.app)
-        connect(m_env.app, &AppModel::phaseChanged, this, &NoticedChanges::workspaceMayHaveChanged);
+        connect(m_env.app, &AppModel::phaseChanged, this, &NoticedSection::workspaceMayHaveChanged);
     setMetrics({});
     load();
 }
 
-bool NoticedChanges::showsAnything() const
+bool NoticedSection::showsAnything() const
 {
     return !m_runs.isEmpty() || !m_failed.isEmpty() || !m_metrics.isEmpty();
 }
 
-QList<Entity> NoticedChanges::metricsWithTarget(const QList<Entity> &entries)
+QList<Entity> NoticedSection::metricsWithTarget(const QList<Entity> &entries)
 {
     QList<Entity> kept;
     for (const Entity &entry : entries) {
@@ -89,12 +89,12 @@ QList<Entity> NoticedChanges::metricsWithTarget(const QList<Entity> &entries)
     return kept;
 }
 
-QString NoticedChanges::runDetail(const RoutineRun &run, bool failed)
+QString NoticedSection::runDetail(const RoutineRun &run, bool failed)
 {
     return failed ? AppText::tr("Couldn't finish: %1").arg(run.error) : run.summary;
 }
 
-void NoticedChanges::workspaceMayHaveChanged()
+void NoticedSection::workspaceMayHaveChanged()
 {
     const std::optional<QUuid> workspace = workspaceOf(m_env.app);
     if (workspace == m_workspaceID)
@@ -104,10 +104,10 @@ void NoticedChanges::workspaceMayHaveChanged()
     load();
 }
 
-void NoticedChanges::load()
+void NoticedSection::load()
 {
     const quint64 generation = ++m_generation;
-    const QPointer<NoticedChanges> self(this);
+    const QPointer<NoticedSection> self(this);
     const QPointer<AppModel> app(m_env.app);
     TaskHandle::start([self, app, generation](std::stop_token) -> QCoro::Task<> {
         QList<Entity> entries;
@@ -123,7 +123,7 @@ void NoticedChanges::load()
     });
 }
 
-void NoticedChanges::setMetrics(QList<Entity> metrics)
+void NoticedSection::setMetrics(QList<Entity> metrics)
 {
     m_metrics = std::move(metrics);
     qDeleteAll(m_tiles);
@@ -139,13 +139,13 @@ void NoticedChanges::setMetrics(QList<Entity> metrics)
     Q_EMIT metricsLoaded();
 }
 
-void NoticedChanges::resizeEvent(QResizeEvent *event)
+void NoticedSection::resizeEvent(QResizeEvent *event)
 {
     QWidget::resizeEvent(event);
     placeTiles();
 }
 
-void NoticedChanges::placeTiles()
+void NoticedSection::placeTiles()
 {
     // Adaptive columns: as many of at least 220 pixels as the width holds.
     const int columns = std::max(1, (width() + spacing) / (minimumColumnWidth + spacing));
@@ -162,7 +162,7 @@ void NoticedChanges::placeTiles()
         m_gridLayout->setColumnStretch(c, 1);
 }
 
-QWidget *NoticedChanges::runRow(const RoutineRun &run, bool failed)
+QWidget *NoticedSection::runRow(const RoutineRun &run, bool failed)
 {
     auto *row = new QWidget(m_body);
     row->setObjectName(failed ? QStringLiteral("failedRun") : QStringLiteral("noticedRun"));

@@ -17,11 +17,11 @@ namespace wenlo {
 
 class ItemRequests;
 
-class PreparedWorkCard : public CardView
+class PreparedCard : public CardView
 {
     Q_OBJECT
 public:
-    PreparedWorkCard(Environment env, TodayDigest::Prepared group, QWidget *parent = nullptr);
+    PreparedCard(Environment env, TodayDigest::Prepared group, QWidget *parent = nullptr);
 
     const TodayDigest::Prepared &group() const { return m_group; }
 

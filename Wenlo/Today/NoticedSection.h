@@ -20,12 +20,12 @@ namespace wenlo {
 
 class MetricTile;
 
-class NoticedChanges : public QWidget
+class NoticedSection : public QWidget
 {
     Q_OBJECT
 public:
     // `clock` dates the runs and the tiles' month; it must outlive the view.
-    NoticedChanges(Environment env, QList<RoutineRun> runs, QList<RoutineRun> failed, QWidget *parent = nullptr,
+    NoticedSection(Environment env, QList<RoutineRun> runs, QList<RoutineRun> failed, QWidget *parent = nullptr,
                    const Clock &clock = Clock::system());
 
     static constexpr int maxMetrics = 4;
