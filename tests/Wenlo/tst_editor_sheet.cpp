@@ -718,6 +718,8 @@ private Q_SLOTS:
         QTRY_VERIFY(editor && (question = editor->findChild<QMessageBox *>(QStringLiteral("discardChangesQuestion")))
             && question->isVisible());
         QVERIFY(editor->isVisible());
+        if (byEscape && change == u"title")
+            test::screenshot(*question, QStringLiteral("editor-sheet-discard-question"));
         // Keep editing: everything as it was.
         QTest::mouseClick(question->findChild<QPushButton *>(QStringLiteral("keepEditing")), Qt::LeftButton);
         QTRY_VERIFY(!editor->findChild<QMessageBox *>(QStringLiteral("discardChangesQuestion")));
