@@ -6,6 +6,7 @@
 #include "Common/EmptyStates.h"
 #include "Common/Failure.h"
 #include "Common/FormKeys.h"
+#include "Common/MessageBoxes.h"
 #include "Common/Spinner.h"
 #include "Common/Symbols.h"
 #include "Entries/FieldEditor.h"
@@ -468,19 +469,14 @@ void EditorSheet::cancel()
     }
     if (m_discardQuestion)
         return;
-    const QString question = AppText::tr("Discard your changes?");
-    auto *box = new QMessageBox(QMessageBox::Warning, question, question, QMessageBox::NoButton, this);
-    box->setObjectName(QStringLiteral("discardChangesQuestion"));
-    box->setTextFormat(Qt::PlainText);
-    box->setInformativeText(AppText::tr("What you wrote in this sheet isn't saved."));
-    box->setWindowModality(Qt::WindowModal);
-    box->setAttribute(Qt::WA_DeleteOnClose);
-    QPushButton *discard = box->addButton(AppText::tr("Discard"), QMessageBox::DestructiveRole);
+    const Confirmation question = makeConfirmation(QStringLiteral("discardChangesQuestion"),
+        AppText::tr("Discard your changes?"), AppText::tr("What you wrote in this sheet isn't saved."),
+        AppText::tr("Discard"), ButtonTone::destructive, this);
+    QMessageBox *box = question.box;
+    QPushButton *discard = question.action;
     discard->setObjectName(QStringLiteral("discardChanges"));
-    QPushButton *keep = box->addButton(AppText::tr("Keep editing"), QMessageBox::RejectRole);
-    keep->setObjectName(QStringLiteral("keepEditing"));
-    box->setDefaultButton(keep);
-    box->setEscapeButton(keep);
+    question.cancel->setText(AppText::tr("Keep editing"));
+    question.cancel->setObjectName(QStringLiteral("keepEditing"));
     connect(box, &QMessageBox::finished, this, [this, box, discard] {
         if (box->clickedButton() == discard)
             reject();

@@ -1570,16 +1570,13 @@ void EntityDetailView::keepWritingOfLeftWorkspace()
         const QString text = now != fields.cend() ? fieldValuePromptText(*now) : QString();
         changed.append(labels.value(key, key) + u'\n' + (text.isEmpty() ? AppText::tr("(empty)") : text));
     }
-    auto *notice = new QMessageBox(QMessageBox::Warning, AppText::tr("Changes not saved"), {}, QMessageBox::NoButton,
+    QMessageBox *notice = makeMessageBox(QStringLiteral("unsavedWritingNotice"),
+        AppText::tr("Your changes to “%1” weren't saved.").arg(base.trimmedTitle()),
+        AppText::tr("You left its workspace before they were sent. What you wrote is under Show Details, to copy."),
         window());
-    notice->setObjectName(QStringLiteral("unsavedWritingNotice"));
-    notice->setTextFormat(Qt::PlainText);
-    notice->setText(AppText::tr("Your changes to “%1” weren't saved.").arg(base.trimmedTitle()) + QStringLiteral("\n\n")
-        + AppText::tr("You left its workspace before they were sent. What you wrote is under Show Details, to copy."));
+    notice->setWindowTitle(AppText::tr("Changes not saved"));
     notice->setDetailedText(changed.join(QStringLiteral("\n\n")));
-    notice->addButton(AppText::tr("OK"), QMessageBox::AcceptRole);
-    notice->setAttribute(Qt::WA_DeleteOnClose);
-    notice->setWindowModality(Qt::WindowModal);
+    addBoxButton(notice, AppText::tr("OK"), QMessageBox::AcceptRole, ButtonTone::accent);
     notice->open();
     scheduleRefresh();
 }
