@@ -45,9 +45,9 @@ QString describe(const QWidget *widget)
 {
     QString name = QString::fromLatin1(widget->metaObject()->className());
     if (!widget->objectName().isEmpty())
-        name += u" \"" + widget->objectName() + u'"';
+        name += QStringLiteral(" \"") + widget->objectName() + u'"';
     if (const auto *label = qobject_cast<const QLabel *>(widget))
-        name += u" \"" + label->text().left(40) + u'"';
+        name += QStringLiteral(" \"") + label->text().left(40) + u'"';
     return name;
 }
 
