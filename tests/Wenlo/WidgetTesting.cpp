@@ -48,7 +48,8 @@ QString describe(const QWidget *widget)
         name += QStringLiteral(" \"") + widget->objectName() + u'"';
     if (const auto *label = qobject_cast<const QLabel *>(widget))
         name += QStringLiteral(" \"") + label->text().left(40) + u'"';
-    return name;
+    const QRect shown(widget->mapTo(widget->window(), QPoint()), widget->size());
+    return name + QStringLiteral(" (%1,%2 %3x%4)").arg(shown.x()).arg(shown.y()).arg(shown.width()).arg(shown.height());
 }
 
 // The height of `label` its parents leave in view; a scrolled content counts
@@ -98,6 +99,10 @@ void findOverflows(const QWidget &window, QStringList &faults)
                 continue;
             edge -= widget->x() < 0 ? widget->x() : 0;
         }
+        // Out of its parent's sight altogether (an item view leaves the
+        // index widgets it has scrolled away as they were): nothing shows.
+        if (!widget->geometry().intersects(parent->rect()))
+            continue;
         if (widget->geometry().right() >= edge)
             faults.append(QStringLiteral("%1 runs %2 past the right edge of %3")
                               .arg(describe(widget))
