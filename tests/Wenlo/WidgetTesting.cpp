@@ -4,7 +4,13 @@
 #include "Common/Brand.h"
 #include "Common/Spinner.h"
 
+#include <QAbstractScrollArea>
 #include <QDir>
+#include <QFontDatabase>
+#include <QHash>
+#include <QImage>
+#include <QLabel>
+#include <QScrollBar>
 #include <QTest>
 
 namespace wenlo::test {
@@ -26,6 +32,125 @@ void settleEvents()
     }
 }
 
+namespace {
+
+// The scroll area whose viewport `widget` is, if any.
+const QAbstractScrollArea *scrolledBy(const QWidget *widget)
+{
+    const auto *area = widget ? qobject_cast<const QAbstractScrollArea *>(widget->parentWidget()) : nullptr;
+    return area && area->viewport() == widget ? area : nullptr;
+}
+
+QString describe(const QWidget *widget)
+{
+    QString name = QString::fromLatin1(widget->metaObject()->className());
+    if (!widget->objectName().isEmpty())
+        name += QStringLiteral(" \"") + widget->objectName() + u'"';
+    if (const auto *label = qobject_cast<const QLabel *>(widget))
+        name += QStringLiteral(" \"") + label->text().left(40) + u'"';
+    const QRect shown(widget->mapTo(widget->window(), QPoint()), widget->size());
+    return name + QStringLiteral(" (%1,%2 %3x%4)").arg(shown.x()).arg(shown.y()).arg(shown.width()).arg(shown.height());
+}
+
+// The height of `label` its parents leave in view; a scrolled content counts
+// whole, since scrolling shows the rest.
+int shownHeight(const QLabel &label)
+{
+    QRect shown = label.rect();
+    QPoint offset;
+    const QWidget *child = &label;
+    for (const QWidget *parent = label.parentWidget(); parent && !child->isWindow();
+         child = parent, parent = parent->parentWidget()) {
+        if (scrolledBy(parent))
+            break;
+        offset += child->pos();
+        shown &= parent->rect().translated(-offset);
+    }
+    return shown.height();
+}
+
+void findCutLabels(const QWidget &window, QStringList &faults)
+{
+    for (const QLabel *label : window.findChildren<QLabel *>()) {
+        if (!label->wordWrap() || !label->isVisible() || label->text().isEmpty())
+            continue;
+        const int needed = label->heightForWidth(label->width());
+        const int shown = shownHeight(*label);
+        if (shown < needed)
+            faults.append(QStringLiteral("%1 is cut: %2 of %3 high at %4 wide")
+                              .arg(describe(label))
+                              .arg(shown)
+                              .arg(needed)
+                              .arg(label->width()));
+    }
+}
+
+void findOverflows(const QWidget &window, QStringList &faults)
+{
+    for (const QWidget *widget : window.findChildren<QWidget *>()) {
+        const QWidget *parent = widget->parentWidget();
+        if (widget->isWindow() || !widget->isVisible() || !parent || widget->width() <= 0 || widget->height() <= 0)
+            continue;
+        int edge = parent->width();
+        if (const QAbstractScrollArea *area = scrolledBy(parent)) {
+            // A scrolled content may run past the viewport where it can be
+            // scrolled to; its position then says how far it is scrolled.
+            if (area->horizontalScrollBar()->isVisible())
+                continue;
+            edge -= widget->x() < 0 ? widget->x() : 0;
+        }
+        // Out of its parent's sight altogether (an item view leaves the
+        // index widgets it has scrolled away as they were): nothing shows.
+        if (!widget->geometry().intersects(parent->rect()))
+            continue;
+        if (widget->geometry().right() >= edge)
+            faults.append(QStringLiteral("%1 runs %2 past the right edge of %3")
+                              .arg(describe(widget))
+                              .arg(widget->geometry().right() + 1 - edge)
+                              .arg(describe(parent)));
+    }
+}
+
+// A label showing part of a text with an ellipsis, whose tooltip holds the
+// whole, when the whole would fit at the label's width.
+void findNeedlessElisions(const QWidget &window, QStringList &faults)
+{
+    const QChar ellipsis(0x2026);
+    for (const QLabel *label : window.findChildren<QLabel *>()) {
+        if (!label->isVisible() || label->wordWrap() || label->textFormat() == Qt::RichText)
+            continue;
+        const QString shown = label->text();
+        const qsizetype at = shown.lastIndexOf(ellipsis);
+        const QString whole = label->toolTip();
+        if (at < 0 || whole.size() <= shown.size() || shown.contains(u'\n'))
+            continue;
+        const QString before = shown.left(at);
+        const QString after = shown.mid(at + 1);
+        if (before.isEmpty() && after.isEmpty())
+            continue;
+        if (!whole.startsWith(before) || !whole.endsWith(after))
+            continue;
+        const int room = label->contentsRect().width() - 2 * qMax(0, label->margin());
+        const int needed = label->fontMetrics().horizontalAdvance(whole);
+        if (needed <= room)
+            faults.append(QStringLiteral("%1 is cut though \"%2\" fits: %3 of %4 wide")
+                              .arg(describe(label), whole.left(60))
+                              .arg(needed)
+                              .arg(room));
+    }
+}
+
+} // namespace
+
+QStringList visibleFaults(const QWidget &window)
+{
+    QStringList faults;
+    findCutLabels(window, faults);
+    findOverflows(window, faults);
+    findNeedlessElisions(window, faults);
+    return faults;
+}
+
 QString screenshot(QWidget &widget, const QString &name, QSize size)
 {
     if (size.isValid())
@@ -33,11 +158,53 @@ QString screenshot(QWidget &widget, const QString &name, QSize size)
     widget.show();
     QCoreApplication::processEvents();
     QCoreApplication::processEvents();
+    // Layouts settle from the labels up, one level per turn of the loop.
+    QTest::qWaitFor([&] { return visibleFaults(widget).isEmpty(); }, 1000);
     const QString folder = QStringLiteral(WENLO_SCREENSHOTS_DIR);
     QDir().mkpath(folder);
     const QString path = folder + u'/' + name + QStringLiteral(".png");
     widget.grab().save(path);
+    const QStringList faults = visibleFaults(widget);
+    QTest::qVerify(faults.isEmpty(), "visibleFaults(widget).isEmpty()",
+        qPrintable(QStringLiteral("%1 (%2x%3):\n  %4")
+                       .arg(name)
+                       .arg(widget.width())
+                       .arg(widget.height())
+                       .arg(faults.join(QStringLiteral("\n  ")))),
+        __FILE__, __LINE__);
     return path;
+}
+
+int drawnLines(QWidget &widget, int x, int inset)
+{
+    QImage image(widget.size(), QImage::Format_ARGB32);
+    image.fill(Qt::transparent);
+    widget.render(&image, QPoint(), QRegion(), QWidget::RenderFlags());
+    // The colour most of the column has is the widget's own; every run of
+    // another colour is a line across it.
+    QHash<QRgb, int> counts;
+    for (int y = inset; y < image.height() - inset; ++y)
+        ++counts[image.pixel(x, y)];
+    QRgb ground = 0;
+    for (auto it = counts.cbegin(); it != counts.cend(); ++it)
+        if (it.value() > counts.value(ground))
+            ground = it.key();
+    int lines = 0;
+    bool inLine = false;
+    for (int y = inset; y < image.height() - inset; ++y) {
+        const bool other = image.pixel(x, y) != ground;
+        if (other && !inLine)
+            ++lines;
+        inLine = other;
+    }
+    return lines;
+}
+
+bool asksForFixedPitch(const QFont &font)
+{
+    const QString fixed = QFontDatabase::systemFont(QFontDatabase::FixedFont).family();
+    return font.fixedPitch() || font.styleHint() == QFont::TypeWriter || font.styleHint() == QFont::Monospace
+        || font.families().contains(fixed) || font.family() == fixed;
 }
 
 } // namespace wenlo::test

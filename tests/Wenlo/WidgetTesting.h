@@ -17,7 +17,23 @@ void prepareWidgets();
 
 // Shows `widget` at `size` (when given), lets it lay out and paint, and
 // saves a PNG named `name` in the screenshots folder. Returns the path.
+// Fails the test when the window shows what an eye would catch (see
+// visibleFaults); the image is saved either way, to look at.
 QString screenshot(QWidget &widget, const QString &name, QSize size = {});
+
+// What an eye finds wrong in a shown window, one line each: a wrapped label
+// shorter than its text at its width, a child running past its parent's
+// right edge (a scrolled content only where it cannot scroll sideways), a
+// text cut with an ellipsis where the whole would fit.
+QStringList visibleFaults(const QWidget &window);
+
+// The horizontal lines `widget` draws itself (without its children) across
+// the column at `x`, inside its top and bottom `inset`: its dividers.
+int drawnLines(QWidget &widget, int x, int inset = 4);
+
+// The font asks for fixed pitch: by the system's fixed family, a typewriter
+// style hint or fixed pitch; never what the machine's fonts resolve it to.
+bool asksForFixedPitch(const QFont &font);
 
 // Lets the event loop finish what destroyed objects left behind (timers a
 // cancel fired, deferred deletes), so tasks end before the test does.

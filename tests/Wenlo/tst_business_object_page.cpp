@@ -535,18 +535,37 @@ private Q_SLOTS:
         QVERIFY(page.object());
     }
 
+    void aSupersededLoadNeverShows_data()
+    {
+        QTest::addColumn<bool>("failing");
+        QTest::newRow("answered with a failure") << true;
+        QTest::newRow("answered with another object") << false;
+    }
     void aSupersededLoadNeverShows()
     {
+        QFETCH(bool, failing);
         PageFixture f;
-        Gate &gate = f.script->hold(QStringLiteral("object"));
+        const std::shared_ptr<Gate> first = f.script->gates[QStringLiteral("object")] = std::make_shared<Gate>();
+        first->hold();
         ObjectDetailView page(f.environment(), f.customerID);
-        QTRY_COMPARE(gate.waiting(), 1);
+        QTRY_COMPARE(first->waiting(), 1);
+        // The load a change elsewhere starts waits at a gate of its own, so
+        // the superseded one can answer last.
+        Gate &second = *(f.script->gates[QStringLiteral("object")] = std::make_shared<Gate>());
+        second.hold();
         f.bumpRevision();
-        QTRY_COMPARE(gate.waiting(), 2);
-        gate.open();
+        QTRY_COMPARE(second.waiting(), 1);
+        second.open();
         QTRY_VERIFY(page.document());
+        QCOMPARE(page.object()->records.size(), 3);
+        if (failing)
+            f.script->failures.insert(QStringLiteral("object"), WenloError::server(QStringLiteral("busy")));
+        else // What the superseded load reads: a record gone, unknown to the model.
+            awaited(f.sample->splitObject(f.customerID, {page.object()->records.first().id}));
+        first->open();
         settleEvents();
         QCOMPARE(page.object()->records.size(), 3);
+        QCOMPARE(page.document()->recordCards().size(), 3);
         QVERIFY(!page.loadError());
     }
 

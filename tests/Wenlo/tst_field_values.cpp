@@ -257,7 +257,7 @@ private Q_SLOTS:
             QVERIFY(raw);
             QCOMPARE(raw->text(), u"{not json"_s);
             QVERIFY(raw->textInteractionFlags() & Qt::TextSelectableByMouse);
-            QVERIFY(raw->font().fixedPitch() || QFontInfo(raw->font()).fixedPitch());
+            QVERIFY(test::asksForFixedPitch(raw->font()));
         }
     }
 

@@ -170,8 +170,10 @@ private Q_SLOTS:
             section.addRow(new QLabel(QStringLiteral("row")));
         section.resize(500, 400);
         section.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&section));
         QCOMPARE(section.rowCount(), rows);
-        QCOMPARE(section.card()->dividerCount(), dividers);
+        if (rows > 0)
+            QCOMPARE(test::drawnLines(*section.card(), section.card()->width() / 2), dividers);
         // Without rows only the header: no empty card.
         QCOMPARE(section.card()->isVisible(), rows > 0);
     }

@@ -132,8 +132,11 @@ private Q_SLOTS:
                         fact(QStringLiteral("d"), QStringLiteral("D"), QStringLiteral("Four"))}}});
         const QList<FactCard *> cards = sheet.findChildren<FactCard *>();
         QCOMPARE(cards.size(), 2);
-        QCOMPARE(cards[0]->dividerCount(), 0);
-        QCOMPARE(cards[1]->dividerCount(), 2);
+        sheet.resize(600, sheet.sizeHint().height());
+        sheet.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&sheet));
+        QCOMPARE(test::drawnLines(*cards[0], cards[0]->width() / 2), 0);
+        QCOMPARE(test::drawnLines(*cards[1], cards[1]->width() / 2), 2);
         // The group titles come as they are.
         QVERIFY(sheet.findChild<QWidget *>(QStringLiteral("factGroup.market")));
 

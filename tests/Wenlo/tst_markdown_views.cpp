@@ -271,8 +271,7 @@ private Q_SLOTS:
         QCOMPARE(reply->blockText(0), QStringLiteral("**not bold** ") + line);
         const QTextDocument &doc = *reply->textViews().first()->document();
         QVERIFY(formatAt(doc, QStringLiteral("not bold")).font().weight() < QFont::Bold);
-        QVERIFY(formatAt(doc, QStringLiteral("not bold")).fontFixedPitch() || formatAt(doc, QStringLiteral("not bold")).font().styleHint() == QFont::TypeWriter
-            || QFontInfo(formatAt(doc, QStringLiteral("not bold")).font()).fixedPitch());
+        QVERIFY(test::asksForFixedPitch(formatAt(doc, QStringLiteral("not bold")).font()));
         // The long line breaks on its card instead of running out of the reply.
         QVERIFY(doc.idealWidth() <= reply->width() + 1);
         QVERIFY(reply->height() > 2 * QFontMetrics(reply->font()).lineSpacing());

@@ -680,8 +680,8 @@ private Q_SLOTS:
         // Review's questions tab shows the list.
         auto *review = library.findChild<ReviewView *>();
         QVERIFY(review);
-        if (!review->findChild<QuestionsListView *>())
-            review->layout()->addWidget(new QuestionsListView(f.environment()));
+        QTRY_VERIFY(review->findChild<QuestionsListView *>());
+        QTRY_VERIFY(review->findChild<QuestionsListView *>()->isVisible());
         QTRY_VERIFY(library.findChild<QuestionDetailView *>(QStringLiteral("detail-question")));
         const auto both = [&](const QString &name) {
             test::settleEvents();

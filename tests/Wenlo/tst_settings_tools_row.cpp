@@ -539,7 +539,9 @@ private Q_SLOTS:
                 layout->addWidget(new ConnectionRow(f.environment(), shown[i]));
                 frame.setAutoFillBackground(true);
                 const QString state = i < states.size() ? states[i].first : QStringLiteral("needs-sign-in");
-                test::screenshot(frame, QStringLiteral("connection-row-%1-%2").arg(state, appearance), QSize(580, 90));
+                // As tall as the row asks to be at that width, as a list gives it.
+                const int height = std::max(90, frame.heightForWidth(580));
+                test::screenshot(frame, QStringLiteral("connection-row-%1-%2").arg(state, appearance), QSize(580, height));
             }
         });
     }
