@@ -6,6 +6,7 @@
 #include "Common/EmptyStates.h"
 #include "Common/Failure.h"
 #include "Common/GuidedTalk.h"
+#include "Common/MenuPlacement.h"
 #include "Common/Spinner.h"
 #include "Common/Symbols.h"
 #include "Conversation/Cards.h"
@@ -947,6 +948,7 @@ EntityDetailView::EntityDetailView(Environment environment, QUuid id, bool shows
     m_moreMenu = new QMenu(m_more);
     m_moreMenu->setObjectName(QStringLiteral("moreActionsMenu"));
     m_moreMenu->setToolTipsVisible(true);
+    keepMenuInWindow(m_moreMenu, m_more);
     // Opened by hand: a button that holds its menu draws an arrow beside "More".
     connect(m_more, &QToolButton::clicked, this,
         [this] { m_moreMenu->popup(m_more->mapToGlobal(QPoint(0, m_more->height()))); });
