@@ -8,6 +8,7 @@
 #include "Library/SidebarView.h"
 #include "Library/WorkspaceFooter.h"
 #include "Common/Appearance.h"
+#include "Common/Brand.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -278,6 +279,14 @@ private Q_SLOTS:
         QVERIFY(!sheet->createButton()->isEnabled());
         QTest::keyClicks(sheet->fields()->companyField(), QStringLiteral("Globex"));
         QVERIFY(sheet->createButton()->isEnabled());
+        {
+            // As on every sheet: Cancel, then the prominent action.
+            auto *cancel = sheet->findChild<QPushButton *>(QStringLiteral("newWorkspaceCancel"));
+            QCOMPARE(cancel->y(), sheet->createButton()->y());
+            QVERIFY(cancel->geometry().right() < sheet->createButton()->x());
+            const QImage face = sheet->createButton()->grab().toImage();
+            QCOMPARE(face.pixel(6, face.height() / 2) & 0xFFFFFF, brandColor(BrandColor::accent, sheet).rgb() & 0xFFFFFF);
+        }
         QTest::keyClicks(sheet->fields()->websiteField(), QStringLiteral("no site"));
         QVERIFY(!sheet->createButton()->isEnabled());
         test::screenshot(*sheet, QStringLiteral("library-new-workspace"));
