@@ -207,6 +207,17 @@ qreal MetricChart::markOpacity(const QString &label, const std::optional<QString
     return incomplete ? hover * 0.35 : hover;
 }
 
+QColor MetricChart::markColour(const QColor &colour, qreal opacity, const QPalette &palette)
+{
+    if (!isDark(palette) || opacity >= 1.0)
+        return withAlpha(colour, opacity);
+    const QColor light = palette.color(QPalette::Active, QPalette::WindowText);
+    const qreal toward = (1.0 - opacity) * 0.6;
+    return QColor::fromRgbF(colour.redF() + (light.redF() - colour.redF()) * toward,
+        colour.greenF() + (light.greenF() - colour.greenF()) * toward,
+        colour.blueF() + (light.blueF() - colour.blueF()) * toward, colour.alphaF());
+}
+
 QString MetricChart::readoutTitle(const QList<MetricRow> &matching, bool running)
 {
     if (matching.isEmpty())
@@ -271,7 +282,7 @@ void MetricChart::drawMarks()
             for (const auto &[alpha, list] : points) {
                 auto *dots = new QScatterSeries;
                 dots->setMarkerSize(7);
-                dots->setColor(withAlpha(colourOf(name), alpha));
+                dots->setColor(markColour(colourOf(name), alpha, palette()));
                 dots->setBorderColor(Qt::transparent);
                 dots->append(list);
                 m_chart->addSeries(dots);
@@ -300,7 +311,7 @@ void MetricChart::drawMarks()
             for (auto it = sets.rbegin(); it != sets.rend(); ++it) {
                 auto *set = new QBarSet(name);
                 set->append(it->second);
-                set->setColor(withAlpha(colourOf(name), it->first));
+                set->setColor(markColour(colourOf(name), it->first, palette()));
                 set->setBorderColor(Qt::transparent);
                 bars->append(set);
                 if (!first)
