@@ -34,8 +34,17 @@ protected:
             color.setAlphaF(0.6);
         painter.setPen(color);
         painter.setFont(font());
-        const QString shown = fontMetrics().elidedText(text(), Qt::ElideRight, width() - 2);
-        painter.drawText(rect(), Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, shown);
+        painter.drawText(rect(), Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, shownText());
+    }
+
+public:
+    // The name as drawn: whole at its size hint or wider (the hint is
+    // measured the same way), cut only when the bar gives it less.
+    QString shownText() const
+    {
+        if (width() >= sizeHint().width())
+            return text();
+        return fontMetrics().elidedText(text(), Qt::ElideRight, width());
     }
 };
 
@@ -86,6 +95,11 @@ RelatedFilterBar::RelatedFilterBar(Environment environment, BusinessRelatedFilte
     // The bar may go away with the filter; the model outlives it.
     connect(m_name, &QAbstractButton::clicked, app, [app, objectID, typeKey] { app->openObject(objectID, typeKey); });
     connect(m_clear, &QAbstractButton::clicked, app, [app] { app->clearRelatedFilter(); });
+}
+
+QString RelatedFilterBar::shownName() const
+{
+    return static_cast<const ElidedLinkButton *>(m_name)->shownText();
 }
 
 void RelatedFilterBar::paintEvent(QPaintEvent *)

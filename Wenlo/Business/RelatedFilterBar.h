@@ -26,6 +26,8 @@ public:
     QLabel *countLabel() const { return m_count; }
     TextLinkButton *nameButton() const { return m_name; }
     QToolButton *clearButton() const { return m_clear; }
+    // The object's name as the link draws it at its present width.
+    QString shownName() const;
 
 protected:
     void paintEvent(QPaintEvent *) override;

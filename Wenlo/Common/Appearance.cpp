@@ -4,13 +4,25 @@
 #include "Symbols.h"
 #include "Common/AppText.h"
 
+#include <QAbstractButton>
+#include <QAbstractSlider>
+#include <QAbstractSpinBox>
 #include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFocusFrame>
 #include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QRadioButton>
 #include <QPainter>
 #include <QPainterPath>
 #include <QProxyStyle>
 #include <QStyleFactory>
 #include <QStyleOption>
+#include <QTabBar>
+#include <QToolButton>
 #include <QWidget>
 
 namespace wenlo {
@@ -105,6 +117,49 @@ bool systemIsDark()
 
 namespace {
 
+// Whether the style draws a widget's focus itself: the standard controls do,
+// and a widget that paints its own ring says so with "drawsOwnFocus".
+bool drawsOwnFocus(const QWidget *widget)
+{
+    return qobject_cast<const QPushButton *>(widget) || qobject_cast<const QToolButton *>(widget)
+        || qobject_cast<const QLineEdit *>(widget) || qobject_cast<const QAbstractSpinBox *>(widget)
+        || qobject_cast<const QComboBox *>(widget) || qobject_cast<const QCheckBox *>(widget)
+        || qobject_cast<const QRadioButton *>(widget) || qobject_cast<const QAbstractSlider *>(widget)
+        || qobject_cast<const QTabBar *>(widget) || widget->property("drawsOwnFocus").toBool();
+}
+
+// Rows, tabs, lists and text areas paint themselves and show no focus; a
+// focus frame laid over the one reached by the keyboard rings it for them.
+class FocusRing final : public QObject
+{
+public:
+    explicit FocusRing(QObject *parent) : QObject(parent)
+    {
+        connect(qApp, &QApplication::focusChanged, this, [this](QWidget *, QWidget *now) { follow(now); });
+    }
+
+private:
+    void follow(QWidget *widget)
+    {
+        const bool ringed = widget && !widget->isWindow() && (widget->focusPolicy() & Qt::TabFocus)
+            && widget->window()->testAttribute(Qt::WA_KeyboardFocusChange) && !drawsOwnFocus(widget);
+        if (!ringed) {
+            if (m_frame)
+                m_frame->setWidget(nullptr);
+            return;
+        }
+        // The frame lives among the widget's ancestors and goes with them.
+        if (!m_frame) {
+            m_frame = new QFocusFrame(widget->window());
+            m_frame->setObjectName(QStringLiteral("focusRing"));
+        }
+        m_frame->setWidget(widget);
+        m_frame->show();
+    }
+
+    QPointer<QFocusFrame> m_frame;
+};
+
 // Fusion, with buttons drawn as the brand draws them: a default button is
 // prominent (the accent), a flat one is plain (only a tint under the pointer),
 // the rest bordered; a borderless tool button is never drawn pressed for
@@ -133,6 +188,39 @@ public:
         case SP_ToolBarHorizontalExtensionButton: return symbolIcon(QStringLiteral("chevron.right"));
         case SP_ToolBarVerticalExtensionButton: return symbolIcon(QStringLiteral("chevron.down"));
         default: return QProxyStyle::standardIcon(pixmap, option, widget);
+        }
+    }
+
+    using QProxyStyle::polish;
+    using QProxyStyle::unpolish;
+
+    void polish(QApplication *application) override
+    {
+        QProxyStyle::polish(application);
+        if (!m_focusRing)
+            m_focusRing = new FocusRing(this);
+    }
+
+    void unpolish(QApplication *application) override
+    {
+        delete m_focusRing;
+        QProxyStyle::unpolish(application);
+    }
+
+    int styleHint(StyleHint hint, const QStyleOption *option, const QWidget *widget,
+        QStyleHintReturn *returnData) const override
+    {
+        switch (hint) {
+        case SH_FocusFrame_AboveWidget: return 1;
+        case SH_FocusFrame_Mask:
+            // Only the ring's band: the widget under it stays its own.
+            if (auto *mask = qstyleoption_cast<QStyleHintReturnMask *>(returnData); mask && option) {
+                const QRect inner = ringRect(option->rect, widget);
+                mask->region = QRegion(option->rect) - QRegion(inner.adjusted(ringWidth, ringWidth, -ringWidth, -ringWidth));
+                return 1;
+            }
+            return 0;
+        default: return QProxyStyle::styleHint(hint, option, widget, returnData);
         }
     }
 
@@ -194,6 +282,16 @@ public:
     void drawControl(ControlElement element, const QStyleOption *option, QPainter *painter,
         const QWidget *widget) const override
     {
+        if (element == CE_FocusFrame) {
+            painter->save();
+            painter->setRenderHint(QPainter::Antialiasing);
+            painter->setPen(QPen(focusColor(option->palette), ringWidth));
+            painter->setBrush(Qt::NoBrush);
+            const qreal half = ringWidth / 2.0;
+            painter->drawRoundedRect(QRectF(ringRect(option->rect, widget)).adjusted(half, half, -half, -half), radius, radius);
+            painter->restore();
+            return;
+        }
         const auto *button = qstyleoption_cast<const QStyleOptionButton *>(option);
         if (element == CE_PushButtonBevel && button) {
             if (button->features & QStyleOptionButton::DefaultButton)
@@ -223,11 +321,106 @@ public:
             if (const auto *tool = qstyleoption_cast<const QStyleOptionToolButton *>(option)) {
                 QStyleOptionToolButton label = *tool;
                 followForeground(label.palette, widget);
+                if (const auto *button = qobject_cast<const QToolButton *>(widget); button && opensMenu(*button))
+                    label.rect.setRight(label.rect.right() - chevronRoom);
                 QProxyStyle::drawControl(element, &label, painter, widget);
                 return;
             }
         }
         QProxyStyle::drawControl(element, option, painter, widget);
+    }
+
+    // Scroll bars are a rounded thumb on a faint track, without arrows, so
+    // the thumb stands out in light and dark alike.
+    void drawComplexControl(ComplexControl control, const QStyleOptionComplex *option, QPainter *painter,
+        const QWidget *widget) const override
+    {
+        const auto *tool = qstyleoption_cast<const QStyleOptionToolButton *>(option);
+        if (control == CC_ToolButton && tool) {
+            if (opensMenu(*tool)) {
+                // A button that only opens a menu ends in a chevron at its
+                // right, in its text's colour, instead of the base style's
+                // small corner arrow.
+                QStyleOptionToolButton plain = *tool;
+                plain.features &= ~QStyleOptionToolButton::HasMenu;
+                QProxyStyle::drawComplexControl(control, &plain, painter, widget);
+                QColor tone = option->palette.color(widget ? widget->foregroundRole() : QPalette::ButtonText);
+                if (!(option->state & State_Enabled))
+                    tone.setAlphaF(tone.alphaF() * 0.4);
+                const QRect chevron(option->rect.right() - chevronRoom + 2,
+                    option->rect.center().y() - chevronSize / 2, chevronSize, chevronSize);
+                symbolIcon(QStringLiteral("chevron.down"), tone).paint(painter, chevron);
+            } else {
+                QProxyStyle::drawComplexControl(control, option, painter, widget);
+            }
+            // A borderless one has no bevel at rest to carry the ring.
+            if ((option->state & State_AutoRaise) && (option->state & State_KeyboardFocusChange)) {
+                painter->save();
+                painter->setRenderHint(QPainter::Antialiasing);
+                paintFocus(*painter, option->rect, *option);
+                painter->restore();
+            }
+            return;
+        }
+        const auto *bar = qstyleoption_cast<const QStyleOptionSlider *>(option);
+        if (control != CC_ScrollBar || !bar) {
+            QProxyStyle::drawComplexControl(control, option, painter, widget);
+            return;
+        }
+        painter->save();
+        painter->setRenderHint(QPainter::Antialiasing);
+        const QColor text = option->palette.color(QPalette::Active, QPalette::WindowText);
+        painter->fillRect(option->rect, withAlpha(text, 0.04));
+        const QRect thumb = subControlRect(CC_ScrollBar, bar, SC_ScrollBarSlider, widget);
+        if (thumb.isValid() && bar->maximum > bar->minimum) {
+            const bool horizontal = bar->orientation == Qt::Horizontal;
+            const QRectF shape = QRectF(thumb).adjusted(horizontal ? 2 : 3, horizontal ? 3 : 2, horizontal ? -2 : -3,
+                horizontal ? -3 : -2);
+            const qreal round = qMin(shape.width(), shape.height()) / 2;
+            const bool onThumb = bar->activeSubControls & SC_ScrollBarSlider;
+            qreal alpha = 0.36;
+            if (onThumb && (option->state & State_Sunken))
+                alpha = 0.60;
+            else if (onThumb && (option->state & State_MouseOver))
+                alpha = 0.48;
+            painter->setPen(Qt::NoPen);
+            painter->setBrush(withAlpha(text, alpha));
+            painter->drawRoundedRect(shape, round, round);
+        }
+        painter->restore();
+    }
+
+    QRect subControlRect(ComplexControl control, const QStyleOptionComplex *option, SubControl sub,
+        const QWidget *widget) const override
+    {
+        const auto *bar = qstyleoption_cast<const QStyleOptionSlider *>(option);
+        if (control != CC_ScrollBar || !bar)
+            return QProxyStyle::subControlRect(control, option, sub, widget);
+        const QRect whole = bar->rect;
+        const bool horizontal = bar->orientation == Qt::Horizontal;
+        const int length = horizontal ? whole.width() : whole.height();
+        const int range = bar->maximum - bar->minimum;
+        int thumbLength = length;
+        if (range > 0) {
+            const qint64 proportional = qint64(length) * bar->pageStep / (qint64(range) + bar->pageStep);
+            thumbLength = qBound(qMin(length, proxy()->pixelMetric(PM_ScrollBarSliderMin, bar, widget)),
+                int(proportional), length);
+        }
+        const int start = sliderPositionFromValue(bar->minimum, bar->maximum, bar->sliderPosition, length - thumbLength,
+            bar->upsideDown);
+        auto along = [&](int from, int size) {
+            return horizontal ? QRect(whole.left() + from, whole.top(), size, whole.height())
+                              : QRect(whole.left(), whole.top() + from, whole.width(), size);
+        };
+        QRect rect;
+        switch (sub) {
+        case SC_ScrollBarGroove: rect = whole; break;
+        case SC_ScrollBarSlider: rect = along(start, thumbLength); break;
+        case SC_ScrollBarSubPage: rect = along(0, start); break;
+        case SC_ScrollBarAddPage: rect = along(start + thumbLength, length - start - thumbLength); break;
+        default: return {}; // no arrows
+        }
+        return visualRect(bar->direction, whole, rect);
     }
 
     QSize sizeFromContents(ContentsType type, const QStyleOption *option, const QSize &size,
@@ -242,11 +435,52 @@ public:
                 width = qMax(width, 64);
             return {width, qMax(size.height() + 12, 28)};
         }
+        const auto *tool = qstyleoption_cast<const QStyleOptionToolButton *>(option);
+        if (type == CT_ToolButton && tool && opensMenu(*tool)) {
+            QStyleOptionToolButton plain = *tool;
+            plain.features &= ~QStyleOptionToolButton::HasMenu;
+            const QSize base = QProxyStyle::sizeFromContents(type, &plain, size, widget);
+            return {base.width() + chevronRoom, base.height()};
+        }
         return QProxyStyle::sizeFromContents(type, option, size, widget);
     }
 
 private:
     static constexpr qreal radius = 6;
+    static constexpr int ringWidth = 2;
+
+    QPointer<FocusRing> m_focusRing;
+    static constexpr int chevronSize = 12;
+    static constexpr int chevronRoom = chevronSize + 6;
+
+    // A titled tool button whose click opens its menu (no separate arrow
+    // part); a symbol alone (the "more" buttons) keeps no arrow of ours.
+    static bool opensMenu(const QStyleOptionToolButton &tool)
+    {
+        return (tool.features & QStyleOptionToolButton::HasMenu)
+            && !(tool.features & QStyleOptionToolButton::MenuButtonPopup) && !tool.text.isEmpty()
+            && tool.toolButtonStyle != Qt::ToolButtonIconOnly;
+    }
+
+    static bool opensMenu(const QToolButton &button)
+    {
+        return button.menu() && button.popupMode() != QToolButton::MenuButtonPopup && !button.text().isEmpty()
+            && button.toolButtonStyle() != Qt::ToolButtonIconOnly;
+    }
+
+    static QColor focusColor(const QPalette &palette)
+    {
+        return withAlpha(brandColor(BrandColor::accent, palette), 0.7);
+    }
+
+    // The ring lies just inside the widget's own edge (the frame reaches
+    // past it by its margins), so a parent that clips never hides it.
+    QRect ringRect(const QRect &frame, const QWidget *widget) const
+    {
+        const int h = proxy()->pixelMetric(PM_FocusFrameHMargin, nullptr, widget);
+        const int v = proxy()->pixelMetric(PM_FocusFrameVMargin, nullptr, widget);
+        return frame.adjusted(h, v, -h, -v);
+    }
 
     // A label held to a height of its own is left as it is.
     static bool isFree(const QLabel *label)
@@ -295,7 +529,7 @@ private:
     {
         if (!(option.state & State_HasFocus) || !(option.state & State_Enabled))
             return;
-        painter.setPen(QPen(withAlpha(brandColor(BrandColor::accent, option.palette), 0.7), 2));
+        painter.setPen(QPen(focusColor(option.palette), 2));
         painter.setBrush(Qt::NoBrush);
         painter.drawRoundedRect(QRectF(rect).adjusted(1, 1, -1, -1), radius - 1, radius - 1);
     }
@@ -310,9 +544,11 @@ private:
         else if (option.state & (State_Sunken | State_On))
             fill = fill.darker(120);
         painter.fillPath(outline(rect), fill);
-        if (option.state & State_HasFocus) {
-            painter.setPen(QPen(fill.lighter(150), 1.5));
-            painter.drawPath(outline(rect));
+        if ((option.state & State_HasFocus) && (option.state & State_Enabled)) {
+            // A light ring inside the accent: the accent ring of other
+            // controls would vanish on an accent fill.
+            painter.setPen(QPen(brandColor(BrandColor::markLight, option.palette), 1.5));
+            painter.drawRoundedRect(QRectF(rect).adjusted(2.5, 2.5, -2.5, -2.5), radius - 2, radius - 2);
         }
         painter.restore();
     }
@@ -349,6 +585,9 @@ private:
             painter.fillPath(outline(rect), withAlpha(text, 0.10));
         else if (option.state & State_MouseOver)
             painter.fillPath(outline(rect), withAlpha(text, 0.05));
+        // Plain buttons ring only when the keyboard brought focus there.
+        if (option.state & State_KeyboardFocusChange)
+            paintFocus(painter, rect, option);
         painter.restore();
     }
 };

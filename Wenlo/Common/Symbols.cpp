@@ -58,7 +58,8 @@ const QHash<QString, QString> &symbolTable()
         {QStringLiteral("shippingbox"), QStringLiteral("package")},
         {QStringLiteral("signpost.right"), QStringLiteral("signpost")},
         {QStringLiteral("person.2"), QStringLiteral("users")},
-        {QStringLiteral("person.2.circle"), QStringLiteral("users")},
+        // The organisation's group beside the market's people: a chart, not a crowd.
+        {QStringLiteral("person.2.circle"), QStringLiteral("network")},
         {QStringLiteral("person.3"), QStringLiteral("users")},
         {QStringLiteral("tablecells"), QStringLiteral("table")},
         {QStringLiteral("person"), QStringLiteral("user")},
@@ -145,6 +146,10 @@ const QHash<QString, QString> &symbolTable()
         {QStringLiteral("building.columns"), QStringLiteral("landmark")},
         {QStringLiteral("cup.and.saucer"), QStringLiteral("coffee")},
         {QStringLiteral("point.3.connected.trianglepath.dotted"), QStringLiteral("waypoints")},
+        // The knowledge flow's conversations and custom groups; splitting an object.
+        {QStringLiteral("bubble.left.and.bubble.right"), QStringLiteral("messages-square")},
+        {QStringLiteral("square.grid.2x2"), QStringLiteral("grid-2x2")},
+        {QStringLiteral("arrow.triangle.branch"), QStringLiteral("split")},
     };
     return table;
 }

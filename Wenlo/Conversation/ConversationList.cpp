@@ -150,21 +150,28 @@ ConversationListView::ConversationListView(AppModel &app, ConversationModel &con
     scroll->setWidget(m_rowsHolder);
     column->addWidget(scroll, 1);
 
+    // In the list's place while there is none, centred in the room the
+    // list would have.
     m_empty->setObjectName(QStringLiteral("noConversations"));
     auto *empty = new QVBoxLayout(m_empty);
+    empty->addStretch(1);
     auto *symbol = new QLabel(m_empty);
     setToneSymbol(symbol, QStringLiteral("bubble.left.and.text.bubble.right"), 32, Foreground::tertiary);
     empty->addWidget(symbol, 0, Qt::AlignHCenter);
     auto *title = new QLabel(AppText::tr("No conversations"), m_empty);
+    title->setObjectName(QStringLiteral("unavailableTitle"));
     title->setFont(brandFont(TextStyle::title3, QFont::DemiBold));
     empty->addWidget(title, 0, Qt::AlignHCenter);
     auto *description = new QLabel(
         AppText::tr("Conversations you have with Wenlo are saved here. Only you can see them."), m_empty);
+    description->setObjectName(QStringLiteral("unavailableMessage"));
     description->setWordWrap(true);
     description->setAlignment(Qt::AlignHCenter);
     setForeground(description, Foreground::secondary);
     empty->addWidget(description);
-    column->insertWidget(1, m_empty);
+    empty->addStretch(1);
+    column->insertWidget(1, m_empty, 1);
+    m_scroll = scroll;
 
     connect(&app, &AppModel::savedConversationsChanged, this, &ConversationListView::rebuild);
     connect(&conversation, &ConversationModel::conversationIDChanged, this, &ConversationListView::markSelection);
@@ -223,6 +230,7 @@ void ConversationListView::rebuild()
     }
     m_keys->setIds(std::move(ids));
     m_empty->setVisible(conversations.isEmpty());
+    m_scroll->setVisible(!conversations.isEmpty());
     markSelection();
 }
 

@@ -83,6 +83,7 @@ private:
     QWidget *m_rowsHolder;
     QVBoxLayout *m_rows;
     QWidget *m_empty;
+    QWidget *m_scroll = nullptr;
     QList<RecentConversationRow *> m_rowList;
     // Up and Down walk the rows.
     SelectableList<QUuid> *m_keys;

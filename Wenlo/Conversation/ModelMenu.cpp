@@ -2,6 +2,7 @@
 
 #include "Common/AppText.h"
 #include "Common/Brand.h"
+#include "Common/MenuPlacement.h"
 #include "Common/PlainText.h"
 #include "Common/Symbols.h"
 #include "WenloKit/Conversation/ConversationModel.h"
@@ -25,6 +26,7 @@ ModelMenu::ModelMenu(ConversationModel &conversation, QWidget *parent)
     m_menu->setObjectName(QStringLiteral("modelMenuPopup"));
     m_menu->setToolTipsVisible(true);
     setMenu(m_menu);
+    keepMenuInWindow(m_menu, this);
     connect(m_menu, &QMenu::aboutToShow, this, &ModelMenu::rebuild);
     for (auto signal : {&ConversationModel::modelChanged, &ConversationModel::runningModelChanged,
              &ConversationModel::modelsChanged, &ConversationModel::effortChanged, &ConversationModel::statusChanged})
@@ -102,6 +104,29 @@ void ModelMenu::rebuild()
             ConversationModel *conversation = &m_conversation;
             connect(action, &QAction::triggered, this, [conversation, id] { conversation->selectEffort(id); });
         }
+    }
+    fitToWindow(m_menu);
+    if (QMenu *other = m_menu->findChild<QMenu *>(QStringLiteral("otherModels")))
+        fitToWindow(other);
+}
+
+void ModelMenu::fitToWindow(QMenu *menu) const
+{
+    // A summary may be long: the widest entries are shortened (the whole
+    // summary stays in the tooltip), so the menu is never wider than the
+    // window it opens from.
+    const int limit = window()->width() - 16;
+    const int excess = menu->sizeHint().width() - limit;
+    if (excess <= 0)
+        return;
+    const QFontMetrics metrics(menu->font());
+    int widest = 0;
+    for (const QAction *action : menu->actions())
+        widest = qMax(widest, metrics.horizontalAdvance(action->text()));
+    const int room = qMax(widest - excess, 0);
+    for (QAction *action : menu->actions()) {
+        if (!action->isSeparator() && !action->menu() && metrics.horizontalAdvance(action->text()) > room)
+            action->setText(metrics.elidedText(action->text(), Qt::ElideRight, room));
     }
 }
 

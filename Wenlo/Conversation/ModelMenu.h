@@ -25,6 +25,7 @@ public:
 
 private:
     void refresh();
+    void fitToWindow(QMenu *menu) const;
 
     ConversationModel &m_conversation;
     QMenu *m_menu;

@@ -397,7 +397,10 @@ void TranscriptColumn::layOut()
             widget->setGeometry(padding, y, m_width, height);
             y += height + spacing;
         }
-        m_content->setGeometry((view.width() - columnWidth) / 2, shift - scroll, columnWidth, m_contentHeight);
+        // Centred on the whole area, as the composer below it is, so a
+        // scroll bar that shows does not push it aside; never under the bar.
+        const int left = qMax(0, qMin((width() - columnWidth) / 2, view.width() - columnWidth));
+        m_content->setGeometry(left, shift - scroll, columnWidth, m_contentHeight);
         bar->setPageStep(qMax(1, view.height() - 40));
         bar->setSingleStep(40);
         bar->setRange(0, maxScroll);

@@ -7,6 +7,7 @@
 #include "Common/Failure.h"
 #include "Common/FormKeys.h"
 #include "Common/GuidedTalk.h"
+#include "Common/MenuPlacement.h"
 #include "Common/MessageBoxes.h"
 #include "Common/PageScroll.h"
 #include "Common/Spinner.h"
@@ -956,6 +957,7 @@ EntityDetailView::EntityDetailView(Environment environment, QUuid id, bool shows
     m_moreMenu = new QMenu(m_more);
     m_moreMenu->setObjectName(QStringLiteral("moreActionsMenu"));
     m_moreMenu->setToolTipsVisible(true);
+    keepMenuInWindow(m_moreMenu, m_more);
     // Opened by hand: a button that holds its menu draws an arrow beside "More".
     connect(m_more, &QToolButton::clicked, this,
         [this] { m_moreMenu->popup(m_more->mapToGlobal(QPoint(0, m_more->height()))); });

@@ -475,24 +475,16 @@ void EntityRowDelegate::paint(QPainter *painter, const QStyleOptionViewItem &opt
     }
 
     const Layout l = layout(option.rect, index, true);
-    const bool selected = option.state & QStyle::State_Selected;
-    const bool active = option.state & QStyle::State_Active;
-    QColor primary = palette.color(QPalette::Text);
-    QColor secondary = foreground(Foreground::secondary, palette);
-    QColor tertiary = foreground(Foreground::tertiary, palette);
-    if (selected) {
+    const QColor primary = palette.color(QPalette::Text);
+    const QColor secondary = foreground(Foreground::secondary, palette);
+    const QColor tertiary = foreground(Foreground::tertiary, palette);
+    if (option.state & QStyle::State_Selected) {
+        // The same tint as every other list's chosen row, focused or not.
+        QColor tint = palette.color(QPalette::WindowText);
+        tint.setAlphaF(0.07);
         QPainterPath panel;
         panel.addRoundedRect(QRectF(l.panel), 6, 6);
-        if (active) {
-            painter->fillPath(panel, palette.color(QPalette::Highlight));
-            primary = palette.color(QPalette::HighlightedText);
-            secondary = primary;
-            secondary.setAlphaF(0.8);
-            tertiary = primary;
-            tertiary.setAlphaF(0.65);
-        } else {
-            painter->fillPath(panel, foreground(Foreground::quaternary, palette));
-        }
+        painter->fillPath(panel, tint);
     }
 
     painter->setFont(titleFont());

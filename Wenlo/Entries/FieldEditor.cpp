@@ -8,6 +8,7 @@
 #include "Markdown/MarkdownTextEditor.h"
 #include "Routines/TriggerEditor.h"
 #include "WenloKit/Domain/Entity.h"
+#include "WenloKit/Support/Formatting.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QApplication>
@@ -351,11 +352,8 @@ public:
         m_picker = new QDateEdit(this);
         m_picker->setObjectName(QStringLiteral("datePicker"));
         m_picker->setCalendarPopup(true);
-        // The locale's short form, with the year written out.
-        QString format = QLocale().dateFormat(QLocale::ShortFormat);
-        if (!format.contains(QStringLiteral("yyyy")))
-            format.replace(QStringLiteral("yy"), QStringLiteral("yyyy"));
-        m_picker->setDisplayFormat(format);
+        // Written as the page writes the value.
+        m_picker->setDisplayFormat(format::dateFormatBySkeleton(QStringLiteral("yMMMMd"), QLocale()));
         m_remove = makeRemoveButton(this);
         m_add = new QPushButton(AppText::tr("Add date"), this);
         m_add->setObjectName(QStringLiteral("addDate"));

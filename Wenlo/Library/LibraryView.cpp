@@ -116,6 +116,18 @@ void DetailCard::paintEvent(QPaintEvent *)
 
 // MARK: LibraryView
 
+void LibraryView::fitSidebar()
+{
+    QList<int> sizes = m_split->sizes();
+    if (m_sidebarPlaced || sizes.size() != 2)
+        return;
+    const int wanted = qBound(m_sidebar->minimumWidth(), m_sidebar->preferredWidth(), m_sidebar->maximumWidth());
+    if (sizes[0] >= wanted)
+        return;
+    const int total = sizes[0] + sizes[1];
+    m_split->setSizes({wanted, total - wanted});
+}
+
 LibraryView::LibraryView(Environment environment, QWidget *parent) : QWidget(parent), m_env(std::move(environment))
 {
     setObjectName(QStringLiteral("libraryView"));
@@ -134,6 +146,10 @@ LibraryView::LibraryView(Environment environment, QWidget *parent) : QWidget(par
     m_split->setStretchFactor(1, 1);
     m_split->setSizes({220, 960});
     layout->addWidget(m_split);
+    // Wide enough for the longest title, until the user sets the width.
+    connect(m_sidebar, &SidebarView::rowsRebuilt, this, &LibraryView::fitSidebar);
+    connect(m_split, &QSplitter::splitterMoved, this, [this] { m_sidebarPlaced = true; });
+    fitSidebar();
 
     AppModel &app = *m_env.app;
     for (auto signal : {&AppModel::selectionChanged, &AppModel::typesChanged, &AppModel::coverageChanged,

@@ -65,6 +65,7 @@ public:
 private:
     void scheduleRefresh();
     void refresh();
+    void fitSidebar();
     void updateQuestion();
     void showActionError();
     void showEditor();
@@ -81,6 +82,8 @@ private:
 
     Environment m_env;
     QSplitter *m_split;
+    // Set once the user drags the sidebar's edge: its width is theirs then.
+    bool m_sidebarPlaced = false;
     SidebarView *m_sidebar;
     QStackedWidget *m_main;
     Layout m_layout = Layout::threeColumns;

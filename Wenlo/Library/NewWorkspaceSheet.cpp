@@ -53,15 +53,16 @@ NewWorkspaceSheet::NewWorkspaceSheet(AppModel &app, const QString &localization,
     auto *cancel = new QPushButton(AppText::tr("Cancel"), this);
     cancel->setObjectName(QStringLiteral("newWorkspaceCancel"));
     cancel->setAutoDefault(false);
+    // The sheet's default, prominent as on every sheet: Return in a field
+    // clicks it (and does nothing while it is disabled).
     m_create = new QPushButton(AppText::tr("Create"), this);
     m_create->setObjectName(QStringLiteral("newWorkspaceCreate"));
-    m_create->setAutoDefault(false);
+    m_create->setDefault(true);
     row->addWidget(cancel);
     row->addWidget(m_create);
     layout->addLayout(row);
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
     connect(m_create, &QPushButton::clicked, this, &NewWorkspaceSheet::create);
-    connect(m_fields, &NewWorkspaceFields::submitted, this, &NewWorkspaceSheet::create);
     connect(m_fields, &NewWorkspaceFields::changed, this, &NewWorkspaceSheet::refresh);
     refresh();
 }

@@ -19,6 +19,7 @@
 #include <QPainterPath>
 #include <QPointer>
 #include <QScrollArea>
+#include <QStyle>
 #include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -132,7 +133,12 @@ void SidebarRow::setChosen(bool chosen)
 
 QSize SidebarRow::sizeHint() const
 {
-    return {180, fontMetrics().height() + 8 + 6};
+    // As wide as the symbol, the whole title and the badge with their gaps
+    // (paintEvent's measures), so a sidebar at this width cuts no title.
+    int width = 8 + 15 + 8 + fontMetrics().horizontalAdvance(text()) + 8;
+    if (m_badge)
+        width += QFontMetrics(brandFont(TextStyle::callout)).horizontalAdvance(*m_badge) + 4;
+    return {width, fontMetrics().height() + 8 + 6};
 }
 
 void SidebarRow::paintEvent(QPaintEvent *)
@@ -214,6 +220,15 @@ SidebarView::SidebarView(Environment environment, QWidget *parent) : QWidget(par
     connect(&app, &AppModel::selectionChanged, this, &SidebarView::followSelection);
     followSelection();
     rebuild();
+}
+
+int SidebarView::preferredWidth() const
+{
+    int widest = 0;
+    for (const SidebarRow *row : rows())
+        widest = qMax(widest, row->sizeHint().width());
+    const QMargins margins = m_listLayout->contentsMargins();
+    return widest + margins.left() + margins.right() + style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, this);
 }
 
 QString SidebarView::toggled() const
@@ -462,6 +477,8 @@ void SidebarView::rebuild()
                 m_scroll->ensureWidgetVisible(row, 0, 8);
         });
     }
+
+    Q_EMIT rowsRebuilt();
 
     // The activity bar and the footer under it while someone is signed in.
     const std::optional<Account> account = app.account();

@@ -82,6 +82,12 @@ public:
     // The rows now shown.
     QList<SidebarRow *> rows() const;
     SidebarRow *row(const SidebarItem &item) const;
+    // The width at which every row shows its whole title, room for a
+    // scroll bar included.
+    int preferredWidth() const;
+
+Q_SIGNALS:
+    void rowsRebuilt();
 
 private:
     void scheduleRebuild();

@@ -51,12 +51,6 @@ QLabel *plainLabel(const QString &text, const QFont &font, QWidget *parent, cons
     return label;
 }
 
-QColor withAlpha(QColor color, qreal alpha)
-{
-    color.setAlphaF(color.alphaF() * alpha);
-    return color;
-}
-
 // A round dot of the legend.
 class LegendDot final : public QWidget
 {
@@ -490,7 +484,7 @@ QWidget *ChartBlock::unitChart(const QList<MetricRow> &rows, const QString &unit
             for (const auto &[alpha, list] : points) {
                 auto *dots = new QScatterSeries;
                 dots->setMarkerSize(7);
-                dots->setColor(withAlpha(colourOf(name), alpha));
+                dots->setColor(markColour(colourOf(name), alpha, palette()));
                 dots->setBorderColor(Qt::transparent);
                 dots->append(list);
                 chart->addSeries(dots);
@@ -524,7 +518,7 @@ QWidget *ChartBlock::unitChart(const QList<MetricRow> &rows, const QString &unit
             for (auto it = sets.rbegin(); it != sets.rend(); ++it) {
                 auto *set = new QBarSet(name);
                 set->append(it->second);
-                set->setColor(withAlpha(colourOf(name), it->first));
+                set->setColor(markColour(colourOf(name), it->first, palette()));
                 set->setBorderColor(Qt::transparent);
                 bars->append(set);
                 if (!first)

@@ -208,4 +208,15 @@ void styleChartAxis(QAbstractAxis *axis, const QPalette &palette, bool grid)
     axis->setLineVisible(!grid);
 }
 
+QColor markColour(const QColor &colour, qreal opacity, const QPalette &palette)
+{
+    if (!isDark(palette) || opacity >= 1.0)
+        return withAlpha(colour, opacity);
+    const QColor light = palette.color(QPalette::Active, QPalette::WindowText);
+    const qreal toward = (1.0 - opacity) * 0.6;
+    return QColor::fromRgbF(colour.redF() + (light.redF() - colour.redF()) * toward,
+        colour.greenF() + (light.greenF() - colour.greenF()) * toward,
+        colour.blueF() + (light.blueF() - colour.blueF()) * toward, colour.alphaF());
+}
+
 } // namespace wenlo

@@ -40,6 +40,10 @@ QList<QColor> chartPalette(const QPalette &palette);
 // One colour per name when grouped ("Others" muted, the rest round the
 // palette); the single slate colour when not.
 QList<QColor> seriesColors(const QStringList &order, bool grouped, const QPalette &palette);
+// A mark's colour at an opacity: fainter on a light ground, and paler
+// (towards the text colour) on a dark one, so that a faint mark reads
+// lighter in both appearances, as the charts' legends say.
+QColor markColour(const QColor &colour, qreal opacity, const QPalette &palette);
 
 // A value axis label: whole currency for a currency code, else the compact
 // value text.

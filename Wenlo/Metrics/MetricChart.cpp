@@ -210,6 +210,11 @@ qreal MetricChart::markOpacity(const QString &label, const std::optional<QString
     return incomplete ? hover * 0.35 : hover;
 }
 
+QColor MetricChart::markColour(const QColor &colour, qreal opacity, const QPalette &palette)
+{
+    return wenlo::markColour(colour, opacity, palette);
+}
+
 QString MetricChart::readoutTitle(const QList<MetricRow> &matching, bool running)
 {
     if (matching.isEmpty())
@@ -274,7 +279,7 @@ void MetricChart::drawMarks()
             for (const auto &[alpha, list] : points) {
                 auto *dots = new QScatterSeries;
                 dots->setMarkerSize(7);
-                dots->setColor(withAlpha(colourOf(name), alpha));
+                dots->setColor(markColour(colourOf(name), alpha, palette()));
                 dots->setBorderColor(Qt::transparent);
                 dots->append(list);
                 m_chart->addSeries(dots);
@@ -303,7 +308,7 @@ void MetricChart::drawMarks()
             for (auto it = sets.rbegin(); it != sets.rend(); ++it) {
                 auto *set = new QBarSet(name);
                 set->append(it->second);
-                set->setColor(withAlpha(colourOf(name), it->first));
+                set->setColor(markColour(colourOf(name), it->first, palette()));
                 set->setBorderColor(Qt::transparent);
                 bars->append(set);
                 if (!first)

@@ -49,6 +49,8 @@ public:
     static QHash<QString, QString> periodAxisLabels(const QList<MetricRow> &rows);
     // 1 at the hovered period or with none hovered, 0.45 elsewhere; times 0.35 when incomplete.
     static qreal markOpacity(const QString &label, const std::optional<QString> &hovered, bool incomplete);
+    // A mark's colour at an opacity (markColour of ChartSeries.h).
+    static QColor markColour(const QColor &colour, qreal opacity, const QPalette &palette);
     static QString readoutTitle(const QList<MetricRow> &matching, bool running);
     // Empty when no note applies.
     static QString readoutNote(const QList<MetricRow> &matching, bool running, const MetricResult &result,

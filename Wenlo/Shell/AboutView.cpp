@@ -15,6 +15,20 @@
 
 namespace wenlo {
 
+bool isDevelopmentBuild()
+{
+#ifdef NDEBUG
+    return false;
+#else
+    return true;
+#endif
+}
+
+QString updatesOffText(bool developmentBuild)
+{
+    return developmentBuild ? AppText::tr("Development build: updates are off.") : AppText::tr("Updates are off.");
+}
+
 QString appVersionText(const QString &shortVersion, const QString &build)
 {
     const QString version = shortVersion.isEmpty() ? QStringLiteral("?") : shortVersion;
@@ -94,7 +108,7 @@ AboutView::AboutView(AppUpdater &updater, LinkOpener &links, const QString &loca
         layout->addWidget(m_check, 0, Qt::AlignHCenter);
     } else {
         layout->addSpacing(4);
-        auto *off = centred(AppText::tr("Development build: updates are off."), brandFont(TextStyle::caption), this);
+        auto *off = centred(updatesOffText(isDevelopmentBuild()), brandFont(TextStyle::caption), this);
         off->setObjectName(QStringLiteral("aboutUpdatesOff"));
         setForeground(off, Foreground::tertiary);
         layout->addWidget(off);

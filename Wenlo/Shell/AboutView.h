@@ -18,6 +18,13 @@ class LinkOpener;
 // "Version 1.2 (45)"; a missing value is "?".
 QString appVersionText(const QString &shortVersion, const QString &build);
 
+// Whether this program was built for development (assertions on) rather
+// than as a release.
+bool isDevelopmentBuild();
+// The line that stands where the update check would: only a development
+// build calls itself one.
+QString updatesOffText(bool developmentBuild);
+
 struct ProductLinks {
     QString websiteLabel;
     QUrl website;

@@ -7,6 +7,7 @@
 #include "Common/PlainText.h"
 #include "Common/Spinner.h"
 #include "Common/Symbols.h"
+#include "Settings/SettingsForm.h"
 #include "SignIn/NewWorkspaceFields.h"
 #include "SignIn/WebsiteAddress.h"
 #include "WenloKit/AppModel/AppModel.h"
@@ -15,8 +16,7 @@
 #include "WenloKit/Guidance/Setup.h"
 #include "WenloKit/Support/ContinuousClock.h"
 
-#include <QDialogButtonBox>
-#include <QFormLayout>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
@@ -101,8 +101,17 @@ ServerSheet::ServerSheet(AppModel &app, QWidget *parent) : QDialog(parent), m_ap
     setObjectName(QStringLiteral("serverSheet"));
     setWindowModality(Qt::WindowModal);
     setFixedWidth(400);
+    // Laid out as the other sheets are: a title, the fields on a grouped
+    // card with the footer beneath, then Cancel and the prominent action at
+    // the trailing end.
     auto *layout = new QVBoxLayout(this);
-    auto *form = new QFormLayout;
+    layout->setContentsMargins(20, 20, 20, 20);
+    layout->setSpacing(14);
+    auto *title = new QLabel(AppText::tr("Use another server"), this);
+    title->setObjectName(QStringLiteral("serverSheetTitle"));
+    title->setFont(brandFont(TextStyle::headline));
+    layout->addWidget(title);
+    auto *form = new FormSection({}, {}, this);
     m_server = new QLineEdit(this);
     m_server->setObjectName(QStringLiteral("serverAddressField"));
     m_server->setPlaceholderText(app.defaultServerURL().toString());
@@ -111,32 +120,41 @@ ServerSheet::ServerSheet(AppModel &app, QWidget *parent) : QDialog(parent), m_ap
     m_key->setObjectName(QStringLiteral("serverKeyField"));
     m_key->setEchoMode(QLineEdit::Password);
     m_key->setPlaceholderText(AppText::tr("Optional, %1").arg(QStringLiteral("wenlo_") + QChar(0x2026)));
-    form->addRow(AppText::tr("Server"), m_server);
-    form->addRow(AppText::tr("API key"), m_key);
-    layout->addLayout(form);
+    for (QLineEdit *field : {m_server, m_key})
+        field->setMinimumWidth(240);
+    form->addLabeledRow(AppText::tr("Server"), m_server);
+    form->addLabeledRow(AppText::tr("API key"), m_key);
+    layout->addWidget(form);
     m_footer = new QLabel(this);
     m_footer->setObjectName(QStringLiteral("serverSheetFooter"));
     m_footer->setTextFormat(Qt::PlainText);
     m_footer->setWordWrap(true);
     m_footer->setFont(brandFont(TextStyle::callout));
     layout->addWidget(m_footer);
-    auto *buttons = new QDialogButtonBox(this);
-    auto *cancel = buttons->addButton(AppText::tr("Cancel"), QDialogButtonBox::RejectRole);
+    auto *buttons = new QHBoxLayout;
+    buttons->addStretch(1);
+    auto *cancel = new QPushButton(AppText::tr("Cancel"), this);
     cancel->setObjectName(QStringLiteral("serverSheetCancel"));
-    // Return belongs to the fields, never to Cancel.
     cancel->setAutoDefault(false);
-    m_connect = buttons->addButton(AppText::tr("Connect"), QDialogButtonBox::AcceptRole);
+    m_connect = new QPushButton(AppText::tr("Connect"), this);
     m_connect->setObjectName(QStringLiteral("serverSheetConnect"));
-    layout->addWidget(buttons);
+    m_connect->setDefault(true);
+    buttons->addWidget(cancel);
+    buttons->addWidget(m_connect);
+    layout->addLayout(buttons);
     // Connect runs the sheet's own check; Return in a field does too, even
     // when the button is disabled.
-    connect(buttons, &QDialogButtonBox::accepted, this, &ServerSheet::connectToServer);
-    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
-    connect(m_server, &QLineEdit::returnPressed, this, &ServerSheet::connectToServer);
-    connect(m_key, &QLineEdit::returnPressed, this, &ServerSheet::connectToServer);
+    connect(m_connect, &QPushButton::clicked, this, &ServerSheet::connectToServer);
+    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+    // Return in a field clicks Connect, the sheet's default; while Connect
+    // is disabled the field runs the check itself (once either way).
+    for (QLineEdit *field : {m_server, m_key}) {
+        connect(field, &QLineEdit::returnPressed, this, [this] {
+            if (!m_connect->isEnabled())
+                connectToServer();
+        });
+    }
     connect(m_server, &QLineEdit::textChanged, this, &ServerSheet::refresh);
-    m_connect->setDefault(false);
-    m_connect->setAutoDefault(false);
     refresh();
 }
 

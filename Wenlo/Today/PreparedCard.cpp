@@ -48,8 +48,13 @@ PreparedCard::PreparedCard(Environment env, TodayDigest::Prepared group, QWidget
         addRow(QStringLiteral("questionmark.circle"), question.question, {}, ReviewTab::questions, question.id, false);
 
     connect(m_dismissals, &ItemRequests::blockedChanged, this, [this](const QUuid &id) {
-        if (QAbstractButton *button = m_dismissButtons.value(id))
+        if (QAbstractButton *button = m_dismissButtons.value(id)) {
+            // A disabled focused button hands focus on, and the page would
+            // scroll to whatever takes it: the card keeps it.
+            if (button->hasFocus() && m_dismissals->isBlocked(id))
+                setFocus(Qt::OtherFocusReason);
             button->setEnabled(!m_dismissals->isBlocked(id));
+        }
     });
 }
 

@@ -118,8 +118,14 @@ SuggestedRoutines::SuggestedRoutines(Environment env, QList<Draft> drafts, QWidg
     }
     connect(m_accepts, &ItemRequests::blockedChanged, this, [this](const QUuid &id) {
         for (SuggestionRow *row : std::as_const(m_rows))
-            if (row->draft().id == id && row->acceptButton())
-                row->acceptButton()->setEnabled(!m_accepts->isBlocked(id));
+            if (row->draft().id == id && row->acceptButton()) {
+                QPushButton *accept = row->acceptButton();
+                // A disabled focused button hands focus on, and the page
+                // would scroll to whatever takes it: the section keeps it.
+                if (accept->hasFocus() && m_accepts->isBlocked(id))
+                    setFocus(Qt::OtherFocusReason);
+                accept->setEnabled(!m_accepts->isBlocked(id));
+            }
     });
     // A change of role while the page is shown gives or takes "Accept".
     if (m_env.app)

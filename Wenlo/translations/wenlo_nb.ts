@@ -384,8 +384,16 @@
         <translation>Bruk Claude Code</translation>
     </message>
     <message>
+        <source>Updates are off.</source>
+        <translation>Oppdateringer er slått av.</translation>
+    </message>
+    <message>
         <source>Use a different account</source>
         <translation>Bruk en annen konto</translation>
+    </message>
+    <message>
+        <source>Use another server</source>
+        <translation>Bruk en annen server</translation>
     </message>
     <message>
         <source>Use another server…</source>

@@ -191,6 +191,41 @@ icu::Locale relativeDateLocale(const QLocale &locale)
 
 } // namespace
 
+QString dateFormatBySkeleton(const QString &skeleton, const QLocale &locale)
+{
+    auto formatter = skeletonCache().formatter(skeleton, locale);
+    if (!formatter)
+        return QStringLiteral("yyyy-MM-dd");
+    icu::UnicodeString pattern;
+    formatter->toPattern(pattern);
+    const QString icu = fromIcu(pattern);
+    // The two pattern languages share their letters for day and month and
+    // their quoting; a year is "y" in one and "yyyy" in the other, and the
+    // stand-alone month "L" is plain "M".
+    QString format;
+    bool quoted = false;
+    for (qsizetype i = 0; i < icu.size();) {
+        const QChar c = icu.at(i);
+        if (c == u'\'') {
+            quoted = !quoted;
+            format += c;
+            ++i;
+            continue;
+        }
+        qsizetype run = 1;
+        while (i + run < icu.size() && icu.at(i + run) == c)
+            ++run;
+        if (!quoted && c == u'y')
+            format += run == 2 ? QStringLiteral("yy") : QStringLiteral("yyyy");
+        else if (!quoted && c == u'L')
+            format += QString(run, u'M');
+        else
+            format += icu.mid(i, run);
+        i += run;
+    }
+    return format;
+}
+
 QString relativeDate(const QDateTime &date, const QDateTime &now, const QTimeZone &zone,
                      const QLocale &locale)
 {

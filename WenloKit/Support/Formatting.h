@@ -31,6 +31,10 @@ QString integer(qint64 value, const QLocale &locale);
 QString dateBySkeleton(const QDateTime &date, const QString &skeleton, const QTimeZone &zone,
                        const QLocale &locale);
 
+// The pattern of dateBySkeleton as a QDateTime format, for an editor that
+// shows a date as the page beside it does ("d. MMMM yyyy").
+QString dateFormatBySkeleton(const QString &skeleton, const QLocale &locale);
+
 // A date relative to now, named where the language has a name ("yesterday",
 // "in 2 hours", "3 days ago"), in the largest calendar unit that differs.
 QString relativeDate(const QDateTime &date, const QDateTime &now, const QTimeZone &zone,

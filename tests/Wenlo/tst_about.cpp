@@ -55,6 +55,21 @@ private Q_SLOTS:
         QCOMPARE(appVersionText(version, build), text);
     }
 
+    void updatesOffSaysDevelopmentOnlyInADevelopmentBuild_data()
+    {
+        QTest::addColumn<bool>("development");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("development") << true << "Development build: updates are off.";
+        QTest::newRow("release") << false << "Updates are off.";
+    }
+
+    void updatesOffSaysDevelopmentOnlyInADevelopmentBuild()
+    {
+        QFETCH(bool, development);
+        QFETCH(QString, text);
+        QCOMPARE(updatesOffText(development), text);
+    }
+
     void updaterOnLinuxIsOff()
     {
         AppUpdater updater(true);
@@ -67,7 +82,7 @@ private Q_SLOTS:
         QVERIFY(!about.checkButton());
         auto *off = test::child<QLabel>(about, "aboutUpdatesOff");
         QVERIFY(off);
-        QCOMPARE(off->text(), QStringLiteral("Development build: updates are off."));
+        QCOMPARE(off->text(), updatesOffText(isDevelopmentBuild()));
         test::screenshot(about, QStringLiteral("about"));
         applyAppearance(Appearance::dark);
         test::screenshot(about, QStringLiteral("about-dark"));

@@ -8,13 +8,35 @@
 #include "Common/Brand.h"
 
 #include <QHBoxLayout>
+#include <QLineEdit>
+#include <QListWidget>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QStyleOptionSlider>
 #include <QTest>
 #include <QToolButton>
+#include <QVBoxLayout>
 
 using namespace wenlo;
+using namespace Qt::StringLiterals;
 
 namespace {
+
+// A control that paints itself and draws no focus of its own.
+class SelfPainted : public QAbstractButton
+{
+public:
+    explicit SelfPainted(QWidget *parent) : QAbstractButton(parent)
+    {
+        setText(u"Row"_s);
+        setFocusPolicy(Qt::StrongFocus);
+        setMinimumHeight(36);
+    }
+
+protected:
+    void paintEvent(QPaintEvent *) override { }
+};
 
 QRgb rgb(const QColor &color)
 {
@@ -143,6 +165,104 @@ private Q_SLOTS:
         QPushButton button(title);
         const int room = button.sizeHint().width() - button.fontMetrics().horizontalAdvance(title);
         QVERIFY2(room >= 2 * 12, qPrintable(QString::number(room)));
+    }
+
+    // A scroll bar's thumb stands out from its track in both appearances.
+    void scrollBarThumbStandsOut_data()
+    {
+        QTest::addColumn<bool>("dark");
+        QTest::newRow("light") << false;
+        QTest::newRow("dark") << true;
+    }
+
+    void scrollBarThumbStandsOut()
+    {
+        QFETCH(bool, dark);
+        AppearanceScope scope(dark ? Appearance::dark : Appearance::light);
+        QScrollArea area;
+        auto *tall = new QWidget;
+        tall->setMinimumSize(100, 2000);
+        area.setWidget(tall);
+        area.resize(200, 300);
+        area.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&area));
+        QScrollBar *bar = area.verticalScrollBar();
+        QVERIFY(bar->isVisible());
+        const QImage image = bar->grab().toImage();
+        QStyleOptionSlider option;
+        option.initFrom(bar);
+        option.orientation = bar->orientation();
+        option.minimum = bar->minimum();
+        option.maximum = bar->maximum();
+        option.sliderPosition = bar->sliderPosition();
+        option.sliderValue = bar->value();
+        option.pageStep = bar->pageStep();
+        option.singleStep = bar->singleStep();
+        option.subControls = QStyle::SC_All;
+        const QRect thumb = bar->style()->subControlRect(QStyle::CC_ScrollBar, &option, QStyle::SC_ScrollBarSlider, bar);
+        QVERIFY(thumb.isValid());
+        const QColor onThumb = image.pixelColor(thumb.center());
+        const QColor onTrack = image.pixelColor(thumb.center().x(), qMin(image.height() - 3, thumb.bottom() + 40));
+        const qreal contrast = qAbs(onThumb.lightnessF() - onTrack.lightnessF());
+        QVERIFY2(contrast > 0.12, qPrintable(u"thumb %1, track %2"_s.arg(onThumb.name(), onTrack.name())));
+    }
+
+    // Whatever Tab reaches shows a ring in the accent: a flat button, a
+    // borderless tool button, a list, and a control that paints itself.
+    void tabShowsAFocusRing_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<bool>("dark");
+        for (const char *kind : {"flat button", "tool button", "list", "own painting"})
+            for (bool dark : {false, true})
+                QTest::addRow("%s, %s", kind, dark ? "dark" : "light") << QString::fromLatin1(kind) << dark;
+    }
+
+    void tabShowsAFocusRing()
+    {
+        QFETCH(QString, kind);
+        QFETCH(bool, dark);
+        AppearanceScope scope(dark ? Appearance::dark : Appearance::light);
+        QWidget window;
+        auto *layout = new QVBoxLayout(&window);
+        auto *start = new QLineEdit(&window);
+        layout->addWidget(start);
+        QWidget *target = nullptr;
+        if (kind == u"flat button") {
+            auto *button = new QPushButton(u"Dismiss"_s, &window);
+            button->setFlat(true);
+            target = button;
+        } else if (kind == u"tool button") {
+            auto *button = new QToolButton(&window);
+            button->setText(u"Refresh"_s);
+            button->setAutoRaise(true);
+            button->setFocusPolicy(Qt::TabFocus);
+            target = button;
+        } else if (kind == u"list") {
+            auto *list = new QListWidget(&window);
+            list->addItems({u"One"_s, u"Two"_s});
+            target = list;
+        } else {
+            target = new SelfPainted(&window);
+        }
+        layout->addWidget(target);
+        window.resize(300, 240);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        start->setFocus();
+        test::settleEvents();
+        const QPoint edge = target->mapTo(&window, QPoint(1, target->height() / 2));
+        const QColor before = window.grab().toImage().pixelColor(edge);
+        QTest::keyClick(start, Qt::Key_Tab);
+        QTRY_VERIFY(target->hasFocus());
+        test::settleEvents();
+        const QColor after = window.grab().toImage().pixelColor(edge);
+        const QColor accent = brandColor(BrandColor::accent, window.palette());
+        const auto distance = [](const QColor &a, const QColor &b) {
+            return qAbs(a.red() - b.red()) + qAbs(a.green() - b.green()) + qAbs(a.blue() - b.blue());
+        };
+        QVERIFY2(distance(after, accent) < distance(before, accent) / 2,
+            qPrintable(u"%1 before, %2 after"_s.arg(before.name(), after.name())));
     }
 
     // The knowledge page lies on the detail card, and the sidebar on the

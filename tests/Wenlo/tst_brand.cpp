@@ -150,6 +150,27 @@ private Q_SLOTS:
         QVERIFY(red);
     }
 
+    // Symbols that screens ask for by name, and those that sit side by
+    // side and must not look alike.
+    void screenSymbolsHaveTheirOwnFiles_data()
+    {
+        QTest::addColumn<QString>("symbol");
+        QTest::addColumn<QString>("neighbour");
+        QTest::newRow("split an object") << u"arrow.triangle.branch"_s << u"link"_s;
+        QTest::newRow("conversations feed") << u"bubble.left.and.bubble.right"_s << u"doc"_s;
+        QTest::newRow("custom group") << u"square.grid.2x2"_s << u"building.2"_s;
+        QTest::newRow("organisation beside market") << u"person.2.circle"_s << u"person.2"_s;
+    }
+
+    void screenSymbolsHaveTheirOwnFiles()
+    {
+        QFETCH(QString, symbol);
+        QFETCH(QString, neighbour);
+        QVERIFY2(QFile::exists(symbolFile(symbol)), qPrintable(symbol));
+        QVERIFY(QFile::exists(symbolFile(neighbour)));
+        QVERIFY(symbolFile(symbol) != symbolFile(neighbour));
+    }
+
     void styleDrawsExtensionArrowsFromSymbols_data()
     {
         QTest::addColumn<QStyle::StandardPixmap>("pixmap");

@@ -105,6 +105,8 @@ private Q_SLOTS:
     void selectionSearchAndRefresh();
     void filterBar_data();
     void filterBar();
+    void filterBarElidesOnlyWhenItMust_data();
+    void filterBarElidesOnlyWhenItMust();
     void filterBarKeepsItsPlaces();
     void filterBarActions();
     void screenshots();
@@ -354,6 +356,33 @@ void TestBusinessObjectsList::filterBar()
     QCOMPARE(bar.nameButton()->text(), link);
     QCOMPARE(bar.clearButton()->toolTip(), QStringLiteral("Show every one, not only those related to %1").arg(link));
     QCOMPARE(bar.clearButton()->accessibleName(), QStringLiteral("Show every one"));
+}
+
+void TestBusinessObjectsList::filterBarElidesOnlyWhenItMust_data()
+{
+    QTest::addColumn<QString>("name");
+    for (const char *name : {"Fjellkaffe Bergen AS", "Havn Bar", "Kaffebrenneriet Fjord", "Nordlys Kaffe AS",
+             "Bryggen Brødbakeri", "Mølla Mathus"})
+        QTest::newRow(name) << QString::fromUtf8(name);
+}
+
+void TestBusinessObjectsList::filterBarElidesOnlyWhenItMust()
+{
+    QFETCH(QString, name);
+    ListFixture l;
+    RelatedFilterBar bar(l.env, BusinessRelatedFilter {QUuid::createUuid(), party(), name, QStringLiteral("placed"), true, 7});
+    // At its own size, and wider, the whole name shows.
+    for (const int extra : {0, 200}) {
+        bar.resize(bar.sizeHint().width() + extra, bar.sizeHint().height());
+        bar.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&bar));
+        QTRY_COMPARE(bar.nameButton()->width(), bar.nameButton()->sizeHint().width() + extra);
+        QCOMPARE(bar.shownName(), name);
+    }
+    // Narrower, it is cut.
+    bar.resize(bar.sizeHint().width() - 30, bar.sizeHint().height());
+    QTRY_VERIFY(bar.nameButton()->width() < bar.nameButton()->sizeHint().width());
+    QVERIFY(bar.shownName().endsWith(QChar(0x2026)));
 }
 
 void TestBusinessObjectsList::filterBarKeepsItsPlaces()

@@ -53,12 +53,17 @@ QRect placeOf(QAbstractScrollArea &scroll, const QString &needle)
     return {};
 }
 
-// The column's horizontal centre minus the view's.
+// How far the column lies from the centre of the whole area (scroll bar
+// included, as the composer below is centred), or from the scroll bar's edge
+// where the area is too narrow to centre it beside the bar.
 int columnOffCentre(const ConversationWindow &window)
 {
+    QWidget *area = window.scroll();
     QWidget *view = window.scroll()->viewport();
-    const QRect place(window.column()->mapTo(view, QPoint(0, 0)), window.column()->size());
-    return place.center().x() - view->rect().center().x();
+    const QRect place(window.column()->mapTo(area, QPoint(0, 0)), window.column()->size());
+    const int centred = (area->width() - place.width()) / 2;
+    const int wanted = qMax(0, qMin(centred, view->mapTo(area, QPoint(view->width(), 0)).x() - place.width()));
+    return place.left() - wanted;
 }
 
 // Notes every painted frame in which the column is off the view's centre or

@@ -176,6 +176,13 @@ private Q_SLOTS:
         QTest::mouseClick(more, Qt::LeftButton);
         QMenu *menu = named<QMenu>(page, u"moreActionsMenu"_s);
         QTRY_VERIFY(menu && menu->isVisible());
+        {
+            // It opens inside the window, though its button ends the toolbar.
+            const QRect bounds(window->mapToGlobal(QPoint()), window->size());
+            QVERIFY2(menu->geometry().right() <= bounds.right() && menu->geometry().left() >= bounds.left(),
+                qPrintable(u"%1..%2 in %3..%4"_s.arg(menu->geometry().left()).arg(menu->geometry().right())
+                        .arg(bounds.left()).arg(bounds.right())));
+        }
         QAction *changeType = nullptr;
         for (QAction *action : menu->actions())
             if (action->objectName() == u"changeTypeItem"_s)

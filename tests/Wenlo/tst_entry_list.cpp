@@ -12,6 +12,7 @@
 #include <QAbstractItemModelTester>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListView>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QSplitter>
@@ -19,6 +20,7 @@
 #include <QToolButton>
 
 using namespace wenlo;
+using namespace Qt::StringLiterals;
 
 namespace {
 
@@ -385,6 +387,41 @@ private Q_SLOTS:
                 QTRY_VERIFY2_WITH_TIMEOUT(fitting(), qPrintable(QStringLiteral("at the width %1").arg(width)), 1000);
             }
         }
+    }
+
+    // The chosen row takes the same tint as every other list's chosen row
+    // (the text colour at 7 %), focused or not, never the accent.
+    void theChosenRowTakesTheListsTint()
+    {
+        Seeded f;
+        f.choose(SidebarItem::type(QStringLiteral("account")));
+        f.app->setSelectedEntityID(f.seed.changed);
+        ShownList shown(f.environment());
+        QTRY_COMPARE(shown.view.list()->selectionModel()->selectedIndexes().size(), 1);
+        shown.view.list()->setFocus();
+        test::settleEvents();
+        QListView *list = shown.view.list();
+        const QModelIndex chosen = list->selectionModel()->selectedIndexes().first();
+        const QRect row = list->visualRect(chosen);
+        // Another entry row to compare the ground with.
+        QRect other;
+        for (int i = 0; i < list->model()->rowCount() && other.isNull(); ++i) {
+            const QModelIndex index = list->model()->index(i, 0);
+            if (index != chosen && kindOf(index) == Kind::entry)
+                other = list->visualRect(index);
+        }
+        QVERIFY(!other.isNull());
+        const QImage image = list->viewport()->grab().toImage();
+        // Right of the texts, below the top inset.
+        const int x = row.right() - 16;
+        const QColor picked = image.pixelColor(x, row.top() + 6);
+        const QColor ground = image.pixelColor(x, other.top() + 6);
+        const QColor text = list->palette().color(QPalette::WindowText);
+        const auto mix = [](int g, int t) { return qRound(g * 0.93 + t * 0.07); };
+        const QColor expected(mix(ground.red(), text.red()), mix(ground.green(), text.green()), mix(ground.blue(), text.blue()));
+        QVERIFY2(qAbs(picked.red() - expected.red()) <= 2 && qAbs(picked.green() - expected.green()) <= 2
+                && qAbs(picked.blue() - expected.blue()) <= 2,
+            qPrintable(picked.name() + u" for "_s + expected.name()));
     }
 
     void searchIsTheModels()

@@ -16,6 +16,7 @@
 #include "Routines/TriggerEditor.h"
 #include "WenloKit/Domain/Entity.h"
 #include "WenloKit/Routines/RoutineTrigger.h"
+#include "WenloKit/Support/Formatting.h"
 
 #include <QDateEdit>
 #include <QLabel>
@@ -340,6 +341,9 @@ private Q_SLOTS:
         auto *picker = editing.find<QDateEdit>(u"datePicker"_s);
         QVERIFY(picker->isVisible());
         QCOMPARE(picker->date(), QDate(2027, 3, 1));
+        // Written as the entry page writes the day, not in the short form.
+        QCOMPARE(picker->text(),
+            format::dateBySkeleton(QDate(2027, 3, 1).startOfDay(zone), u"yMMMMd"_s, zone, QLocale()));
         QVERIFY(editing.reported.isEmpty());
         picker->setDate(QDate(2027, 12, 31));
         QCOMPARE(editing.last(), FieldValue::text(u"2027-12-31"_s));

@@ -5,6 +5,8 @@
 
 #include "Business/GraphProposalView.h"
 #include "Common/Appearance.h"
+#include "Common/Appearance.h"
+#include "Common/Brand.h"
 #include "Library/LibraryView.h"
 #include "Library/NewWorkspaceSheet.h"
 #include "Library/SidebarView.h"
@@ -19,10 +21,14 @@
 #include <QVBoxLayout>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QSplitter>
+#include <QMouseEvent>
+#include <QSignalSpy>
 #include <QTest>
 #include <QToolButton>
 
 using namespace wenlo;
+using namespace Qt::StringLiterals;
 
 namespace {
 
@@ -342,11 +348,57 @@ private Q_SLOTS:
         QVERIFY(!sheet->createButton()->isEnabled());
         QTest::keyClicks(sheet->fields()->companyField(), QStringLiteral("Globex"));
         QVERIFY(sheet->createButton()->isEnabled());
+        {
+            // As on every sheet: Cancel, then the prominent action.
+            auto *cancel = sheet->findChild<QPushButton *>(QStringLiteral("newWorkspaceCancel"));
+            QCOMPARE(cancel->y(), sheet->createButton()->y());
+            QVERIFY(cancel->geometry().right() < sheet->createButton()->x());
+            const QImage face = sheet->createButton()->grab().toImage();
+            QCOMPARE(face.pixel(6, face.height() / 2) & 0xFFFFFF, brandColor(BrandColor::accent, sheet).rgb() & 0xFFFFFF);
+        }
         QTest::keyClicks(sheet->fields()->websiteField(), QStringLiteral("no site"));
         QVERIFY(!sheet->createButton()->isEnabled());
         test::screenshot(*sheet, QStringLiteral("library-new-workspace"));
         QTest::mouseClick(sheet->findChild<QPushButton *>(QStringLiteral("newWorkspaceCancel")), Qt::LeftButton);
         QTRY_VERIFY(!f.app->isCreatingWorkspace());
+    }
+
+    // At the default size the sidebar is wide enough for every title
+    // ("Customers and contacts" among the business data); once the user
+    // drags its edge, the width stays theirs.
+    void theSidebarFitsItsTitles()
+    {
+        Library f;
+        ActiveLibrary library(f.environment());
+        SidebarView *sidebar = library.view.sidebar();
+        QTRY_VERIFY(sidebar->findChild<SidebarRow *>(u"row-objects-party"_s));
+        sidebar->setExpanded(u"Business data"_s, true);
+        QTRY_VERIFY(sidebar->findChild<SidebarRow *>(u"row-objects-party"_s)
+            && sidebar->findChild<SidebarRow *>(u"row-objects-party"_s)->isVisible());
+        test::settleEvents();
+        for (const SidebarRow *row : sidebar->rows()) {
+            if (!row->isVisible())
+                continue;
+            QVERIFY2(row->width() >= row->sizeHint().width(),
+                qPrintable(u"%1: %2 of %3"_s.arg(row->text()).arg(row->width()).arg(row->sizeHint().width())));
+        }
+        test::screenshot(library.view, u"library-sidebar-fits"_s);
+        auto *split = library.view.findChild<QSplitter *>(u"librarySplit"_s);
+        const int before = sidebar->width();
+        QSplitterHandle *handle = split->handle(1);
+        const QPoint grip = handle->rect().center();
+        QTest::mousePress(handle, Qt::LeftButton, {}, grip);
+        QMouseEvent move(QEvent::MouseMove, QPointF(grip + QPoint(-30, 0)), handle->mapToGlobal(QPointF(grip + QPoint(-30, 0))),
+            Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(handle, &move);
+        QTest::mouseRelease(handle, Qt::LeftButton, {}, grip + QPoint(-30, 0));
+        QTRY_VERIFY(sidebar->width() < before);
+        const int placed = sidebar->width();
+        QSignalSpy rebuilt(sidebar, &SidebarView::rowsRebuilt);
+        sidebar->setExpanded(u"Library"_s, false);
+        QTRY_VERIFY(rebuilt.count() > 0);
+        test::settleEvents();
+        QCOMPARE(sidebar->width(), placed);
     }
 
     // A user clicks a row and goes on with the arrow keys: the keys reach

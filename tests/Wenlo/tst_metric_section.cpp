@@ -204,6 +204,31 @@ private Q_SLOTS:
         QCOMPARE(days.value(u"2026-03-06"_s), u"2026-03-06"_s);
     }
 
+    // "Lighter bars may be missing data": an incomplete mark, laid on the
+    // chart's ground, is lighter than a complete one in light and dark.
+    void incompleteMarksAreLighter_data()
+    {
+        QTest::addColumn<bool>("dark");
+        QTest::newRow("light") << false;
+        QTest::newRow("dark") << true;
+    }
+
+    void incompleteMarksAreLighter()
+    {
+        QFETCH(bool, dark);
+        const QPalette palette = brandPalette(dark);
+        const QColor ground = palette.color(QPalette::Base);
+        const QColor series = brandColor(BrandColor::chartSlate, palette);
+        const auto shown = [&](bool incomplete) {
+            const QColor mark = MetricChart::markColour(series, MetricChart::markOpacity(u"Mar"_s, std::nullopt, incomplete), palette);
+            const qreal a = mark.alphaF();
+            return QColor::fromRgbF(mark.redF() * a + ground.redF() * (1 - a), mark.greenF() * a + ground.greenF() * (1 - a),
+                mark.blueF() * a + ground.blueF() * (1 - a));
+        };
+        QVERIFY2(shown(true).lightnessF() > shown(false).lightnessF() + 0.1,
+            qPrintable(shown(true).name() + u" vs "_s + shown(false).name()));
+    }
+
     void marksAndReadout()
     {
         QCOMPARE(MetricChart::markOpacity(u"Mar"_s, std::nullopt, false), 1.0);

@@ -5,6 +5,7 @@
 #include "Platform/BrowserSignIn.h"
 #include "Platform/LinuxWebSignIn.h"
 #include "SignIn/NewWorkspaceFields.h"
+#include "Common/Brand.h"
 #include "Common/Spinner.h"
 #include "SignIn/SignInView.h"
 #include "Common/Failure.h"
@@ -297,6 +298,12 @@ private Q_SLOTS:
         ServerSheet *sheet = view->serverSheet();
         QCOMPARE(sheet->serverField()->text(), QStringLiteral("https://wenlo.example"));
         test::screenshot(*sheet, QStringLiteral("signin-server-sheet"));
+        // As on every sheet: Cancel, then the prominent action, at the end of one row.
+        auto *cancel = test::child<QPushButton>(*sheet, "serverSheetCancel");
+        QCOMPARE(cancel->y(), sheet->connectButton()->y());
+        QVERIFY(cancel->geometry().right() < sheet->connectButton()->x());
+        const QImage face = sheet->connectButton()->grab().toImage();
+        QCOMPARE(face.pixel(6, face.height() / 2) & 0xFFFFFF, brandColor(BrandColor::accent, sheet).rgb() & 0xFFFFFF);
         sheet->serverField()->setText(QStringLiteral("http://example.com"));
         QTest::keyClick(sheet->serverField(), Qt::Key_Return);
         QTRY_VERIFY(!sheet->isWorking());

@@ -19,6 +19,9 @@
 #include <QAbstractButton>
 #include <QLabel>
 #include <QLayout>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -225,6 +228,38 @@ private Q_SLOTS:
         QCOMPARE(ids, expected);
         QVERIFY(shownText(*p.view->preparedBlock()).contains(u"Morning inbox sweep"_s));
         QCOMPARE(p.view->suggestedRoutines()->rows().size(), 1);
+    }
+
+    // Accepting a suggestion, or dismissing prepared work, far down the
+    // page leaves the page where the reader was.
+    void answeringKeepsTheScrollPosition_data()
+    {
+        QTest::addColumn<QString>("button");
+        QTest::newRow("accept") << u"acceptSuggestion"_s;
+        QTest::newRow("dismiss") << u"dismissPrepared"_s;
+    }
+
+    void answeringKeepsTheScrollPosition()
+    {
+        QFETCH(QString, button);
+        TodayPage p(seeded);
+        p.show();
+        p.view->resize(760, 420);
+        test::settleEvents();
+        auto *scroll = p.view->findChild<QScrollArea *>(u"todayScroll"_s);
+        QScrollBar *bar = scroll->verticalScrollBar();
+        QTRY_VERIFY(bar->maximum() > 0);
+        auto *target = p.view->findChild<QPushButton *>(button);
+        QVERIFY(target);
+        scroll->ensureWidgetVisible(target, 0, 40);
+        test::settleEvents();
+        const int before = bar->value();
+        QVERIFY(before > 0);
+        QSignalSpy rebuilt(p.view.get(), &TodayView::rebuilt);
+        QTest::mouseClick(target, Qt::LeftButton);
+        QTRY_VERIFY(rebuilt.count() > 0);
+        test::settleEvents();
+        QCOMPARE(bar->value(), qMin(before, bar->maximum()));
     }
 
     void openReview()
