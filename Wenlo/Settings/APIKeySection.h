@@ -7,7 +7,7 @@
 // until it is sent, and is cleared once the server has it.
 
 #include "Common/Environment.h"
-#include "Settings/SettingsForm.h"
+#include "Common/SettingsForm.h"
 #include "Settings/SettingsRow.h"
 #include "WenloKit/Routines/RoutineRun.h"
 

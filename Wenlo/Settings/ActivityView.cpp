@@ -3,8 +3,8 @@
 #include "Common/AppText.h"
 #include "Common/Brand.h"
 #include "Common/Failure.h"
+#include "Common/SettingsForm.h"
 #include "Common/Spinner.h"
-#include "Settings/SettingsForm.h"
 #include "WenloKit/AppModel/AppModel.h"
 #include "WenloKit/Support/Formatting.h"
 

@@ -4,7 +4,7 @@
 #include "Common/Appearance.h"
 #include "Common/Brand.h"
 #include "Common/LanguageSwitch.h"
-#include "Settings/SettingsForm.h"
+#include "Common/SettingsForm.h"
 #include "SignIn/NewWorkspaceFields.h"
 #include "WenloKit/AppModel/AppLanguage.h"
 #include "WenloKit/AppModel/AppModel.h"

@@ -3,7 +3,7 @@
 #include "Common/AppText.h"
 #include "Common/Brand.h"
 #include "Common/Failure.h"
-#include "Settings/SettingsForm.h"
+#include "Common/SettingsForm.h"
 
 #include <QComboBox>
 #include <QFormLayout>

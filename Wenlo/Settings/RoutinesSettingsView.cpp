@@ -2,7 +2,7 @@
 
 #include "Common/AppText.h"
 #include "Common/Brand.h"
-#include "Settings/SettingsForm.h"
+#include "Common/SettingsForm.h"
 #include "WenloKit/ClaudeCode/ClaudeCodeMonitor.h"
 #include "WenloKit/Routines/RoutineRunner.h"
 

@@ -5,8 +5,8 @@
 #include "PeopleFixture.h"
 
 #include "Common/Appearance.h"
+#include "Common/SettingsForm.h"
 #include "Settings/ActivityView.h"
-#include "Settings/SettingsForm.h"
 #include "WenloKit/Sample/SampleCanonService.h"
 
 #include <QComboBox>

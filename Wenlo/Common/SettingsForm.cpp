@@ -1,4 +1,4 @@
-#include "Settings/SettingsForm.h"
+#include "Common/SettingsForm.h"
 
 #include "Common/Brand.h"
 
