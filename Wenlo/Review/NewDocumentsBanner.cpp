@@ -54,8 +54,9 @@ QLabel *wrappedLabel(const QString &name, const QString &text, TextStyle style, 
 // Starts a conversation that drafts from the new documents of one kind, in
 // the conversation screen's conversation. Disabled while a reply runs or
 // when nothing of its kind is new; the consent may come later, so the
-// action looks again then and does nothing while a reply runs.
-QAbstractButton *draftFromDocumentsButton(
+// action looks again then and does nothing while a reply runs. A function
+// rather than a class: the row's choice of look decides the button's class.
+QAbstractButton *makeDraftFromDocumentsButton(
     const Environment &env, const QString &title, bool emails, bool prominent, QWidget *parent)
 {
     QAbstractButton *button = prominent ? static_cast<QAbstractButton *>(new AccentButton(title, parent, false))
@@ -365,11 +366,11 @@ QWidget *NewDocumentsBanner::makeRow(bool emails)
     const bool allAutomatic
         = std::all_of(states.cbegin(), states.cend(), [](const auto &s) { return s.isAutomatic(); });
     if (allManual) {
-        line->addWidget(draftFromDocumentsButton(m_env,
+        line->addWidget(makeDraftFromDocumentsButton(m_env,
                             emails ? AppText::tr("Go through them") : AppText::tr("Draft from them"), emails, true, row),
             0, Qt::AlignVCenter);
     } else if (!allAutomatic) {
-        line->addWidget(draftFromDocumentsButton(m_env, AppText::tr("Just this once"), emails, false, row), 0,
+        line->addWidget(makeDraftFromDocumentsButton(m_env, AppText::tr("Just this once"), emails, false, row), 0,
             Qt::AlignVCenter);
     }
     return row;

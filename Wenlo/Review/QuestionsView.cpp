@@ -47,6 +47,22 @@ QPushButton *borderedButton(const QString &name, const QString &title, const QSt
     return button;
 }
 
+// One open question in the list: the question, to whom it is given and how
+// long ago it was asked.
+class QuestionRow final : public ReviewRow
+{
+public:
+    QuestionRow(const AppModel &app, const OpenQuestion &question);
+};
+
+QuestionRow::QuestionRow(const AppModel &app, const OpenQuestion &question)
+    : ReviewRow(question.question,
+        QuestionsListView::rowDetail(
+            question, app.members(), app.options().clock->now(), app.options().clock->timeZone()),
+        question.isPrivate, 2)
+{
+}
+
 } // namespace
 
 // MARK: QuestionsListView
@@ -150,8 +166,6 @@ void QuestionsListView::rebuild()
 {
     AppModel &app = *m_env.app;
     const QList<OpenQuestion> shown = filtered(app.openQuestions(), app.questionFilter());
-    const Clock &clock = *app.options().clock;
-    const QDateTime now = clock.now();
     m_column->beginRows();
     if (app.questionFilter())
         m_column->addHeader(filterHeader(*app.questionFilter()));
@@ -164,11 +178,8 @@ void QuestionsListView::rebuild()
         header->setContentsMargins(8, 10, 8, 2);
         setForeground(header, Foreground::secondary);
         m_column->addHeader(header);
-        for (const OpenQuestion &question : group) {
-            auto *row = new ReviewRow(question.question, rowDetail(question, app.members(), now, clock.timeZone()),
-                question.isPrivate, 2);
-            m_column->addRow(question.id, row, question.question);
-        }
+        for (const OpenQuestion &question : group)
+            m_column->addRow(question.id, new QuestionRow(app, question), question.question);
     }
     m_column->endRows();
     if (!shown.isEmpty())
