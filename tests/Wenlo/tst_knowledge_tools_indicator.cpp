@@ -3,7 +3,7 @@
 #include "TaskTesting.h"
 
 #include "Common/Appearance.h"
-#include "Conversation/Cards.h"
+#include "Common/Brand.h"
 #include "Knowledge/HealthSummary.h"
 #include "Knowledge/SourcesIndicator.h"
 #include "Settings/SettingsView.h"
