@@ -7,7 +7,11 @@
 #include "Business/RecordCard.h"
 #include "Common/EmptyStates.h"
 #include "Common/FreshTimes.h"
+#include "Common/ReviewRow.h"
 #include "Review/ActionsView.h"
+#include "Review/QuestionsView.h"
+#include "Settings/MembersSettingsView.h"
+#include "Settings/SettingsRow.h"
 #include "Sources/SourceDocumentsSheet.h"
 
 #include <QLabel>
@@ -26,6 +30,15 @@ struct Shown {
     std::function<QString()> text;
 };
 
+// The detail line of the review row titled `title`.
+QString reviewDetail(const QWidget *screen, const QString &title)
+{
+    for (const ReviewRow *row : screen->findChildren<ReviewRow *>())
+        if (row->titleLabel()->fullText() == title && row->detailLabel())
+            return row->detailLabel()->fullText();
+    return {};
+}
+
 Shown actionList(test::ToolsFixture &f, const QDateTime &when)
 {
     ActionProposal action;
@@ -41,8 +54,36 @@ Shown actionList(test::ToolsFixture &f, const QDateTime &when)
     f.model->refreshActions();
     [&] { QTRY_COMPARE(f.model->actions().size(), 1); }();
     auto list = std::make_unique<ActionListView>(f.environment());
-    const ClampedLabel *detail = list->findChild<ClampedLabel *>(QStringLiteral("rowDetail"));
-    return {std::move(list), [detail] { return detail ? detail->fullText() : QString(); }};
+    const QWidget *shown = list.get();
+    return {std::move(list), [shown, title = action.title()] { return reviewDetail(shown, title); }};
+}
+
+Shown questionList(test::ToolsFixture &f, const QDateTime &when)
+{
+    OpenQuestion question;
+    question.id = QUuid::createUuid();
+    question.question = QStringLiteral("When does the café close on Sundays?");
+    question.createdAt = when;
+    f.sample.insertQuestion(question);
+    f.connect();
+    auto list = std::make_unique<QuestionsListView>(f.environment());
+    const QWidget *shown = list.get();
+    return {std::move(list), [shown, title = question.question] { return reviewDetail(shown, title); }};
+}
+
+Shown keyList(test::ToolsFixture &f, const QDateTime &when)
+{
+    f.sample.addAPIKey(APIKey {QUuid::createUuid(), QStringLiteral("Till"), std::nullopt, Role::viewer, when, false,
+        APIKey::Kind::key});
+    f.connect();
+    auto view = std::make_unique<MembersSettingsView>(f.environment());
+    const QWidget *shown = view.get();
+    return {std::move(view), [shown] {
+                for (const SettingsRow *row : shown->findChildren<SettingsRow *>(QStringLiteral("keyRow")))
+                    if (row->property("keyName").toString() == u"Till")
+                        return row->detailLabel()->text();
+                return QString();
+            }};
 }
 
 Shown documentList(test::ToolsFixture &f, const QDateTime &when)
@@ -95,6 +136,8 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("screen");
         QTest::newRow("action in the review list") << QStringLiteral("actions");
+        QTest::newRow("question in the review list") << QStringLiteral("questions");
+        QTest::newRow("key in the members tab") << QStringLiteral("keys");
         QTest::newRow("document of a tool") << QStringLiteral("documents");
         QTest::newRow("record of a business object") << QStringLiteral("record");
     }
@@ -106,6 +149,8 @@ private Q_SLOTS:
         setRelativeTimeInterval(std::chrono::milliseconds(50));
         const QDateTime when = QDateTime::currentDateTimeUtc().addSecs(-58);
         Shown shown = screen == u"actions" ? actionList(f, when)
+            : screen == u"questions"        ? questionList(f, when)
+            : screen == u"keys"             ? keyList(f, when)
             : screen == u"documents"        ? documentList(f, when)
                                             : recordCard(f, when);
         shown.screen->resize(600, 400);
