@@ -2,6 +2,7 @@
 
 #include "Business/ValuesView.h"
 #include "Common/AppText.h"
+#include "Common/FreshTimes.h"
 #include "Common/PlainText.h"
 #include "Common/Symbols.h"
 #include "WenloKit/Support/Formatting.h"
@@ -65,6 +66,7 @@ RecordCard::RecordCard(LinkOpener *links, const BusinessRecord &record, const st
     system->setTextInteractionFlags(Qt::TextSelectableByMouse);
     auto *subtitleLabel = new QLabel(subtitle(record), this);
     subtitleLabel->setObjectName(QStringLiteral("recordSubtitle"));
+    refreshTextWhileShown(subtitleLabel, [this] { return subtitle(m_record); });
     subtitleLabel->setTextFormat(Qt::PlainText);
     subtitleLabel->setWordWrap(false);
     subtitleLabel->setFont(brandFont(TextStyle::caption));

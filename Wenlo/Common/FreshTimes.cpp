@@ -1,5 +1,7 @@
 #include "Common/FreshTimes.h"
 
+#include "Common/EmptyStates.h"
+
 #include <QEvent>
 #include <QLabel>
 #include <QTimer>
@@ -64,6 +66,15 @@ void refreshTextWhileShown(QLabel *label, std::function<QString()> text)
         const QString now = text();
         if (now != label->text())
             label->setText(now);
+    });
+}
+
+void refreshTextWhileShown(ClampedLabel *label, std::function<QString()> text)
+{
+    refreshWhileShown(label, [label, text = std::move(text)] {
+        const QString now = text();
+        if (now != label->fullText())
+            label->setFullText(now);
     });
 }
 

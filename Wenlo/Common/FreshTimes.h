@@ -14,6 +14,8 @@ class QWidget;
 
 namespace wenlo {
 
+class ClampedLabel;
+
 // Runs `update` every relativeTimeInterval() while `widget` is visible; the
 // timer belongs to the widget.
 void refreshWhileShown(QWidget *widget, std::function<void()> update);
@@ -21,6 +23,8 @@ void refreshWhileShown(QWidget *widget, std::function<void()> update);
 // The label's `text()` worded again while it is shown; set only when the
 // words change, so that nothing is laid out or painted for nothing.
 void refreshTextWhileShown(QLabel *label, std::function<QString()> text);
+// The same for a label that cuts its text: its whole text is compared.
+void refreshTextWhileShown(ClampedLabel *label, std::function<QString()> text);
 
 // The pause between two updates, 15 seconds; tests shorten it. A changed
 // pause applies to timers started afterwards.

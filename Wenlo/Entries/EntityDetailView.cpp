@@ -6,6 +6,7 @@
 #include "Common/EmptyStates.h"
 #include "Common/Failure.h"
 #include "Common/FormKeys.h"
+#include "Common/FreshTimes.h"
 #include "Common/GuidedTalk.h"
 #include "Common/MenuPlacement.h"
 #include "Common/MessageBoxes.h"
@@ -433,6 +434,9 @@ public:
         m_status = textLabel(QStringLiteral("statusLine"), brandFont(TextStyle::callout), block);
         m_status->setTextInteractionFlags(Qt::TextSelectableByMouse);
         setForeground(m_status, Foreground::secondary);
+        refreshTextWhileShown(m_status, [this] {
+            return m_statusEntity ? statusLine(*m_statusEntity, QDateTime::currentDateTimeUtc()) : m_status->text();
+        });
         blockColumn->addWidget(m_status);
         headerRow->addWidget(block, 1);
         m_spot = new SpotImage(spotImagePath(Spot::welcome), header);
@@ -510,6 +514,7 @@ public:
         }
         m_title->setVisible(!editsTitle);
         m_title->setText(entity.title);
+        m_statusEntity = entity;
         m_status->setText(statusLine(entity, QDateTime::currentDateTimeUtc()));
         m_status->setToolTip(entryVisibilityExplanation(visibilityOf(entity)));
         placeSpot();
@@ -649,6 +654,8 @@ private:
     QLabel *m_title;
     TitleEdit *m_titleEdit;
     QLabel *m_status;
+    // What the status line tells of, for its time to move on.
+    std::optional<Entity> m_statusEntity;
     SpotImage *m_spot;
     WaitingBanner *m_banner;
     QVBoxLayout *m_sections;

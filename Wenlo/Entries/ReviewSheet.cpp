@@ -6,6 +6,7 @@
 #include "Common/EmptyStates.h"
 #include "Common/Failure.h"
 #include "Common/FormKeys.h"
+#include "Common/FreshTimes.h"
 #include "Common/Spinner.h"
 #include "Common/Symbols.h"
 #include "Entries/FieldChangeView.h"
@@ -66,6 +67,10 @@ ReviewSheet::ReviewSheet(Environment environment, Entity entity, std::optional<E
     lines->addWidget(title);
     m_line = selectableLabel(QStringLiteral("reviewSheetLine"), QString(), this);
     setForeground(m_line, Foreground::secondary);
+    refreshTextWhileShown(m_line, [this] {
+        const std::optional<Version> version = selectedVersion();
+        return version ? lineText(*version) : m_line->text();
+    });
     lines->addWidget(m_line);
     m_changeNote = selectableLabel(QStringLiteral("reviewSheetChangeNote"), QString(), this);
     m_changeNote->setContentsMargins(0, 2, 0, 0);
@@ -287,14 +292,19 @@ void ReviewSheet::decide(ReviewDecision decision)
     }(QPointer<ReviewSheet>(this), QPointer<AppModel>(m_env.app), m_entity.id, version->number, decision, m_note->text());
 }
 
+QString ReviewSheet::lineText(const Version &version) const
+{
+    const Clock &clock = *m_env.app->options().clock;
+    return AppText::tr("%1 · Version %2 · Proposed %3")
+        .arg(m_entity.title, QString::number(version.number),
+            format::relativeDate(version.createdAt, clock.now(), clock.timeZone(), QLocale()));
+}
+
 void ReviewSheet::refresh()
 {
     const std::optional<Version> version = selectedVersion();
     if (version) {
-        const Clock &clock = *m_env.app->options().clock;
-        m_line->setText(AppText::tr("%1 · Version %2 · Proposed %3")
-                            .arg(m_entity.title, QString::number(version->number),
-                                format::relativeDate(version->createdAt, clock.now(), clock.timeZone(), QLocale())));
+        m_line->setText(lineText(*version));
         m_changeNote->setText(AppText::tr("“%1”").arg(version->changeNote));
     }
     m_line->setVisible(version.has_value());

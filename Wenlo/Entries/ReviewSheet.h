@@ -62,6 +62,8 @@ private:
     void load();
     void selectNumber(qint64 number);
     void refresh();
+    // "Title · Version 3 · Proposed 2 minutes ago".
+    QString lineText(const Version &version) const;
     void rebuildChanges();
 
     Environment m_env;

@@ -163,6 +163,14 @@ QString EntryRow::shownDetail() const
     return m_detail->text();
 }
 
+void EntryRow::setDetail(const QString &detail)
+{
+    if (detail == m_detailText)
+        return;
+    m_detailText = detail;
+    elide();
+}
+
 void EntryRow::open()
 {
     // The list first: choosing it would otherwise not keep the entry.

@@ -77,6 +77,7 @@ public:
     QString shownDetail() const;
     QPushButton *openButton() const { return m_open; }
     QWidget *accessory() const { return m_accessory; }
+    void setDetail(const QString &detail);
 
     void open();
 

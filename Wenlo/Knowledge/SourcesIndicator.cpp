@@ -3,6 +3,7 @@
 #include "Common/AppText.h"
 #include "Common/Brand.h"
 #include "Common/BrandViews.h"
+#include "Common/FreshTimes.h"
 #include "Common/Spinner.h"
 #include "Common/Symbols.h"
 #include "Settings/SettingsView.h"
@@ -426,6 +427,7 @@ void SourcesIndicator::fillPopover()
         }
         auto *text = new QLabel(shown.text, row);
         text->setObjectName(QStringLiteral("sourceState"));
+        refreshTextWhileShown(text, [this, connection] { return state(connection).text; });
         text->setTextFormat(Qt::PlainText);
         text->setWordWrap(true);
         text->setFont(brandFont(TextStyle::caption));

@@ -2,6 +2,7 @@
 
 #include "Common/AppText.h"
 #include "Common/Brand.h"
+#include "Common/FreshTimes.h"
 #include "Common/WorkspaceGuard.h"
 #include "Common/Spinner.h"
 #include "Common/Symbols.h"
@@ -490,7 +491,9 @@ void TypeHealthView::render()
         for (const auto &[entity, changes] : changed) {
             QWidget *accessory =
                 editor ? confirmButton(entity, AppText::tr("Mark as checked against the changed documents")) : nullptr;
-            section->addRow(new EntryRow(m_env, entity, changeDetail(changes, now), accessory));
+            auto *row = new EntryRow(m_env, entity, changeDetail(changes, now), accessory);
+            refreshWhileShown(row, [row, changes] { row->setDetail(changeDetail(changes, QDateTime::currentDateTimeUtc())); });
+            section->addRow(row);
         }
         layout->addWidget(section);
     }
@@ -506,7 +509,9 @@ void TypeHealthView::render()
             QWidget *accessory = editor
                 ? confirmButton(entity, AppText::tr("Confirm it's still accurate: Wenlo asks again in 90 days"))
                 : nullptr;
-            section->addRow(new EntryRow(m_env, entity, staleDetail(entity, now), accessory));
+            auto *row = new EntryRow(m_env, entity, staleDetail(entity, now), accessory);
+            refreshWhileShown(row, [row] { row->setDetail(staleDetail(row->entity(), QDateTime::currentDateTimeUtc())); });
+            section->addRow(row);
         }
         layout->addWidget(section);
     }

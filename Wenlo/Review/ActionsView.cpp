@@ -5,6 +5,7 @@
 #include "Common/BrandViews.h"
 #include "Common/EmptyStates.h"
 #include "Common/Failure.h"
+#include "Common/FreshTimes.h"
 #include "Common/ReviewRow.h"
 #include "Common/SelectableList.h"
 #include "Common/Spinner.h"
@@ -87,6 +88,7 @@ void ActionListView::fillRows()
     const AppModel &app = *m_env.app;
     for (const ActionProposal &action : app.actions()) {
         auto *row = new ReviewRow(action.title(), detail(action, app), action.isPrivate, 1);
+        refreshTextWhileShown(row->detailLabel(), [action, app = &app] { return detail(action, *app); });
         column()->addRow(action.id, row, action.rationale.isEmpty() ? action.title() : action.rationale);
     }
 }

@@ -5,6 +5,7 @@
 #include "Common/BrandViews.h"
 #include "Common/EmptyStates.h"
 #include "Common/Failure.h"
+#include "Common/FreshTimes.h"
 #include "Common/PlainText.h"
 #include "Common/ReviewRow.h"
 #include "Common/SelectableList.h"
@@ -61,6 +62,10 @@ QuestionRow::QuestionRow(const AppModel &app, const OpenQuestion &question)
             question, app.members(), app.options().clock->now(), app.options().clock->timeZone()),
         question.isPrivate, 2)
 {
+    refreshTextWhileShown(detailLabel(), [&app, question] {
+        return QuestionsListView::rowDetail(
+            question, app.members(), app.options().clock->now(), app.options().clock->timeZone());
+    });
 }
 
 } // namespace

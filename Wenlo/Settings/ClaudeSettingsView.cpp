@@ -4,6 +4,7 @@
 #include "Common/Brand.h"
 #include "Common/BrandViews.h"
 #include "Common/Failure.h"
+#include "Common/FreshTimes.h"
 #include "Common/MessageBoxes.h"
 #include "Common/SettingsForm.h"
 #include "Platform/LinkOpener.h"
@@ -170,10 +171,12 @@ void ClaudeSettingsView::rebuildTools()
     const Clock &clock = *m_env.app->options().clock;
     int index = 0;
     for (const APIKey &tool : m_env.app->connectedTools()) {
-        const QString usage = tool.lastUsedAt
-            ? AppText::tr("Used %1").arg(format::relativeDate(*tool.lastUsedAt, clock.now(), clock.timeZone(), QLocale()))
-            : AppText::tr("Not used yet");
-        auto *row = new SettingsRow(tool.name, usage);
+        const auto usage = [clock = &clock, used = tool.lastUsedAt] {
+            return used ? AppText::tr("Used %1").arg(format::relativeDate(*used, clock->now(), clock->timeZone(), QLocale()))
+                        : AppText::tr("Not used yet");
+        };
+        auto *row = new SettingsRow(tool.name, usage());
+        refreshTextWhileShown(row->detailLabel(), usage);
         row->setObjectName(QStringLiteral("toolRow-") + tool.id.toString(QUuid::WithoutBraces));
         row->titleLabel()->setTextFormat(Qt::PlainText);
         auto *disconnectButton = new QPushButton(AppText::tr("Disconnect…"));

@@ -3,6 +3,7 @@
 #include "Common/AppText.h"
 #include "Common/Brand.h"
 #include "Common/Failure.h"
+#include "Common/FreshTimes.h"
 #include "Common/MessageBoxes.h"
 #include "Common/SettingsForm.h"
 #include "Settings/InviteSheet.h"
@@ -197,9 +198,12 @@ void MembersSettingsView::rebuild()
         return;
 
     for (const Invite &invite : app->invites()) {
-        auto *row = new SettingsRow(invite.email,
-            AppText::tr("Invited as %1 · expires %2")
-                .arg(QLocale().toLower(roleLabel(invite.role)), relative(invite.expiresAt, now)));
+        const auto detail = [role = invite.role, expires = invite.expiresAt](const QDateTime &at) {
+            return AppText::tr("Invited as %1 · expires %2")
+                .arg(QLocale().toLower(roleLabel(role)), relative(expires, at));
+        };
+        auto *row = new SettingsRow(invite.email, detail(now));
+        refreshTextWhileShown(row->detailLabel(), [detail] { return detail(QDateTime::currentDateTimeUtc()); });
         row->setObjectName(QStringLiteral("inviteRow"));
         row->setProperty("email", invite.email);
         row->titleLabel()->setTextFormat(Qt::PlainText);
@@ -228,6 +232,9 @@ void MembersSettingsView::rebuild()
     }
     for (const APIKey &key : app->apiKeys()) {
         auto *row = new SettingsRow(key.name, keyDetail(key, app->members(), account, now));
+        refreshTextWhileShown(row->detailLabel(), [key, members = app->members(), account] {
+            return keyDetail(key, members, account, QDateTime::currentDateTimeUtc());
+        });
         row->setObjectName(QStringLiteral("keyRow"));
         row->setProperty("keyName", key.name);
         row->titleLabel()->setTextFormat(Qt::PlainText);

@@ -5,6 +5,7 @@
 #include "Common/BrandViews.h"
 #include "Common/EmptyStates.h"
 #include "Common/Failure.h"
+#include "Common/FreshTimes.h"
 #include "Common/PlainText.h"
 #include "Common/Spinner.h"
 #include "Platform/LinkOpener.h"
@@ -196,6 +197,9 @@ QWidget *SourceDocumentsSheet::makeRow(const SourceDocument &document)
     auto *age = new QLabel(
         format::relativeDate(document.modifiedAt.value_or(document.syncedAt), clock.now(), clock.timeZone(), QLocale()));
     age->setObjectName(QStringLiteral("documentAge"));
+    refreshTextWhileShown(age, [clock = &clock, when = document.modifiedAt.value_or(document.syncedAt)] {
+        return format::relativeDate(when, clock->now(), clock->timeZone(), QLocale());
+    });
     age->setFont(brandFont(TextStyle::caption));
     setForeground(age, Foreground::secondary);
     lines->addWidget(age);
