@@ -6,6 +6,7 @@
 #include "Platform/LinkOpener.h"
 #include "ReplyView.h"
 #include "Common/Brand.h"
+#include "Common/BrandViews.h"
 #include "Common/Symbols.h"
 #include "WenloKit/AppModel/AppModel.h"
 #include "WenloKit/Drafts/Citations.h"
