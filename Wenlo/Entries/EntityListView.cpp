@@ -257,7 +257,7 @@ void EntityListModel::refresh()
         endResetModel();
         return;
     }
-    const QList<Row> next = buildRows();
+    QList<Row> next = buildRows();
     // Rows that stay keep their place and only the rows that come or go move,
     // so a page that lands in the groups above the view leaves the view where
     // it is.
@@ -299,7 +299,7 @@ void EntityListModel::refresh()
             ++end;
         beginInsertRows({}, int(shown), int(shown + end - i - 1));
         for (qsizetype k = i; k < end; ++k)
-            m_rows.insert(shown + k - i, next.at(k));
+            m_rows.insert(shown + k - i, std::move(next[k]));
         endInsertRows();
         shown += end - i;
         i = end;
