@@ -99,6 +99,7 @@ void showingTheObjectPage(benchmark::State &state)
         Thousand::runUntil([&page] { return page.document() != nullptr; });
         paintFrame(page);
         benchmark::DoNotOptimize(page.document()->relationList());
+        state.counters["groups drawn"] = double(page.findChildren<QWidget *>(QStringLiteral("relationGroup")).size());
     }
     state.SetLabel(state.range(0) ? "200 groups of 5, every row" : "one group of 1,000, summarised");
 }

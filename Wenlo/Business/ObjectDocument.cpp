@@ -125,6 +125,10 @@ void ObjectDocument::rebuild()
             m_expanded.insert(card->record().id);
         else
             m_expanded.remove(card->record().id);
+    // The relation list stays: it keeps its groups by id.
+    RelationList *relations = m_relations;
+    if (relations)
+        relations->setParent(m_page);
     while (QLayoutItem *item = m_column->takeAt(0)) {
         delete item->widget();
         delete item;
@@ -219,8 +223,15 @@ void ObjectDocument::rebuild()
 
     // Related.
     if (!m_object.relations.isEmpty()) {
-        m_relations = new RelationList(m_env, m_object, 5, 3);
+        // Made inside the page, so its groups wait until they come near the view.
+        if (relations)
+            relations->setObject(m_object);
+        else
+            relations = new RelationList(m_env, m_object, 5, 3, m_page);
+        m_relations = relations;
         m_column->addWidget(section(AppText::tr("Related"), m_relations));
+    } else {
+        delete relations;
     }
 
     // What we know.

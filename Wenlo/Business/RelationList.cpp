@@ -2,12 +2,14 @@
 
 #include "Common/AppText.h"
 #include "Common/BrandViews.h"
+#include "Common/LazyColumn.h"
 #include "WenloKit/AppModel/AppModel.h"
 #include "WenloKit/Support/Formatting.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPointer>
+#include <QSet>
 #include <QTimeZone>
 #include <QVBoxLayout>
 
@@ -61,12 +63,18 @@ RelationList::RelationList(Environment environment, const BusinessObject &object
     , m_listedInFull(listedInFull)
     , m_latest(std::max(0, latest))
 {
-    m_column = new QVBoxLayout(this);
-    m_column->setContentsMargins(0, 0, 0, 0);
+    const int callout = QFontMetrics(brandFont(TextStyle::callout)).height();
+    m_rowHeight = std::max(QFontMetrics(brandFont(TextStyle::body)).height() + 2, callout);
+    m_lineHeight = callout;
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    m_column = new LazyColumn([this](qsizetype index, QWidget *parent) { return groupBox(m_groups.at(index), parent); },
+        this);
     m_column->setSpacing(14);
+    layout->addWidget(m_column);
     if (m_env.app)
-        connect(m_env.app, &AppModel::businessTypesChanged, this, &RelationList::rebuild);
-    rebuild();
+        connect(m_env.app, &AppModel::businessTypesChanged, m_column, &LazyColumn::remakeAll);
+    refresh();
 }
 
 void RelationList::setObject(const BusinessObject &object)
@@ -74,7 +82,7 @@ void RelationList::setObject(const BusinessObject &object)
     if (object == m_object)
         return;
     m_object = object;
-    rebuild();
+    refresh();
 }
 
 QList<RelationList::Group> RelationList::groups(const BusinessObject &object)
@@ -146,73 +154,105 @@ std::optional<QString> RelationList::detailLine(const BusinessRelation &relation
     return parts.join(dot);
 }
 
-void RelationList::rebuild()
+void RelationList::refresh()
 {
-    while (QLayoutItem *item = m_column->takeAt(0)) {
-        delete item->widget();
-        delete item;
+    QList<Group> next = groups(m_object);
+    QHash<QString, const Group *> before;
+    for (const Group &group : std::as_const(m_groups))
+        before.insert(group.id(), &group);
+    QList<LazyColumn::Row> rows;
+    rows.reserve(next.size());
+    QSet<QString> changed;
+    for (const Group &group : std::as_const(next)) {
+        const Group *old = before.value(group.id());
+        if (old && !(old->summary == group.summary && old->items == group.items))
+            changed.insert(group.id());
+        rows.append({group.id(), estimate(group)});
     }
-    QPointer<AppModel> app(m_env.app);
-    for (const Group &group : groups(m_object)) {
-        auto *box = new QWidget(this);
-        box->setObjectName(QStringLiteral("relationGroup"));
-        box->setProperty("groupID", group.id());
-        auto *column = new QVBoxLayout(box);
-        column->setContentsMargins(0, 0, 0, 0);
-        column->setSpacing(4);
-        auto *heading = plainLabel(capitalisedFirst(group.summary.name), box);
-        heading->setObjectName(QStringLiteral("relationHeading"));
-        setForeground(heading, Foreground::secondary);
-        column->addWidget(heading);
+    m_groups = std::move(next);
+    m_column->setRows(rows, changed);
+}
 
-        const bool inFull = group.summary.total <= m_listedInFull;
-        if (!inFull) {
-            const QString otherKey = group.items.isEmpty() ? QString() : group.items.first().other.typeKey;
-            const std::optional<BusinessType> otherType = app ? app->businessType(otherKey) : std::nullopt;
-            auto *summary = plainLabel(summaryLine(group, otherType ? &*otherType : nullptr), box);
-            summary->setObjectName(QStringLiteral("relationSummary"));
-            summary->setWordWrap(true);
-            column->addWidget(summary);
+int RelationList::estimate(const Group &group) const
+{
+    const bool inFull = isListedInFull(group);
+    const qsizetype shown = inFull ? group.items.size() : std::min<qsizetype>(m_latest, group.items.size());
+    int lines = 1;
+    int height = m_lineHeight;
+    if (!inFull) {
+        ++lines;
+        height += m_lineHeight;
+        if (!group.items.isEmpty()) {
+            ++lines;
+            height += m_rowHeight;
         }
-        const qsizetype shown = inFull ? group.items.size() : std::min<qsizetype>(m_latest, group.items.size());
-        for (qsizetype i = 0; i < shown; ++i) {
-            const BusinessRelation &relation = group.items.at(i);
-            auto *row = new QHBoxLayout;
-            row->setSpacing(8);
-            auto *link = new TextLinkButton(relation.other.displayName(), box);
-            link->setObjectName(QStringLiteral("relationLink"));
-            link->setFont(brandFont(TextStyle::body));
-            const QUuid id = relation.other.id;
-            const QString typeKey = relation.other.typeKey;
-            connect(link, &QAbstractButton::clicked, this, [app, id, typeKey] {
-                if (app)
-                    app->openObject(id, typeKey);
-            });
-            row->addWidget(link, 0, Qt::AlignBaseline);
-            if (const std::optional<QString> detail = detailLine(relation)) {
-                auto *label = plainLabel(*detail, box);
-                label->setObjectName(QStringLiteral("relationDetail"));
-                setForeground(label, Foreground::secondary);
-                row->addWidget(label, 0, Qt::AlignBaseline);
-            }
-            row->addStretch(1);
-            column->addLayout(row);
-        }
-        if (!inFull && !group.items.isEmpty()) {
-            auto *all = new TextLinkButton(AppText::tr("Show all %1").arg(format::integer(group.summary.total, QLocale())), box);
-            all->setObjectName(QStringLiteral("relationShowAll"));
-            all->setFont(brandFont(TextStyle::callout));
-            const BusinessRelationGroup summary = group.summary;
-            const QString typeKey = group.items.first().other.typeKey;
-            QPointer<RelationList> self(this);
-            connect(all, &QAbstractButton::clicked, this, [app, self, summary, typeKey] {
-                if (app && self)
-                    app->showRelatedObjects(summary, self->m_object, typeKey);
-            });
-            column->addWidget(all, 0, Qt::AlignLeft);
-        }
-        m_column->addWidget(box);
     }
+    lines += int(shown);
+    height += int(shown) * m_rowHeight;
+    return height + 4 * (lines - 1);
+}
+
+QWidget *RelationList::groupBox(const Group &group, QWidget *parent)
+{
+    QPointer<AppModel> app(m_env.app);
+    auto *box = new QWidget(parent);
+    box->setObjectName(QStringLiteral("relationGroup"));
+    box->setProperty("groupID", group.id());
+    auto *column = new QVBoxLayout(box);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(4);
+    auto *heading = plainLabel(capitalisedFirst(group.summary.name), box);
+    heading->setObjectName(QStringLiteral("relationHeading"));
+    setForeground(heading, Foreground::secondary);
+    column->addWidget(heading);
+
+    const bool inFull = isListedInFull(group);
+    if (!inFull) {
+        const QString otherKey = group.items.isEmpty() ? QString() : group.items.first().other.typeKey;
+        const std::optional<BusinessType> otherType = app ? app->businessType(otherKey) : std::nullopt;
+        auto *summary = plainLabel(summaryLine(group, otherType ? &*otherType : nullptr), box);
+        summary->setObjectName(QStringLiteral("relationSummary"));
+        summary->setWordWrap(true);
+        column->addWidget(summary);
+    }
+    const qsizetype shown = inFull ? group.items.size() : std::min<qsizetype>(m_latest, group.items.size());
+    for (qsizetype i = 0; i < shown; ++i) {
+        const BusinessRelation &relation = group.items.at(i);
+        auto *row = new QHBoxLayout;
+        row->setSpacing(8);
+        auto *link = new TextLinkButton(relation.other.displayName(), box);
+        link->setObjectName(QStringLiteral("relationLink"));
+        link->setFont(brandFont(TextStyle::body));
+        const QUuid id = relation.other.id;
+        const QString typeKey = relation.other.typeKey;
+        connect(link, &QAbstractButton::clicked, this, [app, id, typeKey] {
+            if (app)
+                app->openObject(id, typeKey);
+        });
+        row->addWidget(link, 0, Qt::AlignBaseline);
+        if (const std::optional<QString> detail = detailLine(relation)) {
+            auto *label = plainLabel(*detail, box);
+            label->setObjectName(QStringLiteral("relationDetail"));
+            setForeground(label, Foreground::secondary);
+            row->addWidget(label, 0, Qt::AlignBaseline);
+        }
+        row->addStretch(1);
+        column->addLayout(row);
+    }
+    if (!inFull && !group.items.isEmpty()) {
+        auto *all = new TextLinkButton(AppText::tr("Show all %1").arg(format::integer(group.summary.total, QLocale())), box);
+        all->setObjectName(QStringLiteral("relationShowAll"));
+        all->setFont(brandFont(TextStyle::callout));
+        const BusinessRelationGroup summary = group.summary;
+        const QString typeKey = group.items.first().other.typeKey;
+        QPointer<RelationList> self(this);
+        connect(all, &QAbstractButton::clicked, this, [app, self, summary, typeKey] {
+            if (app && self)
+                app->showRelatedObjects(summary, self->m_object, typeKey);
+        });
+        column->addWidget(all, 0, Qt::AlignLeft);
+    }
+    return box;
 }
 
 } // namespace wenlo

@@ -3,6 +3,8 @@
 // How one object is connected to others: its relations grouped by kind and
 // direction. A short group lists every relation; a long one is summarised,
 // lists its first few and links to the objects list filtered to all of them.
+// A group is drawn once it comes near the view and then kept by its id until
+// it changes.
 
 #include "Common/Environment.h"
 #include "WenloKit/Business/BusinessObject.h"
@@ -12,9 +14,9 @@
 
 #include <optional>
 
-class QVBoxLayout;
-
 namespace wenlo {
+
+class LazyColumn;
 
 class RelationList : public QWidget
 {
@@ -41,14 +43,24 @@ public:
     // The date, quantity, validity and added mark of a row, or none.
     static std::optional<QString> detailLine(const BusinessRelation &relation);
 
+    // The groups as drawn; a group's widget is made as it comes near the view.
+    LazyColumn *column() const { return m_column; }
+
 private:
-    void rebuild();
+    void refresh();
+    QWidget *groupBox(const Group &group, QWidget *parent);
+    int estimate(const Group &group) const;
+    bool isListedInFull(const Group &group) const { return group.summary.total <= m_listedInFull; }
 
     Environment m_env;
     BusinessObject m_object;
     int m_listedInFull;
     int m_latest;
-    QVBoxLayout *m_column;
+    QList<Group> m_groups;
+    LazyColumn *m_column;
+    // A relation's row and a group's other lines, before they are measured.
+    int m_rowHeight;
+    int m_lineHeight;
 };
 
 } // namespace wenlo

@@ -4,12 +4,14 @@
 #include "Common/AppText.h"
 #include "Common/Brand.h"
 #include "Common/BrandViews.h"
+#include "Common/LazyColumn.h"
 #include "WenloKit/AppModel/AppModel.h"
 
 #include <QCheckBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
+#include <QSignalBlocker>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -47,12 +49,15 @@ SureMatchesView::SureMatchesView(Environment environment, QWidget *parent)
     setForeground(explanation, Foreground::secondary);
     column->addWidget(explanation);
 
-    auto *list = new QWidget;
-    list->setObjectName(QStringLiteral("sureList"));
-    m_list = new QVBoxLayout(list);
-    m_list->setContentsMargins(0, 0, 0, 0);
-    m_list->setSpacing(0);
-    column->addWidget(list);
+    // Made inside the page, so its rows wait until they come near the view.
+    m_list = new LazyColumn([this](qsizetype index, QWidget *parent) {
+        return groupRow(m_shown.at(index), m_shownTypes.at(index), parent);
+    });
+    m_list->setObjectName(QStringLiteral("sureList"));
+    column->addWidget(m_list);
+    m_endDivider = rowDivider();
+    m_endDivider->setVisible(false);
+    column->addWidget(m_endDivider);
     column->addStretch(1);
 
     if (m_env.app) {
@@ -106,36 +111,52 @@ void SureMatchesView::refresh()
     QList<std::optional<BusinessType>> types;
     for (const MatchGroup &group : groups)
         types.append(m_env.app ? m_env.app->businessType(group.typeKey) : std::nullopt);
-    const bool admin = m_env.app && m_env.app->isAdminOrOwner();
-    if (m_built && groups == m_shown && types == m_shownTypes && admin == m_shownAdmin) {
+    m_shownAdmin = m_env.app && m_env.app->isAdminOrOwner();
+    if (m_built && groups == m_shown && types == m_shownTypes) {
         updateButton();
         return;
     }
     m_built = true;
+    QHash<QUuid, qsizetype> before;
+    for (qsizetype i = 0; i < m_shown.size(); ++i)
+        before.insert(m_shown.at(i).id, i);
+    QList<LazyColumn::Row> rows;
+    rows.reserve(groups.size());
+    QSet<QString> changed;
+    for (qsizetype i = 0; i < groups.size(); ++i) {
+        const MatchGroup &group = groups.at(i);
+        const QString id = group.id.toString(QUuid::WithoutBraces);
+        const auto old = before.constFind(group.id);
+        if (old != before.cend() && (!(m_shown.at(*old) == group) || m_shownTypes.at(*old) != types.at(i)))
+            changed.insert(id);
+        rows.append({id, estimate(group)});
+    }
     m_shown = groups;
     m_shownTypes = types;
-    m_shownAdmin = admin;
-
-    while (QLayoutItem *item = m_list->takeAt(0)) {
-        if (QWidget *widget = item->widget()) {
-            widget->hide();
-            widget->deleteLater();
-        }
-        delete item;
-    }
-    for (const MatchGroup &group : groups) {
-        m_list->addWidget(rowDivider());
-        m_list->addWidget(groupRow(group));
-    }
-    if (!groups.isEmpty())
-        m_list->addWidget(rowDivider());
+    m_list->setRows(rows, changed);
+    m_endDivider->setVisible(!groups.isEmpty());
     updateButton();
 }
 
-QWidget *SureMatchesView::groupRow(const MatchGroup &group)
+int SureMatchesView::estimate(const MatchGroup &group) const
 {
-    const std::optional<BusinessType> type = m_env.app ? m_env.app->businessType(group.typeKey) : std::nullopt;
-    auto *row = new QWidget;
+    // The divider, the row's margins, the title and a line for each shared
+    // value and member.
+    const int title = QFontMetrics(font()).height();
+    const int line = QFontMetrics(brandFont(TextStyle::callout)).height();
+    const qsizetype lines = group.shared.size() + group.members.size();
+    return 1 + 20 + title + int(lines) * (line + 3);
+}
+
+QWidget *SureMatchesView::groupRow(const MatchGroup &group, const std::optional<BusinessType> &type, QWidget *parent)
+{
+    // The divider above the row, so a row and its divider come together.
+    auto *made = new QWidget(parent);
+    auto *stacked = new QVBoxLayout(made);
+    stacked->setContentsMargins(0, 0, 0, 0);
+    stacked->setSpacing(0);
+    stacked->addWidget(rowDivider());
+    auto *row = new QWidget(made);
     row->setObjectName(QStringLiteral("sureGroupRow"));
     auto *layout = new QHBoxLayout(row);
     layout->setContentsMargins(0, 10, 0, 10);
@@ -164,7 +185,8 @@ QWidget *SureMatchesView::groupRow(const MatchGroup &group)
     for (const MatchMember &member : group.members)
         text->addWidget(new MemberDetails(m_env, member, group, type, 1, row));
     layout->addLayout(text, 1);
-    return row;
+    stacked->addWidget(row);
+    return made;
 }
 
 void SureMatchesView::setChosen(const QUuid &groupID, bool chosen)
@@ -209,9 +231,21 @@ void SureMatchesView::combine()
             m_built = false;
         }
         setDeciding(false);
-        if (succeeded)
+        if (succeeded) {
             refresh();
+            syncTicks();
+        }
     });
+}
+
+void SureMatchesView::syncTicks()
+{
+    for (qsizetype i = 0; i < m_list->rowCount(); ++i)
+        if (QWidget *row = m_list->rowWidget(i))
+            if (auto *tick = row->findChild<QCheckBox *>(QStringLiteral("groupTick"))) {
+                const QSignalBlocker quiet(tick);
+                tick->setChecked(!m_skipped.contains(m_shown.at(i).id));
+            }
 }
 
 void SureMatchesView::setDeciding(bool deciding)

@@ -1,7 +1,9 @@
 #pragma once
 
 // Every sure match group on one page: each ticked to begin with, and one
-// button combines the ticked ones, one object per group.
+// button combines the ticked ones, one object per group. A group's row is
+// made as it comes near the view and kept by the group's id until the group
+// changes.
 
 #include "Common/Environment.h"
 #include "WenloKit/Business/GraphProposal.h"
@@ -11,9 +13,10 @@
 #include <QWidget>
 
 class QPushButton;
-class QVBoxLayout;
 
 namespace wenlo {
+
+class LazyColumn;
 
 class SureMatchesView : public QWidget
 {
@@ -33,10 +36,16 @@ public:
     // Combines every chosen group; a second press while one runs sends nothing.
     void combine();
 
+    // The groups' rows; a row's widget is made as it comes near the view.
+    LazyColumn *list() const { return m_list; }
+
 private:
     void scheduleRefresh();
     void refresh();
-    QWidget *groupRow(const MatchGroup &group);
+    QWidget *groupRow(const MatchGroup &group, const std::optional<BusinessType> &type, QWidget *parent);
+    int estimate(const MatchGroup &group) const;
+    // The made rows' ticks follow the unticked set.
+    void syncTicks();
     void setChosen(const QUuid &groupID, bool chosen);
     void updateButton();
     void setDeciding(bool deciding);
@@ -46,13 +55,14 @@ private:
     bool m_isDeciding = false;
     bool m_refreshScheduled = false;
 
-    // What the list was last built from; a change rebuilds it.
+    // What the list was last built from; a group that changes is drawn again.
     QList<MatchGroup> m_shown;
     QList<std::optional<BusinessType>> m_shownTypes;
     bool m_shownAdmin = false;
     bool m_built = false;
 
-    QVBoxLayout *m_list = nullptr;
+    LazyColumn *m_list = nullptr;
+    QWidget *m_endDivider = nullptr;
     QPushButton *m_combine = nullptr;
 };
 

@@ -119,8 +119,8 @@ QString markLabel(const QString &mark)
 
 EntityListModel::EntityListModel(AppModel &app, QObject *parent) : QAbstractListModel(parent), m_app(app)
 {
+    // The rows come with the first refresh.
     m_types = app.types();
-    m_rows = buildRows();
 }
 
 int EntityListModel::rowCount(const QModelIndex &parent) const
@@ -161,7 +161,7 @@ QVariant EntityListModel::data(const QModelIndex &index, int role) const
         return {};
     switch (role) {
     case EntityIDRole: return row.entity.id;
-    case PreviewRole: return row.preview;
+    case PreviewRole: return previewOf(row);
     case TypeNameRole: return row.type ? row.type->name : QString();
     case TypeSymbolRole: return row.type ? row.type->symbol : QString();
     case PendingRole: return row.entity.hasPendingChanges;
@@ -169,6 +169,13 @@ QVariant EntityListModel::data(const QModelIndex &index, int role) const
     case UpdatedRole: return row.entity.updatedAt;
     }
     return {};
+}
+
+const QString &EntityListModel::previewOf(const Row &row) const
+{
+    if (!row.preview)
+        row.preview = row.entity.preview(row.entityType).value_or(QString());
+    return *row.preview;
 }
 
 int EntityListModel::rowOf(const QUuid &id) const
@@ -204,7 +211,7 @@ QList<EntityListModel::Row> EntityListModel::buildRows() const
         row.key = QStringLiteral("e:") + entity.id.toString(QUuid::WithoutBraces);
         row.title = entity.title;
         row.entity = entity;
-        row.preview = entity.preview(type).value_or(QString());
+        row.entityType = type;
         row.type = showsType ? type : nullptr;
         return row;
     };
@@ -251,7 +258,7 @@ void EntityListModel::refresh()
         endResetModel();
         return;
     }
-    const QList<Row> next = buildRows();
+    QList<Row> next = buildRows();
     // Rows that stay keep their place and only the rows that come or go move,
     // so a page that lands in the groups above the view leaves the view where
     // it is.
@@ -278,7 +285,8 @@ void EntityListModel::refresh()
             // What stayed may show new content (an entry read again after a save).
             Row &row = m_rows[shown];
             const Row &now = next.at(i);
-            if (row.title != now.title || row.entity != now.entity || row.type != now.type || row.preview != now.preview) {
+            if (row.title != now.title || row.type != now.type || row.entityType != now.entityType
+                || row.entity != now.entity) {
                 row = now;
                 Q_EMIT dataChanged(index(int(shown)), index(int(shown)));
             }
@@ -292,7 +300,7 @@ void EntityListModel::refresh()
             ++end;
         beginInsertRows({}, int(shown), int(shown + end - i - 1));
         for (qsizetype k = i; k < end; ++k)
-            m_rows.insert(shown + k - i, next.at(k));
+            m_rows.insert(shown + k - i, std::move(next[k]));
         endInsertRows();
         shown += end - i;
         i = end;
@@ -411,6 +419,9 @@ EntityRowDelegate::Layout EntityRowDelegate::layout(const QRect &rect, const QMo
     const QFontMetrics &detailMetrics = m_detailMetrics;
     y += lineGap;
     l.detail = QRect(left, y, width, detailMetrics.height());
+    // The detail line's parts leave the height as it is.
+    if (!forPaint)
+        return l;
     const int symbol = detailMetrics.height() - 1;
     int x = left;
     auto symbolAt = [&] {

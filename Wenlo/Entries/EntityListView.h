@@ -21,7 +21,9 @@ class QToolButton;
 namespace wenlo {
 
 // The application model's entry list as rows: group headers, entries and,
-// while a further page exists, a progress row at the end.
+// while a further page exists, a progress row at the end. A row is kept by
+// its entry's id while the entry stays the same; what it shows beyond the
+// title (its preview) is worked out when the row is first asked for it.
 class EntityListModel : public QAbstractListModel
 {
     Q_OBJECT
@@ -57,11 +59,15 @@ private:
         QString key;
         QString title;
         Entity entity;
-        QString preview;
         // Into m_types; null without a known type or when the row names none.
         const EntityType *type = nullptr;
+        // The entry's type, which picks the preview's field; into m_types.
+        const EntityType *entityType = nullptr;
+        // Made when first asked for.
+        mutable std::optional<QString> preview;
     };
     QList<Row> buildRows() const;
+    const QString &previewOf(const Row &row) const;
 
     AppModel &m_app;
     QList<EntityType> m_types;

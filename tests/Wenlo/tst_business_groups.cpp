@@ -14,7 +14,10 @@
 #include <QCheckBox>
 #include <QLabel>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTest>
 
 Q_DECLARE_METATYPE(wenlo::MatchGroup)
@@ -766,6 +769,57 @@ private Q_SLOTS:
         QCOMPARE(page.chosenGroups(), QList<MatchGroup> {a});
         QVERIFY(!ticks(page, "groupTick").at(1)->isChecked());
         QCOMPARE(f.log->decisions.first(), (QList<MatchGroupDecision> {MatchGroupDecision {{idFor(1), idFor(2)}, {}}}));
+    }
+
+    void manyGroupsAreDrawnAsTheyComeNearAndKeptById()
+    {
+        GroupsFixture f;
+        constexpr int count = 60;
+        QList<MatchGroup> groups;
+        for (int i = 0; i < count; ++i)
+            groups.append(group({member(10 * i + 1, QStringLiteral("Shop %1").arg(i)),
+                                 member(10 * i + 2, QStringLiteral("Shop %1").arg(i))},
+                                {}, {}, true));
+        f.model->setMatchGroups(groups);
+        SureMatchesView page(f.environment());
+        showPage(page);
+        // The row of group `i`, while it is drawn.
+        const auto row = [&](int i) -> QWidget * {
+            for (QWidget *made : page.findChildren<QWidget *>(QStringLiteral("sureGroupRow")))
+                if (auto *title = made->findChild<QLabel *>(QStringLiteral("groupTitle"));
+                    title && title->text().startsWith(QStringLiteral("Shop %1,").arg(i)))
+                    return made;
+            return nullptr;
+        };
+        const qsizetype drawn = page.findChildren<QWidget *>(QStringLiteral("sureGroupRow")).size();
+        QVERIFY(row(0) && row(0)->isVisible());
+        QVERIFY(drawn > 0 && drawn < count);
+        QVERIFY(!row(count - 1));
+
+        // Scrolled to the end, the last row is drawn; unticking it counts.
+        QScrollBar *bar = page.findChild<QScrollArea *>()->verticalScrollBar();
+        bar->setValue(bar->maximum());
+        settleEvents();
+        bar->setValue(bar->maximum());
+        settleEvents();
+        QWidget *last = row(count - 1);
+        QVERIFY(last && last->isVisible());
+        last->findChild<QCheckBox *>(QStringLiteral("groupTick"))->setChecked(false);
+        QCOMPARE(button(page, "combineSure")->text(), QStringLiteral("Combine 59 matches"));
+
+        // A change to one group draws that row again, unticked still, and keeps the others.
+        QPointer<QWidget> kept = row(count - 2);
+        QPointer<QWidget> changed = last;
+        groups[count - 1].members[1].summary.name = QStringLiteral("Shop renamed");
+        f.model->setMatchGroups(groups);
+        ModelFixture::settle();
+        settleEvents();
+        QVERIFY(kept);
+        QCOMPARE(row(count - 2), kept.data());
+        QVERIFY(!changed);
+        QVERIFY(row(count - 1));
+        QVERIFY(!row(count - 1)->findChild<QCheckBox *>(QStringLiteral("groupTick"))->isChecked());
+        QCOMPARE(button(page, "combineSure")->text(), QStringLiteral("Combine 59 matches"));
     }
 
     // --- Screenshots ---

@@ -20,7 +20,9 @@
 #include <QMenu>
 #include <QMessageBox>
 #include <QLayout>
+#include <QPointer>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QTest>
 #include <QToolButton>
@@ -296,6 +298,59 @@ private Q_SLOTS:
         QCOMPARE(f.app->objectsRelated()->objectID, object.id);
         QCOMPARE(f.app->objectsRelated()->isOutgoing, false);
         QCOMPARE(f.app->objectsRelated()->total, qint64(7));
+    }
+
+    void aLongRelationListDrawsItsGroupsAsTheyComeNear()
+    {
+        PageFixture f;
+        constexpr int groupCount = 100;
+        BusinessObject object;
+        object.id = QUuid::createUuid();
+        object.typeKey = QStringLiteral("party");
+        object.name = QStringLiteral("Fjellbris");
+        for (int i = 0; i < 3 * groupCount; ++i)
+            object.relations.append(relation(QStringLiteral("kind_%1").arg(i / 3), true, QStringLiteral("order"),
+                QStringLiteral("Order %1").arg(i)));
+        ObjectDocument document(f.environment(), object, std::nullopt, false);
+        document.resize(1180, 760);
+        document.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&document));
+        settleEvents();
+        // The group of kind `k`, while it is drawn.
+        const auto box = [&](int k) -> QWidget * {
+            for (QWidget *group : document.findChildren<QWidget *>(QStringLiteral("relationGroup")))
+                if (group->property("groupID").toString() == QStringLiteral("kind_%1|true").arg(k))
+                    return group;
+            return nullptr;
+        };
+        const qsizetype drawn = document.findChildren<QWidget *>(QStringLiteral("relationGroup")).size();
+        QVERIFY(box(0) && box(0)->isVisible());
+        QVERIFY(drawn > 0 && drawn < groupCount);
+        QVERIFY(!box(groupCount - 1));
+
+        // Scrolled to the end, the last groups are drawn in view.
+        QScrollBar *bar = document.verticalScrollBar();
+        bar->setValue(bar->maximum());
+        settleEvents();
+        bar->setValue(bar->maximum());
+        settleEvents();
+        QWidget *last = box(groupCount - 1);
+        QVERIFY(last && last->isVisible());
+        QVERIFY(last->visibleRegion().boundingRect().height() > 0);
+
+        // A fresher copy with one group changed draws that group again and keeps the others.
+        QPointer<QWidget> before = box(groupCount - 2);
+        QPointer<QWidget> changed = last;
+        object.relations[3 * groupCount - 1].other.name = QStringLiteral("Renamed");
+        document.setObject(object, std::nullopt, false);
+        settleEvents();
+        QVERIFY(before);
+        QCOMPARE(box(groupCount - 2), before.data());
+        QVERIFY(!changed);
+        bar->setValue(bar->maximum());
+        settleEvents();
+        QVERIFY(box(groupCount - 1));
+        QVERIFY(texts(*box(groupCount - 1), "relationLink").contains(QStringLiteral("Renamed")));
     }
 
     // MARK: Document
