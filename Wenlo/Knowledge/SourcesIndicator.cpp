@@ -2,6 +2,7 @@
 
 #include "Common/AppText.h"
 #include "Common/Brand.h"
+#include "Common/EmptyStates.h"
 #include "Common/BrandViews.h"
 #include "Common/FreshTimes.h"
 #include "Common/Spinner.h"
@@ -425,14 +426,12 @@ void SourcesIndicator::fillPopover()
             dot->setObjectName(QStringLiteral("sourceDot"));
             status->addWidget(dot, 0, Qt::AlignVCenter);
         }
-        auto *text = new QLabel(shown.text, row);
+        // At most two lines, the second cut when the state runs longer.
+        auto *text = new ClampedLabel(shown.text, 2, row);
         text->setObjectName(QStringLiteral("sourceState"));
         refreshTextWhileShown(text, [this, connection] { return state(connection).text; });
-        text->setTextFormat(Qt::PlainText);
-        text->setWordWrap(true);
         text->setFont(brandFont(TextStyle::caption));
         setForeground(text, Foreground::secondary);
-        text->setMaximumHeight(2 * text->fontMetrics().lineSpacing() + 2);
         status->addWidget(text, 1);
         texts->addLayout(status);
         line->addLayout(texts, 1);

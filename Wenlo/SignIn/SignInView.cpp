@@ -383,6 +383,7 @@ SignInView::SignInView(AppModel &app, QString localization, Options options, QWi
 SignInView::~SignInView()
 {
     ++m_pollGeneration;
+    m_pollStop.request_stop();
 }
 
 QWidget *SignInView::accountFooter(QWidget *parent, QLabel **line, QAbstractButton **button)
@@ -616,10 +617,12 @@ void SignInView::hideEvent(QHideEvent *event)
     QWidget::hideEvent(event);
     m_polling = false;
     ++m_pollGeneration;
+    m_pollStop.request_stop();
 }
 
 void SignInView::startPolling()
 {
+    m_pollStop = std::stop_source();
     [[maybe_unused]] QCoro::Task<> running = poll(++m_pollGeneration);
 }
 
@@ -632,7 +635,7 @@ QCoro::Task<> SignInView::poll(quint64 generation)
             co_return;
         if (m_app.serverAnswered())
             co_return;
-        co_await sleepContinuous(m_options.providerRetry);
+        co_await sleepContinuous(m_options.providerRetry, m_pollStop.get_token());
         if (!self || generation != m_pollGeneration)
             co_return;
     }

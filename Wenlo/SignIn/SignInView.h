@@ -13,6 +13,7 @@
 
 #include <chrono>
 #include <functional>
+#include <stop_token>
 
 class QAbstractButton;
 class QLabel;
@@ -103,6 +104,9 @@ private:
     std::optional<QString> m_error;
     quint64 m_pollGeneration = 0;
     bool m_polling = false;
+    // Ends the wait between two polls when the view hides or goes, so no
+    // waiting poll outlives it.
+    std::stop_source m_pollStop;
 
     QLabel *m_subtitle;
     QWidget *m_pages;

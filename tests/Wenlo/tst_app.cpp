@@ -14,6 +14,7 @@
 #include "WenloUpdates/AppUpdater.h"
 
 #include <QMainWindow>
+#include <QMessageBox>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
@@ -154,6 +155,11 @@ private Q_SLOTS:
             QTRY_VERIFY_WITH_TIMEOUT(!running(pid) && !QFileInfo::exists(runFolder), 10000);
             return;
         }
+        // A Norwegian system's question about the language is answered
+        // first: while it is open it takes every key.
+        for (QWidget *widget : QApplication::allWidgets())
+            if (auto *prompt = qobject_cast<QMessageBox *>(widget); prompt && prompt->objectName() == u"languagePrompt")
+                prompt->reject();
         window->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(window));
         QTimer::singleShot(0, window, [window] { QTest::keySequence(window, QKeySequence(Qt::CTRL | Qt::Key_Q)); });

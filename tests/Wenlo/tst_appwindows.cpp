@@ -210,7 +210,12 @@ private Q_SLOTS:
         f.wenlo->app().setSelection(SidebarItem::today());
         QTRY_VERIFY(!history->isEnabled());
 
-        // Settings in front: Ctrl+Q quits and Ctrl+, answers there too.
+        // Settings in front: Ctrl+Q quits and Ctrl+, answers there too. A
+        // Norwegian system's question about the language is answered first:
+        // while it is open it takes every key.
+        for (QWidget *widget : QApplication::allWidgets())
+            if (auto *prompt = qobject_cast<QMessageBox *>(widget); prompt && prompt->objectName() == u"languagePrompt")
+                prompt->reject();
         QSignalSpy quits(quit, &QAction::triggered);
         QSignalSpy settingsAsked(settingsItem, &QAction::triggered);
         f.wenlo->showSettings();
@@ -279,7 +284,8 @@ private Q_SLOTS:
         // In front of the sheet: the newest modal window takes the input.
         QCOMPARE(QApplication::activeModalWidget(), box);
         test::screenshot(*tools->window(), QStringLiteral("tools-browser-failure"));
-        QTest::mouseClick(box->button(QMessageBox::Ok), Qt::LeftButton);
+        QVERIFY(!box->buttons().isEmpty());
+        QTest::mouseClick(box->buttons().first(), Qt::LeftButton);
         QTRY_VERIFY(!f.wenlo->openFailure());
         QVERIFY(sheet && sheet->isVisible());
     }

@@ -377,14 +377,14 @@ private Q_SLOTS:
             }
             return true;
         };
-        // The scroll bar comes and goes as the window grows taller than the
-        // rows and shrinks again: only the viewport's width changes then.
-        const int tall = list->model()->rowCount() * 120;
+        QTRY_VERIFY(list->verticalScrollBar()->isVisible());
+        // The scroll bar goes and comes as a shorter list would make it.
         for (int width = 260; width <= 440; width += 6) {
-            for (const int height : {tall, 500}) {
-                shown.view.resize(width, height);
-                QTRY_COMPARE(list->verticalScrollBar()->isVisible(), height != tall);
-                QTRY_VERIFY2_WITH_TIMEOUT(fitting(), qPrintable(QStringLiteral("at %1 by %2").arg(width).arg(height)), 1000);
+            shown.view.resize(width, 500);
+            for (const auto policy : {Qt::ScrollBarAlwaysOff, Qt::ScrollBarAsNeeded}) {
+                list->setVerticalScrollBarPolicy(policy);
+                QTRY_COMPARE(list->verticalScrollBar()->isVisible(), policy == Qt::ScrollBarAsNeeded);
+                QTRY_VERIFY2_WITH_TIMEOUT(fitting(), qPrintable(QStringLiteral("at the width %1").arg(width)), 1000);
             }
         }
     }

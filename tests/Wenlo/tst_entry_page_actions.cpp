@@ -502,6 +502,8 @@ private Q_SLOTS:
         QAction *history = window->menuBar()->findChild<QAction *>(QStringLiteral("historyItem"));
         QVERIFY(history);
         QCOMPARE(history->shortcut(), QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_I));
+        // Enabled once the window knows an entry page shows.
+        QTRY_VERIFY(history->isEnabled());
         history->trigger();
         QVERIFY(page->isShowingHistory());
         history->trigger();

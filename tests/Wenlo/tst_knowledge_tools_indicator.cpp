@@ -4,6 +4,7 @@
 
 #include "Common/Appearance.h"
 #include "Common/Brand.h"
+#include "Common/EmptyStates.h"
 #include "Knowledge/HealthSummary.h"
 #include "Knowledge/SourcesIndicator.h"
 #include "Settings/SettingsView.h"
@@ -110,8 +111,10 @@ struct Indicated : AppFixture {
 QStringList rowStates(const QFrame &popover)
 {
     QStringList texts;
-    for (QLabel *label : popover.findChildren<QLabel *>(QStringLiteral("sourceState")))
-        texts.append(label->text());
+    for (QLabel *label : popover.findChildren<QLabel *>(QStringLiteral("sourceState"))) {
+        const auto *clamped = qobject_cast<ClampedLabel *>(label);
+        texts.append(clamped ? clamped->fullText() : label->text());
+    }
     return texts;
 }
 
