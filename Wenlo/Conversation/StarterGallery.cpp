@@ -10,6 +10,7 @@
 #include "WenloKit/Conversation/ConversationModel.h"
 
 #include <QLabel>
+#include <QEvent>
 #include <QPushButton>
 #include <QRandomGenerator>
 #include <QScrollArea>
@@ -89,6 +90,7 @@ StarterGallery::StarterGallery(AppModel &app, ConversationModel &conversation, s
     auto *choices = new QVBoxLayout;
     choices->setSpacing(12);
     m_group->setObjectName(QStringLiteral("starters"));
+    m_group->installEventFilter(this);
     choices->addWidget(new CenteredColumn(m_group, 760, content));
     m_other = new QPushButton(symbolIcon(QStringLiteral("arrow.triangle.2.circlepath")), AppText::tr("Other ideas"), content);
     m_other->setObjectName(QStringLiteral("otherIdeas"));
@@ -165,7 +167,23 @@ void StarterGallery::refresh()
         });
         m_flow->addWidget(button);
     }
+    fitStarters();
     updateEnabled();
+}
+
+bool StarterGallery::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_group && event->type() == QEvent::Resize)
+        fitStarters();
+    return QWidget::eventFilter(watched, event);
+}
+
+void StarterGallery::fitStarters()
+{
+    // A starter longer than the row is as wide as the row, never past it.
+    const int room = m_group->contentsRect().width();
+    for (QPushButton *button : starterButtons())
+        button->setMaximumWidth(room > 0 ? room : QWIDGETSIZE_MAX);
 }
 
 void StarterGallery::updateEnabled()

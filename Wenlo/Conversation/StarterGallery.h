@@ -31,9 +31,13 @@ public:
     // Another choice, from a fresh random seed.
     void drawAgain();
 
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
 private:
     void refresh();
     void updateEnabled();
+    void fitStarters();
 
     AppModel &m_app;
     ConversationModel &m_conversation;

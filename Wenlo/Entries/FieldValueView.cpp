@@ -445,7 +445,7 @@ int FlowLayout::heightForWidth(int width) const
 
 QSize FlowLayout::minimumSize() const
 {
-    // Any width will do: a child too wide for it is narrowed to it.
+    // Any width will do: a child too wide for it reaches past the edge.
     return {0, 0};
 }
 
@@ -468,9 +468,9 @@ void FlowLayout::setGeometry(const QRect &rect)
             x = bounds.left() + (bounds.width() - row.width) / 2;
         for (QLayoutItem *item : row.items) {
             const QSize hint = item->sizeHint();
-            // A child alone on its row may be wider than the row: it is
-            // narrowed to it rather than reaching past the edge.
-            const QRect place(QPoint(qMax(x, bounds.left()), y), QSize(qMin(hint.width(), bounds.width()), hint.height()));
+            // A widget is placed directly: its item would clip it to the
+            // layout's rectangle instead of letting it reach past an edge.
+            const QRect place(QPoint(x, y), hint);
             if (QWidget *widget = item->widget())
                 widget->setGeometry(place);
             else
