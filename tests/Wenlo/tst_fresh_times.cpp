@@ -3,6 +3,7 @@
 // screen being loaded again.
 
 #include "ToolsFixture.h"
+#include "WidgetTesting.h"
 
 #include "Business/RecordCard.h"
 #include "Common/EmptyStates.h"
@@ -163,5 +164,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TestFreshTimes)
+WENLO_WIDGET_TEST_MAIN(TestFreshTimes)
 #include "tst_fresh_times.moc"
