@@ -804,8 +804,11 @@ private Q_SLOTS:
                 editor->save(false);
                 QTRY_VERIFY(!footerMessage(*editor).isEmpty());
             }
-            // The sheet is a window of its own: drawn where it covers the library.
+            // The sheet is a window of its own: checked as one, then drawn
+            // where it covers the library.
             test::screenshot(library, QStringLiteral("editor-sheet-window"));
+            const QStringList faults = test::visibleFaults(*editor);
+            QVERIFY2(faults.isEmpty(), qPrintable(faults.join(u'\n')));
             QPixmap shot = library.grab();
             QPainter painter(&shot);
             const QPixmap sheet = editor->grab();
