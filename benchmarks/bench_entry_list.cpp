@@ -7,6 +7,7 @@
 // against a plain QListView over a QStringListModel of the same titles.
 
 #include "AppFixture.h"
+#include "BenchWidgets.h"
 #include "EntrySeed.h"
 #include "TaskTesting.h"
 
@@ -20,6 +21,7 @@
 #include <benchmark/benchmark.h>
 
 using namespace wenlo;
+using namespace wenlo::bench;
 
 namespace {
 
@@ -55,13 +57,6 @@ struct FiveThousand : test::AppFixture {
         runUntil([this] { return !app->isLoadingEntities() && app->entities().size() >= entryCount; });
     }
 
-    template <class Done>
-    static void runUntil(Done done)
-    {
-        while (!done())
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-    }
-
     QStringList titles() const
     {
         QStringList all;
@@ -70,14 +65,6 @@ struct FiveThousand : test::AppFixture {
         return all;
     }
 };
-
-// Lays out what is pending and paints the widget's window once.
-void paintFrame(QWidget &widget)
-{
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
-    QCoreApplication::processEvents();
-    widget.repaint();
-}
 
 // Until the list has measured every row.
 void finishLayout(QListView &list)

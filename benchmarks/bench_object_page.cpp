@@ -7,6 +7,7 @@
 // in a plain scroll area.
 
 #include "AppFixture.h"
+#include "BenchWidgets.h"
 #include "TaskTesting.h"
 
 #include "Business/ObjectDetailView.h"
@@ -23,6 +24,7 @@
 #include <benchmark/benchmark.h>
 
 using namespace wenlo;
+using namespace wenlo::bench;
 
 namespace {
 
@@ -62,13 +64,6 @@ struct Thousand : test::AppFixture {
         runUntil([this] { return app->phase().isSignedIn(); });
     }
 
-    template <class Done>
-    static void runUntil(Done done)
-    {
-        while (!done())
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-    }
-
     QUuid listed;
     QUuid summarised;
     QList<BusinessRelation> rows;
@@ -80,14 +75,6 @@ Thousand &fixture()
     return shared;
 }
 
-// Lays out what is pending and paints the widget's window once.
-void paintFrame(QWidget &widget)
-{
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
-    QCoreApplication::processEvents();
-    widget.repaint();
-}
-
 void showingTheObjectPage(benchmark::State &state)
 {
     Thousand &f = fixture();
@@ -96,7 +83,7 @@ void showingTheObjectPage(benchmark::State &state)
         ObjectDetailView page(f.environment(), id);
         page.resize(paneSize);
         page.show();
-        Thousand::runUntil([&page] { return page.document() != nullptr; });
+        runUntil([&page] { return page.document() != nullptr; });
         paintFrame(page);
         benchmark::DoNotOptimize(page.document()->relationList());
         state.counters["groups drawn"] = double(page.findChildren<QWidget *>(QStringLiteral("relationGroup")).size());

@@ -6,6 +6,7 @@
 // laid out once in a plain scroll area.
 
 #include "AppFixture.h"
+#include "BenchWidgets.h"
 #include "TaskTesting.h"
 
 #include "Business/SureMatchesView.h"
@@ -20,6 +21,7 @@
 #include <benchmark/benchmark.h>
 
 using namespace wenlo;
+using namespace wenlo::bench;
 
 namespace {
 
@@ -60,13 +62,6 @@ struct TwoHundred : test::AppFixture {
         app->setMatchGroups(groups);
     }
 
-    template <class Done>
-    static void runUntil(Done done)
-    {
-        while (!done())
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-    }
-
     QList<MatchGroup> groups;
 };
 
@@ -74,14 +69,6 @@ TwoHundred &fixture()
 {
     static TwoHundred shared;
     return shared;
-}
-
-// Lays out what is pending and paints the widget's window once.
-void paintFrame(QWidget &widget)
-{
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
-    QCoreApplication::processEvents();
-    widget.repaint();
 }
 
 void showingSureMatches(benchmark::State &state)

@@ -7,6 +7,7 @@
 // - a reply of 100 blocks rendered from nothing, against Qt's own
 //   QTextBrowser::setMarkdown of the same text (goal: within 1.5 times).
 
+#include "BenchWidgets.h"
 #include "ConversationScreenTesting.h"
 
 #include "Conversation/Transcript.h"
@@ -19,6 +20,7 @@
 #include <benchmark/benchmark.h>
 
 using namespace wenlo;
+using namespace wenlo::bench;
 
 namespace {
 
@@ -35,14 +37,6 @@ QList<ConversationItem> transcript(int count)
                 : ConversationItemKind::assistant(replyText)));
     }
     return items;
-}
-
-// Lays out what is pending and paints the widget's window once.
-void paintFrame(QWidget &widget)
-{
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
-    QCoreApplication::processEvents();
-    widget.repaint();
 }
 
 void openingASavedConversation(benchmark::State &state)
