@@ -13,6 +13,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
+#include <QPainter>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QSplitter>
@@ -351,41 +352,101 @@ private Q_SLOTS:
         QCOMPARE(loads, 2);
     }
 
-    void rowsFitTheirPreviewsAsTheScrollBarComesAndGoes()
+    void rowsPaintWhatTheyWereMeasuredFor()
     {
-        // Rows are measured for the width they are painted at: when the
-        // scroll bar takes its room, or gives it back, a preview that wraps
-        // differently makes its row taller or shorter, never overlapping the
-        // next row nor leaving a gap. Swept over widths, so that some
-        // previews cross their wrapping point with the scroll bar.
+        // A row is as tall as the lines its preview is painted in, at every
+        // width: the measure and the painting break a preview at the same
+        // point, also at the width where it just fits on one line (there the
+        // text's fractional width and its rounded measure disagree), and the
+        // rows follow the width when the scroll bar comes or goes.
         Seeded f;
-        f.choose(SidebarItem::type(QStringLiteral("account")));
+        EntityType type = test::seedType(QStringLiteral("stage_type"), QStringLiteral("Product"),
+            QStringLiteral("Products"), QStringLiteral("shippingbox"),
+            {test::seedField(QStringLiteral("stage"), QStringLiteral("Stage"), FieldKind::text)});
+        f.app->setTypes(QList<EntityType>(f.app->types()) << type);
+        f.choose(SidebarItem::type(type.key));
+        const QStringList previews {QStringLiteral("Sold in every shop along the coast"),
+            QStringLiteral("Made to order in small batches"), QStringLiteral("Our best seller since the spring of 2021"),
+            QStringLiteral("Discontinued; the last crates went north"), QStringLiteral("Priced per metre, cut on site"),
+            QStringLiteral("Waiting for the new supplier's samples"), QStringLiteral("Only sold to existing customers"),
+            QStringLiteral("Shipped flat, assembled by the buyer")};
+        QList<Entity> entities;
+        for (const QString &preview : previews)
+            entities << staged(preview.left(12), FieldValue::text(preview));
+        f.app->setEntities(entities);
+        f.app->setNextCursor(std::nullopt);
         ShownList shown(f.environment());
         QListView *list = shown.view.list();
-        QTRY_VERIFY(shown.view.rows()->rowCount() > 20);
-        const auto fitting = [list] {
-            QStyleOptionViewItem option;
-            option.initFrom(list);
-            for (int row = 0; row < list->model()->rowCount(); ++row) {
-                const QModelIndex index = list->model()->index(row, 0);
-                if (kindOf(index) != Kind::entry)
-                    continue;
-                const QRect rect = list->visualRect(index);
-                const QSize wanted = list->itemDelegate()->sizeHint(option, index);
-                if (rect.width() != list->viewport()->width() || rect.height() != wanted.height())
-                    return false;
+        QTRY_COMPARE(shown.view.rows()->rowCount(), int(previews.size()));
+        list->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+
+        QStyleOptionViewItem option;
+        option.initFrom(list->viewport());
+        const auto wanted = [&](const QModelIndex &index) {
+            return list->itemDelegate()->sizeHint(option, index).height();
+        };
+        // The row painted alone, with room below it: nothing may land there.
+        const auto inkBelow = [&](const QModelIndex &index) {
+            const int height = wanted(index);
+            QImage image(list->viewport()->width(), height + 40, QImage::Format_ARGB32_Premultiplied);
+            image.fill(Qt::transparent);
+            QPainter painter(&image);
+            QStyleOptionViewItem row = option;
+            row.rect = QRect(0, 0, image.width(), height);
+            list->itemDelegate()->paint(&painter, row, index);
+            painter.end();
+            for (int y = height; y < image.height(); ++y)
+                for (int x = 0; x < image.width(); ++x)
+                    if (qAlpha(image.pixel(x, y)) != 0)
+                        return true;
+            return false;
+        };
+        const auto widen = [&](int width) { shown.view.resize(width, 760); };
+        // The widest width at which the preview wraps and the narrowest at
+        // which it fits on one line.
+        const auto wrapPoint = [&](const QModelIndex &index) {
+            widen(900);
+            const int oneLine = wanted(index);
+            int wraps = 150;
+            int fits = 900;
+            while (fits - wraps > 1) {
+                const int middle = (wraps + fits) / 2;
+                widen(middle);
+                (wanted(index) > oneLine ? wraps : fits) = middle;
             }
+            return std::pair {wraps, fits};
+        };
+
+        for (int i = 0; i < list->model()->rowCount(); ++i) {
+            const QModelIndex index = list->model()->index(i, 0);
+            QCOMPARE(kindOf(index), Kind::entry);
+            const auto [wraps, fits] = wrapPoint(index);
+            for (const int width : {wraps, fits}) {
+                widen(width);
+                QVERIFY2(!inkBelow(index), qPrintable(u"\""_s + previews.at(i) + u"\" at the width "_s
+                        + QString::number(width)));
+            }
+        }
+
+        // The rows follow a width that alone changes, as when the column is
+        // dragged narrower or wider, or the scroll bar takes its room: each
+        // row starts where the one above it ends.
+        const auto abutting = [list] {
+            for (int i = 1; i < list->model()->rowCount(); ++i)
+                if (list->visualRect(list->model()->index(i, 0)).top()
+                    != list->visualRect(list->model()->index(i - 1, 0)).bottom() + 1)
+                    return false;
             return true;
         };
-        QTRY_VERIFY(list->verticalScrollBar()->isVisible());
-        // The scroll bar goes and comes as a shorter list would make it.
-        for (int width = 260; width <= 440; width += 6) {
-            shown.view.resize(width, 500);
-            for (const auto policy : {Qt::ScrollBarAlwaysOff, Qt::ScrollBarAsNeeded}) {
-                list->setVerticalScrollBarPolicy(policy);
-                QTRY_COMPARE(list->verticalScrollBar()->isVisible(), policy == Qt::ScrollBarAsNeeded);
-                QTRY_VERIFY2_WITH_TIMEOUT(fitting(), qPrintable(QStringLiteral("at the width %1").arg(width)), 1000);
-            }
+        const QModelIndex first = list->model()->index(0, 0);
+        const auto [wraps, fits] = wrapPoint(first);
+        for (const int width : {fits, wraps, fits}) {
+            widen(width);
+            QTRY_VERIFY2(abutting(), qPrintable(u"at the width "_s + QString::number(width)));
+        }
+        for (const auto policy : {Qt::ScrollBarAlwaysOn, Qt::ScrollBarAlwaysOff}) {
+            list->setVerticalScrollBarPolicy(policy);
+            QTRY_VERIFY(abutting());
         }
     }
 
