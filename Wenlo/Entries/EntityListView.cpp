@@ -334,8 +334,50 @@ EntityRowDelegate::EntityRowDelegate(AppModel &app, QListView *view)
     , m_view(view)
     , m_titleMetrics(titleFont())
     , m_previewMetrics(previewFont())
+    , m_previewMetricsF(previewFont())
     , m_detailMetrics(detailFont())
 {
+}
+
+// Whether a preview fits on one line. Thousands of rows are measured at once,
+// and shaping each preview would take most of that time. A text of simple
+// letters is instead summed up from the steps of its letter pairs (a letter's
+// advance as it follows the one before it, so kerning counts), each shaped
+// once; when that sum is clear of the edge, it decides. The rest is shaped.
+bool EntityRowDelegate::previewFits(const QString &preview, int width) const
+{
+    qreal sum = 0;
+    char16_t before = 0;
+    for (const QChar letter : preview) {
+        const char16_t code = letter.unicode();
+        // Below the scripts that join or reorder their letters; without
+        // controls, combining marks and the soft hyphen.
+        if (code < 0x20 || code >= 0x590 || (code >= 0x300 && code < 0x370) || code == 0xad) {
+            sum = -1;
+            break;
+        }
+        const quint32 pair = quint32(before) << 16 | code;
+        auto step = m_letterSteps.constFind(pair);
+        if (step == m_letterSteps.cend()) {
+            const QChar letters[] {QChar(before), letter};
+            const QString shaped = before ? QString(letters, 2) : QString(letter);
+            const qreal advance = m_previewMetricsF.horizontalAdvance(shaped)
+                - (before ? m_previewMetricsF.horizontalAdvance(QChar(before)) : 0);
+            step = m_letterSteps.insert(pair, advance);
+        }
+        sum += *step;
+        before = code;
+    }
+    // Ligatures of three letters and the rounding of each step are all the
+    // sum can miss.
+    if (sum >= 0) {
+        const qreal slack = 2 + 0.01 * width;
+        if (sum <= width - slack)
+            return true;
+        if (sum > width + slack)
+            return false;
+    }
+    return m_previewMetrics.horizontalAdvance(preview) <= width;
 }
 
 QStringList EntityRowDelegate::previewLinesOf(const QString &preview, int width) const
@@ -348,7 +390,7 @@ QStringList EntityRowDelegate::previewLinesOf(const QString &preview, int width)
     if (found == m_previewLines.cend()) {
         // The lines the row was measured for (see layout()): a text that fits
         // by the metrics stays one line, whatever the text layout's rounding.
-        const QStringList lines = m_previewMetrics.horizontalAdvance(preview) <= width
+        const QStringList lines = previewFits(preview, width)
             ? QStringList {m_previewMetrics.elidedText(preview, Qt::ElideRight, width)}
             : wrappedLines(preview, previewFont(), width, previewLines);
         found = m_previewLines.insert(preview, lines);
@@ -408,7 +450,7 @@ EntityRowDelegate::Layout EntityRowDelegate::layout(const QRect &rect, const QMo
         } else {
             // Measuring thousands of rows: a text wider than the row wraps,
             // and the second line is the last.
-            lines = m_previewMetrics.horizontalAdvance(preview) <= width ? 1 : previewLines;
+            lines = previewFits(preview, width) ? 1 : previewLines;
         }
         const int height = m_previewMetrics.lineSpacing() * lines;
         y += lineGap;

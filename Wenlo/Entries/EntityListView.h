@@ -91,6 +91,7 @@ private:
     // For painting with the preview's lines; else only measured.
     Layout layout(const QRect &rect, const QModelIndex &index, bool forPaint) const;
     QStringList previewLinesOf(const QString &preview, int width) const;
+    bool previewFits(const QString &preview, int width) const;
     QPixmap symbol(const QString &name, const QColor &color, int size, qreal ratio) const;
     QString relativeDate(const QDateTime &date) const;
 
@@ -98,10 +99,14 @@ private:
     QListView *m_view;
     QFontMetrics m_titleMetrics;
     QFontMetrics m_previewMetrics;
+    QFontMetricsF m_previewMetricsF;
     QFontMetrics m_detailMetrics;
     // What painting the rows again and again would work out anew.
     mutable QHash<QString, QStringList> m_previewLines;
     mutable int m_previewWidth = -1;
+    // What a letter adds to a preview's width after the one before it (or
+    // none, 0), by the pair of their codes.
+    mutable QHash<quint32, qreal> m_letterSteps;
     mutable QHash<QString, QPixmap> m_symbols;
     mutable QHash<qint64, QString> m_dates;
     mutable QDateTime m_datesAt;

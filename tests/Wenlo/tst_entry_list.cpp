@@ -4,6 +4,7 @@
 #include "WidgetTesting.h"
 
 #include "Common/Appearance.h"
+#include "Common/Brand.h"
 #include "Common/EmptyStates.h"
 #include "Entries/EntityListView.h"
 #include "Library/LibraryView.h"
@@ -369,7 +370,13 @@ private Q_SLOTS:
             QStringLiteral("Made to order in small batches"), QStringLiteral("Our best seller since the spring of 2021"),
             QStringLiteral("Discontinued; the last crates went north"), QStringLiteral("Priced per metre, cut on site"),
             QStringLiteral("Waiting for the new supplier's samples"), QStringLiteral("Only sold to existing customers"),
-            QStringLiteral("Shipped flat, assembled by the buyer")};
+            QStringLiteral("Shipped flat, assembled by the buyer"),
+            // Kerned pairs, letters outside Latin, combining marks, a script
+            // that joins its letters.
+            QStringLiteral("AVAWAY To Tokyo: WAVY Yachts, LT Yoke"),
+            QStringLiteral("Ελληνικά προϊόντα για κάθε κατάστημα"), QStringLiteral("Доставка по всему побережью каждый день"),
+            QStringLiteral("Cafe\u0301 cre\u0300me, served at every table"),
+            QStringLiteral("توصيل إلى كل متجر على الساحل كل يوم")};
         QList<Entity> entities;
         for (const QString &preview : previews)
             entities << staged(preview.left(12), FieldValue::text(preview));
@@ -417,14 +424,26 @@ private Q_SLOTS:
             return std::pair {wraps, fits};
         };
 
+        // Where each preview starts to fit lies as far beyond its shaped
+        // width as every other's: the row's insets.
+        const QFontMetrics previewMetrics(brandFont(TextStyle::callout));
+        std::optional<int> insets;
         for (int i = 0; i < list->model()->rowCount(); ++i) {
             const QModelIndex index = list->model()->index(i, 0);
             QCOMPARE(kindOf(index), Kind::entry);
             const auto [wraps, fits] = wrapPoint(index);
-            for (const int width : {wraps, fits}) {
+            const int beyond = fits - previewMetrics.horizontalAdvance(previews.at(i));
+            QCOMPARE(beyond, insets.value_or(beyond));
+            insets = beyond;
+            widen(fits);
+            const int oneLine = wanted(index);
+            // Far from the edge a preview is measured without being shaped:
+            // the lines still agree with the painting.
+            for (const int width : {wraps * 4 / 5, wraps, fits, fits * 6 / 5}) {
                 widen(width);
-                QVERIFY2(!inkBelow(index), qPrintable(u"\""_s + previews.at(i) + u"\" at the width "_s
-                        + QString::number(width)));
+                const QString where = u"\""_s + previews.at(i) + u"\" at the width "_s + QString::number(width);
+                QVERIFY2(!inkBelow(index), qPrintable(where));
+                QVERIFY2((wanted(index) == oneLine) == (width >= fits), qPrintable(where));
             }
         }
 
