@@ -13,15 +13,18 @@
 #include "WenloKit/Routines/RoutineRunner.h"
 #include "WenloUpdates/AppUpdater.h"
 
+#include <QDeadlineTimer>
 #include <QMainWindow>
 #include <QMessageBox>
 #include <QProcess>
+#include <QSettings>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QScopeGuard>
 #include <QTimer>
 
 #include <csignal>
+#include <optional>
 
 using namespace wenlo;
 
@@ -39,7 +42,7 @@ struct Program {
     QTemporaryDir home;
     QProcess process;
 
-    QString run(const QStringList &arguments, bool checkLeaks = true)
+    QProcessEnvironment environment(bool checkLeaks = true) const
     {
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         if (!checkLeaks)
@@ -53,7 +56,12 @@ struct Program {
         env.insert(QStringLiteral("PATH"), QStringLiteral("/usr/bin:/bin"));
         env.insert(QStringLiteral("SHELL"), QStringLiteral("/bin/sh"));
         env.remove(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"));
-        process.setProcessEnvironment(env);
+        return env;
+    }
+
+    QString run(const QStringList &arguments, bool checkLeaks = true)
+    {
+        process.setProcessEnvironment(environment(checkLeaks));
         process.start(QStringLiteral(WENLO_PROGRAM), arguments);
         if (!process.waitForFinished(60000))
             return QStringLiteral("timed out");
@@ -67,6 +75,62 @@ bool running(qint64 pid)
 {
     return pid > 0 && ::kill(pid_t(pid), 0) == 0;
 }
+
+// Lets the stand-in's held turns end, and gives its run `pid` a moment to
+// end before its home (and the file that lets it go) is removed.
+void release(test::FakeClaudeHome &home, qint64 pid)
+{
+    home.releaseTurns();
+    for (QDeadlineTimer ended(5000); running(pid) && !ended.hasExpired();)
+        QTest::qWait(20);
+}
+
+// An X server of the test's own, and keys that reach the program through
+// it from outside, as a user's do.
+struct XServer {
+    QProcess server;
+    QString name;
+
+    XServer()
+    {
+        using namespace Qt::StringLiterals;
+        server.setStandardErrorFile(QProcess::nullDevice());
+        // The server takes a free display and writes its number.
+        server.start(u"Xvfb"_s, {u"-displayfd"_s, u"1"_s, u"-screen"_s, u"0"_s, u"1280x800x24"_s, u"-nolisten"_s, u"tcp"_s});
+        QByteArray number;
+        while (!number.contains('\n') && server.waitForReadyRead(10000))
+            number += server.readAllStandardOutput();
+        if (number.contains('\n'))
+            name = u':' + QString::fromLatin1(number.trimmed());
+    }
+    ~XServer()
+    {
+        server.terminate();
+        if (!server.waitForFinished(5000)) {
+            server.kill();
+            server.waitForFinished();
+        }
+    }
+
+    // What xdotool wrote; nothing when it failed or took longer than `limit`.
+    std::optional<QByteArray> xdotool(const QStringList &arguments, int limit = 10000) const
+    {
+        using namespace Qt::StringLiterals;
+        QProcess tool;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(u"DISPLAY"_s, name);
+        tool.setProcessEnvironment(env);
+        tool.start(u"xdotool"_s, arguments);
+        if (!tool.waitForFinished(limit)) {
+            tool.kill();
+            tool.waitForFinished();
+            return std::nullopt;
+        }
+        if (tool.exitStatus() != QProcess::NormalExit || tool.exitCode() != 0)
+            return std::nullopt;
+        return tool.readAllStandardOutput();
+    }
+};
 
 } // namespace
 
@@ -120,9 +184,10 @@ private Q_SLOTS:
         using namespace Qt::StringLiterals;
         test::FakeClaudeHome home;
         home.install();
-        home.setScenario(u"hold"_s);
+        home.setScenario(u"conversation,hold"_s);
         // However the test ends, a held reply is let go and its stand-in ends.
-        const auto release = qScopeGuard([&home] { home.releaseTurns(); });
+        qint64 pid = 0;
+        const auto letGo = qScopeGuard([&home, &pid] { release(home, pid); });
         WenloApp::Options options;
         options.sample = true;
         options.settingsFile = home.path(u"settings.ini"_s);
@@ -143,7 +208,7 @@ private Q_SLOTS:
             return std::nullopt;
         };
         QTRY_VERIFY_WITH_TIMEOUT(replying(), 20000);
-        const qint64 pid = replying()->value(u"pid").toInteger();
+        pid = replying()->value(u"pid").toInteger();
         const QString runFolder =
             QFileInfo(replying()->value(u"mcpConfig").toObject().value(u"path").toString()).path();
         QVERIFY(running(pid));
@@ -169,6 +234,104 @@ private Q_SLOTS:
         application.reset();
         QVERIFY(!running(pid));
         QVERIFY(!QFileInfo::exists(runFolder));
+    }
+
+    void theProgramQuitsMidReplyLeavingNothing()
+    {
+        // The program as a user runs it, on a display with keys from outside:
+        // they open Talk to Wenlo, send Hello, and quit with Ctrl+Q while the
+        // reply (the stand-in's, which goes on whatever it is told) streams.
+        // The program ends by itself, and no Claude Code runs on and no run
+        // folder with its MCP configuration is left.
+        using namespace Qt::StringLiterals;
+        XServer display;
+        QVERIFY2(!display.name.isEmpty(), "no X server (scripts/setup installs Xvfb)");
+        QVERIFY2(display.xdotool({u"version"_s}), "no xdotool (scripts/setup installs it)");
+
+        Program program;
+        test::FakeClaudeHome standIn;
+        standIn.setScenario(u"conversation,hold"_s);
+        // Where a user's Claude Code commonly is: found through the home.
+        standIn.install(program.home.filePath(u".local/bin"_s));
+        // Claude Code was allowed for the stand-in's account (an API key)
+        // at an earlier start.
+        const QString dataFolder = program.home.filePath(u"data/wenlo-sample"_s);
+        QVERIFY(QDir().mkpath(dataFolder));
+        QSettings(dataFolder + u"/sample.ini"_s, QSettings::IniFormat)
+            .setValue(ClaudeCodeMonitor::allowedAccountKey(), ClaudeAccount {}.identity());
+
+        QProcessEnvironment env = program.environment();
+        env.insert(u"QT_QPA_PLATFORM"_s, u"xcb"_s);
+        env.insert(u"DISPLAY"_s, display.name);
+        // No session bus, so none is started for the display to outlive it.
+        env.insert(u"DBUS_SESSION_BUS_ADDRESS"_s, u"unix:path="_s + program.home.filePath(u"no-bus"_s));
+        QVERIFY(QDir(program.home.path()).mkpath(u"tmp"_s));
+        env.insert(u"TMPDIR"_s, program.home.filePath(u"tmp"_s));
+        // English whatever the suite's locale: a Norwegian system is asked
+        // about the language first, in a box that takes every key.
+        env.insert(u"LC_ALL"_s, u"C.UTF-8"_s);
+        env.insert(u"LANG"_s, u"C.UTF-8"_s);
+        env.remove(u"LANGUAGE"_s);
+        program.process.setProcessEnvironment(env);
+        program.process.start(QStringLiteral(WENLO_PROGRAM), {u"--sample"_s});
+        QVERIFY(program.process.waitForStarted());
+        // However the test ends, a program that did not quit is ended (and
+        // what it said is shown), and the held reply is let go.
+        qint64 pid = 0;
+        const auto letGo = qScopeGuard([&standIn, &pid] { release(standIn, pid); });
+        const auto end = qScopeGuard([&program] {
+            if (program.process.state() != QProcess::NotRunning) {
+                program.process.kill();
+                program.process.waitForFinished();
+            }
+            if (QTest::currentTestFailed())
+                qWarning().noquote() << program.process.readAllStandardError();
+        });
+
+        const std::optional<QByteArray> windows = display.xdotool(
+            {u"search"_s, u"--sync"_s, u"--onlyvisible"_s, u"--pid"_s, QString::number(program.process.processId())},
+            20000);
+        QVERIFY2(windows, "the window did not show");
+        QVERIFY(display.xdotool({u"windowfocus"_s, u"--sync"_s, QString::fromLatin1(windows->split('\n').first())}));
+
+        // A run of the stand-in with `-p`: the model probe once the
+        // conversation shows, the conversation's own with its configuration.
+        const auto started = [&standIn](bool conversation) -> std::optional<QJsonObject> {
+            for (const QJsonObject &record : standIn.records()) {
+                const QStringList arguments = test::FakeClaudeHome::arguments(record);
+                if (arguments.contains(u"-p"_s) && arguments.contains(u"--mcp-config"_s) == conversation)
+                    return record;
+            }
+            return std::nullopt;
+        };
+        // Up, then Down, is Talk to Wenlo from wherever the sidebar stands.
+        // Keys may come before the library is there, so they are given
+        // again until the conversation shows.
+        for (QDeadlineTimer deadline(20000); !started(false) && !deadline.hasExpired();) {
+            QVERIFY(display.xdotool({u"key"_s, u"Up"_s, u"Down"_s}));
+            for (QDeadlineTimer settled(2000); !started(false) && !settled.hasExpired();)
+                QTest::qWait(50);
+        }
+        QVERIFY2(started(false), "Talk to Wenlo did not open");
+        // The composer has the focus.
+        QVERIFY(display.xdotool({u"type"_s, u"--delay"_s, u"20"_s, u"Hello"_s}));
+        QVERIFY(display.xdotool({u"key"_s, u"Return"_s}));
+        QTRY_VERIFY_WITH_TIMEOUT(started(true), 15000);
+        QTRY_VERIFY(standIn.stdinLines().contains("Hello"));
+        pid = started(true)->value(u"pid").toInteger();
+        const QString runFolder =
+            QFileInfo(started(true)->value(u"mcpConfig").toObject().value(u"path").toString()).path();
+        QVERIFY(running(pid));
+        QVERIFY(QFileInfo(runFolder).isDir());
+
+        QVERIFY(display.xdotool({u"key"_s, u"ctrl+q"_s}));
+        QVERIFY2(program.process.waitForFinished(15000), "the program did not quit");
+        QCOMPARE(program.process.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(program.process.exitCode(), 0);
+        QVERIFY(!running(pid));
+        QVERIFY(!QFileInfo::exists(runFolder));
+        // Nor any other run's folder (the probe's).
+        QCOMPARE(QDir(QFileInfo(runFolder).path()).entryList({u"wenlo-runtime-*"_s}, QDir::AllEntries), QStringList());
     }
 
     void conversationsFolderIsCleared()
