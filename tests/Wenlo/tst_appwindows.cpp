@@ -356,6 +356,10 @@ private Q_SLOTS:
                     for (QWidget *w : window->findChildren<QWidget *>())
                         if (w->isVisible() && w->minimumSizeHint().width() > (qEnvironmentVariableIntValue("DUMPW") ?: 250))
                             qDebug() << w->metaObject()->className() << w->objectName() << w->minimumSizeHint() << w->minimumSize() << w->size() << (w->parentWidget() ? w->parentWidget()->objectName() : QString());
+                if (qEnvironmentVariableIsSet("DUMPBARS"))
+                    for (QScrollBar *bar : window->findChildren<QScrollBar *>())
+                        if (bar->isVisible())
+                            qDebug() << name << bar->parentWidget()->parentWidget()->metaObject()->className() << bar->parentWidget()->parentWidget()->objectName() << bar->geometry() << bar->minimum() << bar->maximum() << bar->mapTo(window, QPoint());
                 test::screenshot(*window,
                     u"main-%1-%2x%3-%4"_s.arg(tone).arg(size.width()).arg(size.height()).arg(name));
                 if (QTest::currentTestFailed() && !qEnvironmentVariableIsSet("ALLFAULTS"))
