@@ -362,6 +362,8 @@ private Q_SLOTS:
                             qDebug() << name << bar->parentWidget()->parentWidget()->metaObject()->className() << bar->parentWidget()->parentWidget()->objectName() << bar->geometry() << bar->minimum() << bar->maximum() << bar->mapTo(window, QPoint());
                 test::screenshot(*window,
                     u"main-%1-%2x%3-%4"_s.arg(tone).arg(size.width()).arg(size.height()).arg(name));
+                const QStringList cut = test::cutButtons(*window);
+                QVERIFY2(cut.isEmpty(), qPrintable(where + u":\n  "_s + cut.join(u"\n  "_s)));
                 if (QTest::currentTestFailed() && !qEnvironmentVariableIsSet("ALLFAULTS"))
                     QFAIL(qPrintable(where));
             }
