@@ -352,21 +352,40 @@ private Q_SLOTS:
                 // Pages shrink with the window instead of scrolling sideways.
                 for (QScrollBar *bar : window->findChildren<QScrollBar *>())
                     QVERIFY2(bar->orientation() == Qt::Vertical || !bar->isVisible(), qPrintable(where));
-                if (qEnvironmentVariableIsSet("DUMP") && name == qEnvironmentVariable("DUMP"))
-                    for (QWidget *w : window->findChildren<QWidget *>())
-                        if (w->isVisible() && w->minimumSizeHint().width() > (qEnvironmentVariableIntValue("DUMPW") ?: 250))
-                            qDebug() << w->metaObject()->className() << w->objectName() << w->minimumSizeHint() << w->minimumSize() << w->size() << (w->parentWidget() ? w->parentWidget()->objectName() : QString());
-                if (qEnvironmentVariableIsSet("DUMPBARS"))
-                    for (QScrollBar *bar : window->findChildren<QScrollBar *>())
-                        if (bar->isVisible())
-                            qDebug() << name << bar->parentWidget()->parentWidget()->metaObject()->className() << bar->parentWidget()->parentWidget()->objectName() << bar->geometry() << bar->minimum() << bar->maximum() << bar->mapTo(window, QPoint());
                 test::screenshot(*window,
                     u"main-%1-%2x%3-%4"_s.arg(tone).arg(size.width()).arg(size.height()).arg(name));
                 const QStringList cut = test::cutButtons(*window);
                 QVERIFY2(cut.isEmpty(), qPrintable(where + u":\n  "_s + cut.join(u"\n  "_s)));
-                if (QTest::currentTestFailed() && !qEnvironmentVariableIsSet("ALLFAULTS"))
+                if (QTest::currentTestFailed())
                     QFAIL(qPrintable(where));
             }
+        }
+    }
+
+    // Every pane of the settings window, in light and dark, to look at.
+    void settingsWindowShowsEveryPane_data() { mainWindowKeepsItsSizeOnEveryScreen_data(); }
+
+    void settingsWindowShowsEveryPane()
+    {
+        QFETCH(Appearance, appearance);
+        const QString tone = QString::fromLatin1(QTest::currentDataTag());
+        TalkingApp f(appearance);
+        const auto restore = qScopeGuard([] { applyAppearance(Appearance::light); });
+        QVERIFY(f.start());
+        f.wenlo->showSettings();
+        SettingsView *settings = f.wenlo->settingsView();
+        QVERIFY(settings);
+        QVERIFY(QTest::qWaitForWindowExposed(settings->window()));
+        const QList<SettingsTab> tabs = settings->shownTabs();
+        QVERIFY(tabs.contains(SettingsTab::general) && tabs.contains(SettingsTab::sources));
+        for (qsizetype i = 0; i < tabs.size(); ++i) {
+            settings->tabs()->setCurrentIndex(int(i));
+            QTest::qWait(100);
+            test::settleEvents();
+            const QString name = u"settings-%1-%2"_s.arg(tone, QString(wireString(tabs.at(i))));
+            test::screenshot(*settings->window(), name);
+            const QStringList cut = test::cutButtons(*settings->window());
+            QVERIFY2(cut.isEmpty(), qPrintable(name + u":\n  "_s + cut.join(u"\n  "_s)));
         }
     }
 
