@@ -5,6 +5,7 @@
 #include "Common/Brand.h"
 #include "Common/BrandViews.h"
 #include "Common/EmptyStates.h"
+#include "Entries/FieldValueView.h"
 #include "WenloKit/AppModel/AppModel.h"
 
 #include <QCheckBox>
@@ -275,17 +276,25 @@ QWidget *MatchGroupDetailView::decisionRow(bool pair)
 {
     auto *buttons = new QWidget;
     buttons->setObjectName(QStringLiteral("decisionButtons"));
-    auto *row = new QHBoxLayout(buttons);
-    row->setContentsMargins(0, 0, 0, 0);
     m_keepApart = new QPushButton(pair ? AppText::tr("Not the same") : AppText::tr("None are the same"), buttons);
     m_keepApart->setObjectName(QStringLiteral("keepApart"));
     m_keepApart->setAutoDefault(false);
     connect(m_keepApart, &QPushButton::clicked, this, &MatchGroupDetailView::keepApart);
-    row->addWidget(m_keepApart, 0, Qt::AlignVCenter);
     m_combine = new AccentButton(QString(), buttons, false);
     m_combine->setObjectName(QStringLiteral("combine"));
     m_combine->setAutoDefault(false);
     connect(m_combine, &QPushButton::clicked, this, &MatchGroupDetailView::combine);
+    if (pair) {
+        // Under the note, at the right; on a page too narrow for both
+        // side by side (the window at its minimum), one above the other.
+        auto *row = new FlowLayout(6, Qt::AlignRight, buttons);
+        row->addWidget(m_keepApart);
+        row->addWidget(m_combine);
+        return buttons;
+    }
+    auto *row = new QHBoxLayout(buttons);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->addWidget(m_keepApart, 0, Qt::AlignVCenter);
     row->addWidget(m_combine, 0, Qt::AlignVCenter);
     return buttons;
 }
@@ -327,10 +336,7 @@ QWidget *MatchGroupDetailView::pairDecision()
     fit();
     layout->addWidget(m_noteField);
 
-    auto *row = new QHBoxLayout;
-    row->addStretch(1);
-    row->addWidget(decisionRow(true));
-    layout->addLayout(row);
+    layout->addWidget(decisionRow(true));
 
     auto *explanation = wrappedLabel(AppText::tr("Combining keeps every system's record; you can separate them again "
                                                  "later. Wenlo won't ask about the same pair twice."),

@@ -325,6 +325,33 @@ StyledText MemberDetails::details(const AppModel *app, const MatchMember &member
 
 namespace wenlo {
 
+namespace {
+
+// A narrow page (the window at its minimum, beside Review's list) keeps its
+// room for the cards and the decision's buttons: the side margins give way.
+class NarrowMargins final : public QObject
+{
+public:
+    NarrowMargins(QVBoxLayout *column, QWidget *viewport) : QObject(viewport), m_column(column)
+    {
+        viewport->installEventFilter(this);
+    }
+
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Resize) {
+            const int side = static_cast<QWidget *>(watched)->width() < 420 ? 20 : 40;
+            m_column->setContentsMargins(side, 36, side, 36);
+        }
+        return false;
+    }
+
+private:
+    QVBoxLayout *m_column;
+};
+
+} // namespace
+
 QWidget *decisionPage(QVBoxLayout *&column, int spacing)
 {
     auto *scroll = new QScrollArea;
@@ -344,6 +371,7 @@ QWidget *decisionPage(QVBoxLayout *&column, int spacing)
     column = new QVBoxLayout(columnWidget);
     column->setContentsMargins(40, 36, 40, 36);
     column->setSpacing(spacing);
+    new NarrowMargins(column, scroll->viewport());
     setPageContent(*scroll, canvas);
     return scroll;
 }

@@ -95,6 +95,9 @@ ObjectColumn::ObjectColumn(Environment environment, BusinessObjectSummary summar
     m_name = new TextLinkButton(m_summary.displayName(), this);
     m_name->setObjectName(QStringLiteral("objectColumnName"));
     m_name->setFont(brandFont(TextStyle::headline));
+    // A long name gives way in a narrow column, whole in its tooltip.
+    m_name->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    m_name->setToolTip(m_summary.displayName());
     header->addWidget(m_name, 0, Qt::AlignLeft);
     m_layout->addLayout(header);
     connect(m_name, &QAbstractButton::clicked, this, [this] {

@@ -190,7 +190,9 @@ void TextLinkButton::paintEvent(QPaintEvent *)
         color.setAlphaF(0.4);
     painter.setPen(color);
     painter.setFont(font());
-    painter.drawText(rect(), Qt::AlignCenter | Qt::TextSingleLine, text());
+    // Narrower than its text only where its layout lets it shrink.
+    painter.drawText(rect(), Qt::AlignCenter | Qt::TextSingleLine,
+        fontMetrics().elidedText(text(), Qt::ElideRight, width()));
 }
 
 // MARK: AccentButton

@@ -158,6 +158,7 @@ void StarterGallery::refresh()
         button->setObjectName(QStringLiteral("starterButton"));
         button->setFont(brandFont(TextStyle::body));
         button->setMinimumHeight(32);
+        button->setProperty("title", starter.title);
         const QString prompt = starter.prompt;
         const QString title = starter.title;
         ConversationModel *conversation = &m_conversation;
@@ -182,8 +183,20 @@ void StarterGallery::fitStarters()
 {
     // A starter longer than the row is as wide as the row, never past it.
     const int room = m_group->contentsRect().width();
-    for (QPushButton *button : starterButtons())
+    for (QPushButton *button : starterButtons()) {
         button->setMaximumWidth(room > 0 ? room : QWIDGETSIZE_MAX);
+        // Its title then ends in an ellipsis rather than being cut at both
+        // ends; the tooltip holds the whole.
+        const QString title = button->property("title").toString();
+        button->setText(title);
+        const int over = button->sizeHint().width() - room;
+        const QFontMetrics metrics = button->fontMetrics();
+        const QString shown = room > 0 && over > 0
+            ? metrics.elidedText(title, Qt::ElideRight, metrics.horizontalAdvance(title) - over)
+            : title;
+        button->setText(shown);
+        button->setToolTip(shown == title ? QString() : title);
+    }
 }
 
 void StarterGallery::updateEnabled()

@@ -90,6 +90,23 @@ public:
     }
 
 protected:
+    void resizeEvent(QResizeEvent *event) override
+    {
+        QChartView::resizeEvent(event);
+        // Period labels wider than their slot turn aside rather than end in
+        // an ellipsis, as on a metric's own chart. The slot is reckoned
+        // without the value axis's labels.
+        const QList<QAbstractAxis *> axes = chart()->axes(Qt::Horizontal);
+        auto *axis = axes.isEmpty() ? nullptr : qobject_cast<QBarCategoryAxis *>(axes.first());
+        if (!axis || axis->count() == 0)
+            return;
+        const QFontMetrics metrics(axis->labelsFont());
+        int widest = 0;
+        for (const QString &label : axis->categories())
+            widest = std::max(widest, metrics.horizontalAdvance(label));
+        const qreal slot = (width() - 80.0) / axis->count();
+        axis->setLabelsAngle(widest + 6 > slot ? -90 : 0);
+    }
     void mouseMoveEvent(QMouseEvent *event) override
     {
         QChartView::mouseMoveEvent(event);
@@ -442,6 +459,7 @@ QWidget *ChartBlock::unitChart(const QList<MetricRow> &rows, const QString &unit
     auto *xAxis = new QBarCategoryAxis;
     xAxis->append(categories);
     styleChartAxis(xAxis, pal, false);
+    xAxis->setTruncateLabels(false);
     chart->addAxis(xAxis, Qt::AlignBottom);
     auto *yAxis = new QCategoryAxis;
     yAxis->setLabelsPosition(QCategoryAxis::AxisLabelsPositionOnValue);

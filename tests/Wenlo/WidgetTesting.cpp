@@ -2,8 +2,10 @@
 
 #include "Common/Appearance.h"
 #include "Common/Brand.h"
+#include "Common/BrandViews.h"
 #include "Common/Spinner.h"
 
+#include <QAbstractButton>
 #include <QAbstractScrollArea>
 #include <QDir>
 #include <QFontDatabase>
@@ -48,6 +50,8 @@ QString describe(const QWidget *widget)
         name += QStringLiteral(" \"") + widget->objectName() + u'"';
     if (const auto *label = qobject_cast<const QLabel *>(widget))
         name += QStringLiteral(" \"") + label->text().left(40) + u'"';
+    if (const auto *button = qobject_cast<const QAbstractButton *>(widget))
+        name += QStringLiteral(" \"") + button->text().left(40) + u'"';
     const QRect shown(widget->mapTo(widget->window(), QPoint()), widget->size());
     return name + QStringLiteral(" (%1,%2 %3x%4)").arg(shown.x()).arg(shown.y()).arg(shown.width()).arg(shown.height());
 }
@@ -148,6 +152,24 @@ QStringList visibleFaults(const QWidget &window)
     findCutLabels(window, faults);
     findOverflows(window, faults);
     findNeedlessElisions(window, faults);
+    return faults;
+}
+
+QStringList cutButtons(const QWidget &window)
+{
+    QStringList faults;
+    for (const QAbstractButton *button : window.findChildren<QAbstractButton *>()) {
+        // A text link draws its text shortened by itself.
+        if (!button->isVisible() || button->text().isEmpty() || button->text().contains(QChar(0x2026))
+            || qobject_cast<const TextLinkButton *>(button))
+            continue;
+        const int asked = button->sizeHint().width();
+        if (button->width() < asked)
+            faults.append(QStringLiteral("%1 is cut: %2 of %3 wide")
+                              .arg(describe(button))
+                              .arg(button->width())
+                              .arg(asked));
+    }
     return faults;
 }
 

@@ -27,6 +27,11 @@ QString screenshot(QWidget &widget, const QString &name, QSize size = {});
 // text cut with an ellipsis where the whole would fit.
 QStringList visibleFaults(const QWidget &window);
 
+// Buttons that show less of their text than they have: narrower than they
+// ask to be, their text not shortened with an ellipsis (a text link
+// shortens its own), so it is cut.
+QStringList cutButtons(const QWidget &window);
+
 // The horizontal lines `widget` draws itself (without its children) across
 // the column at `x`, inside its top and bottom `inset`: its dividers.
 int drawnLines(QWidget &widget, int x, int inset = 4);

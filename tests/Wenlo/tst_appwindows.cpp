@@ -1,6 +1,9 @@
+#include "FakeClaude.h"
 #include "FakeDesktop.h"
 #include "WidgetTesting.h"
 
+#include "Common/Appearance.h"
+#include "Library/ConversationWorkspace.h"
 #include "Library/HelpView.h"
 #include "Platform/DesktopEntry.h"
 #include "Platform/LinkOpener.h"
@@ -12,11 +15,14 @@
 #include "WenloKit/AppModel/AppModel.h"
 #include "WenloKit/Sample/SampleCanonService.h"
 #include "WenloKit/ClaudeCode/ClaudeCodeMonitor.h"
+#include "WenloKit/Conversation/ConversationModel.h"
 
 #include <QLayout>
 #include <QMainWindow>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QResizeEvent>
+#include <QScopeGuard>
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QPointer>
@@ -27,6 +33,7 @@
 #include <functional>
 
 using namespace wenlo;
+using namespace Qt::StringLiterals;
 
 namespace {
 
@@ -62,6 +69,120 @@ struct SampleApp {
     QTemporaryDir folder;
     test::FakeDesktop desktop;
     std::unique_ptr<WenloApp> wenlo;
+};
+
+BusinessObject customer(const QString &name)
+{
+    BusinessObject object;
+    object.id = QUuid::createUuid();
+    object.typeKey = u"party"_s;
+    object.name = name;
+    object.values = {{u"name"_s, {BusinessValue::text(name)}}};
+    return object;
+}
+
+GraphProposal mergeOf(const BusinessObject &a, const BusinessObject &b)
+{
+    GraphProposal proposal;
+    proposal.id = QUuid::createUuid();
+    proposal.kind = GraphProposal::Kind::merge;
+    proposal.a = BusinessObjectSummary {a.id, a.typeKey, a.name, 1, std::nullopt};
+    proposal.b = BusinessObjectSummary {b.id, b.typeKey, b.name, 1, std::nullopt};
+    proposal.score = 0.8;
+    proposal.createdAt = QDateTime::currentDateTimeUtc();
+    return proposal;
+}
+
+// The sample application with business data and a match to decide, over
+// the stand-in Claude Code, which answers "report" with a long reply.
+struct TalkingApp {
+    explicit TalkingApp(Appearance appearance = Appearance::system)
+    {
+        // The appearance the user chose, as the application reads it.
+        if (appearance != Appearance::system)
+            QSettings(home.path(u"settings.ini"_s), QSettings::IniFormat)
+                .setValue(appearanceKey(), appearance == Appearance::dark ? u"dark"_s : u"light"_s);
+        home.install();
+        home.setScenario(u"conversation"_s);
+        home.environment().set("FAKECLAUDE_PAUSE_MS", "300");
+        home.environment().unset("WENLO_SERVER_URL");
+        service = std::make_shared<SampleCanonService>(WenloApp::sampleKey());
+        objects = {customer(u"Bergen Bønner"_s), customer(u"Bergen Bønner Engros AS"_s)};
+        for (const BusinessObject &object : objects)
+            service->addObject(object);
+        service->insertProposal(mergeOf(objects[0], objects[1]));
+        WenloApp::Options options;
+        options.sample = true;
+        options.sampleService = service;
+        options.settingsFile = home.path(u"settings.ini"_s);
+        options.dataFolder = home.path(u"data"_s);
+        options.engine = home.engineOptions();
+        options.desktop = &desktop;
+        wenlo = std::make_unique<WenloApp>(options);
+    }
+
+    ~TalkingApp()
+    {
+        wenlo.reset();
+        test::settleEvents();
+    }
+
+    // Shows the main window signed in, with Claude Code ready and allowed.
+    QMainWindow *start()
+    {
+        wenlo->showMainWindow();
+        QMainWindow *window = wenlo->mainWindow();
+        if (!QTest::qWaitForWindowExposed(window)
+            || !QTest::qWaitFor([this] { return wenlo->app().phase().isSignedIn(); }, 20000)
+            || !QTest::qWaitFor([this] { return wenlo->claude().status().isReady(); }, 20000))
+            return nullptr;
+        wenlo->claude().allow();
+        return window;
+    }
+
+    test::FakeClaudeHome home;
+    test::FakeDesktop desktop;
+    std::shared_ptr<SampleCanonService> service;
+    QList<BusinessObject> objects;
+    std::unique_ptr<WenloApp> wenlo;
+};
+
+// Every size a window takes while it is watched, from its resize events:
+// a size it takes by itself shows however briefly it lasts.
+class SizeWatch final : public QObject
+{
+public:
+    explicit SizeWatch(QWidget &window) : m_window(&window) { window.installEventFilter(this); }
+    ~SizeWatch() override
+    {
+        if (m_window)
+            m_window->removeEventFilter(this);
+    }
+
+    bool kept(QSize size) const
+    {
+        return std::all_of(m_sizes.cbegin(), m_sizes.cend(), [&](QSize taken) { return taken == size; });
+    }
+
+    QString report() const
+    {
+        QStringList sizes;
+        for (const QSize size : m_sizes)
+            sizes.append(u"%1 by %2"_s.arg(size.width()).arg(size.height()));
+        return u"the window took "_s + sizes.join(u", "_s);
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (watched == m_window && event->type() == QEvent::Resize)
+            m_sizes.append(static_cast<QResizeEvent *>(event)->size());
+        return false;
+    }
+
+private:
+    QPointer<QWidget> m_window;
+    QList<QSize> m_sizes;
 };
 
 bool insideTheScreen(const QWidget &window)
@@ -138,53 +259,168 @@ private Q_SLOTS:
     }
 
     // The main window has a minimum at which every screen's own minimum fits,
-    // and never changes its size by itself as the screens change.
+    // and never changes its size by itself as the screens change, in either
+    // appearance; every screen a user reaches from the sidebar is drawn at
+    // both sizes, to look at.
+    void mainWindowKeepsItsSizeOnEveryScreen_data()
+    {
+        QTest::addColumn<Appearance>("appearance");
+        QTest::newRow("light") << Appearance::light;
+        QTest::newRow("dark") << Appearance::dark;
+    }
+
     void mainWindowKeepsItsSizeOnEveryScreen()
     {
-        SampleApp f;
-        f.wenlo->showMainWindow();
-        QMainWindow *window = f.wenlo->mainWindow();
-        QVERIFY(QTest::qWaitForWindowExposed(window));
-        QTRY_VERIFY(f.wenlo->app().phase().isSignedIn());
+        QFETCH(Appearance, appearance);
+        const QString tone = QString::fromLatin1(QTest::currentDataTag());
+        TalkingApp f(appearance);
+        const auto restore = qScopeGuard([] { applyAppearance(Appearance::light); });
+        QMainWindow *window = f.start();
+        QVERIFY(window);
         QCOMPARE(window->minimumSize(), WenloApp::mainWindowMinimum());
         AppModel &app = f.wenlo->app();
         app.setSelection(SidebarItem::all());
         QTRY_VERIFY(!app.entities().isEmpty());
-        const QUuid entry = app.entities().first().id;
+        const QList<Entity> entities = app.entities();
+        const auto entry = std::find_if(entities.cbegin(), entities.cend(), [&](const Entity &entity) {
+            return app.entityType(entity.typeKey) && !app.entityType(entity.typeKey)->isSingleton;
+        });
+        QVERIFY(entry != entities.cend());
+        const QString listedType = entry->typeKey;
+        ConversationModel &conversation = f.wenlo->conversation();
+        const auto workspace = [&] { return window->findChild<ConversationWorkspace *>(); };
         const QList<std::pair<QString, std::function<void()>>> screens {
-            {QStringLiteral("today"), [&] { app.setSelection(SidebarItem::today()); }},
-            {QStringLiteral("entry"), [&] {
-                 app.setSelection(SidebarItem::all());
-                 app.setSelectedEntityID(entry);
+            {u"today"_s, [&] { app.setSelection(SidebarItem::today()); }},
+            {u"conversation"_s, [&] {
+                 app.setSelection(SidebarItem::conversation());
+                 conversation.startNew();
              }},
-            {QStringLiteral("review-drafts"), [&] { app.openReview(ReviewTab::drafts); }},
-            {QStringLiteral("review-actions"), [&] { app.openReview(ReviewTab::actions); }},
-            {QStringLiteral("review-questions"), [&] { app.openReview(ReviewTab::questions); }},
-            {QStringLiteral("review-changes"), [&] { app.openReview(ReviewTab::changes); }},
-            {QStringLiteral("knowledge"), [&] { app.setSelection(SidebarItem::health()); }},
-            {QStringLiteral("conversation"), [&] { app.setSelection(SidebarItem::conversation()); }},
+            {u"conversation-list"_s, [&] {
+                 QTRY_VERIFY(workspace());
+                 workspace()->setShowsList(true);
+             }},
+            // A long reply with cards, a table and a chart, read to its end.
+            {u"conversation-reply"_s, [&] {
+                 QTRY_VERIFY(workspace());
+                 workspace()->setShowsList(false);
+                 conversation.send(u"Put together a report on prices"_s);
+                 QTRY_VERIFY_WITH_TIMEOUT(conversation.canSend() && conversation.items().size() >= 2, 20000);
+             }},
+            // What a link in the reply opens beside it.
+            {u"conversation-panel"_s, [&] { app.openEntryLink(entry->id); }},
+            {u"review-drafts"_s, [&] {
+                 app.closeInspector();
+                 app.openReview(ReviewTab::drafts);
+             }},
+            {u"review-actions"_s, [&] { app.openReview(ReviewTab::actions); }},
+            {u"review-questions"_s, [&] { app.openReview(ReviewTab::questions); }},
+            {u"review-matches"_s, [&] { app.openReview(ReviewTab::matches); }},
+            {u"review-changes"_s, [&] { app.openReview(ReviewTab::changes); }},
+            {u"knowledge"_s, [&] {
+                 app.setSelection(SidebarItem::health());
+                 app.setSelectedHealthTypeKey(std::nullopt);
+             }},
+            {u"knowledge-type"_s, [&] { app.setSelectedHealthTypeKey(listedType); }},
+            {u"type-list"_s, [&] {
+                 app.setSelectedHealthTypeKey(std::nullopt);
+                 app.setSelection(SidebarItem::type(listedType));
+             }},
+            {u"type-single"_s, [&] { app.setSelection(SidebarItem::type(u"mission"_s)); }},
+            {u"all-entries"_s, [&] {
+                 app.setSelection(SidebarItem::all());
+                 app.setSelectedEntityID(std::nullopt);
+             }},
+            {u"entry"_s, [&] { app.setSelectedEntityID(entry->id); }},
+            {u"objects"_s, [&] { app.setSelection(SidebarItem::objects(u"party"_s)); }},
+            {u"object"_s, [&] { app.setSelectedObjectID(f.objects.first().id); }},
         };
         for (const QSize size : {QSize(1180, 760), WenloApp::mainWindowMinimum()}) {
             window->resize(size);
             QTRY_COMPARE(window->size(), size);
+            const SizeWatch watch(*window);
             for (const auto &[name, show] : screens) {
+                const QString where = u"%1 at %2 by %3"_s.arg(name).arg(size.width()).arg(size.height());
                 show();
                 QTest::qWait(100);
                 test::settleEvents();
-                const QString where = QStringLiteral("%1 at %2 by %3").arg(name).arg(size.width()).arg(size.height());
-                QVERIFY2(window->size() == size, qPrintable(where));
+                QVERIFY2(watch.kept(size), qPrintable(where + u": "_s + watch.report()));
                 // What the screen needs fits: nothing is squeezed below its
                 // minimum, so nothing clips.
                 const QSize needed = window->layout()->minimumSize();
                 QVERIFY2(needed.width() <= size.width() && needed.height() <= size.height(),
-                    qPrintable(QStringLiteral("%1 needs %2 by %3").arg(where).arg(needed.width()).arg(needed.height())));
+                    qPrintable(u"%1 needs %2 by %3"_s.arg(where).arg(needed.width()).arg(needed.height())));
                 // Pages shrink with the window instead of scrolling sideways.
                 for (QScrollBar *bar : window->findChildren<QScrollBar *>())
                     QVERIFY2(bar->orientation() == Qt::Vertical || !bar->isVisible(), qPrintable(where));
-                if (size == WenloApp::mainWindowMinimum())
-                    test::screenshot(*window, QStringLiteral("main-minimum-") + name);
+                test::screenshot(*window,
+                    u"main-%1-%2x%3-%4"_s.arg(tone).arg(size.width()).arg(size.height()).arg(name));
+                const QStringList cut = test::cutButtons(*window);
+                QVERIFY2(cut.isEmpty(), qPrintable(where + u":\n  "_s + cut.join(u"\n  "_s)));
+                if (QTest::currentTestFailed())
+                    QFAIL(qPrintable(where));
             }
         }
+    }
+
+    // Every pane of the settings window, in light and dark, to look at.
+    void settingsWindowShowsEveryPane_data() { mainWindowKeepsItsSizeOnEveryScreen_data(); }
+
+    void settingsWindowShowsEveryPane()
+    {
+        QFETCH(Appearance, appearance);
+        const QString tone = QString::fromLatin1(QTest::currentDataTag());
+        TalkingApp f(appearance);
+        const auto restore = qScopeGuard([] { applyAppearance(Appearance::light); });
+        QVERIFY(f.start());
+        f.wenlo->showSettings();
+        SettingsView *settings = f.wenlo->settingsView();
+        QVERIFY(settings);
+        QVERIFY(QTest::qWaitForWindowExposed(settings->window()));
+        const QList<SettingsTab> tabs = settings->shownTabs();
+        QVERIFY(tabs.contains(SettingsTab::general) && tabs.contains(SettingsTab::sources));
+        for (qsizetype i = 0; i < tabs.size(); ++i) {
+            settings->tabs()->setCurrentIndex(int(i));
+            QTest::qWait(100);
+            test::settleEvents();
+            const QString name = u"settings-%1-%2"_s.arg(tone, QString(wireString(tabs.at(i))));
+            test::screenshot(*settings->window(), name);
+            const QStringList cut = test::cutButtons(*settings->window());
+            QVERIFY2(cut.isEmpty(), qPrintable(name + u":\n  "_s + cut.join(u"\n  "_s)));
+        }
+    }
+
+    // A reply that streams, with its steps, cards, table and chart, never
+    // makes the window grow, while it comes or after it ends.
+    void mainWindowKeepsItsSizeWhileAReplyStreams_data()
+    {
+        QTest::addColumn<QSize>("size");
+        QTest::newRow("1180 by 760") << QSize(1180, 760);
+        QTest::newRow("minimum") << WenloApp::mainWindowMinimum();
+    }
+
+    void mainWindowKeepsItsSizeWhileAReplyStreams()
+    {
+        QFETCH(QSize, size);
+        TalkingApp f;
+        QMainWindow *window = f.start();
+        QVERIFY(window);
+        window->resize(size);
+        QTRY_COMPARE(window->size(), size);
+        f.wenlo->app().setSelection(SidebarItem::conversation());
+        ConversationWorkspace *workspace = nullptr;
+        QTRY_VERIFY((workspace = window->findChild<ConversationWorkspace *>()));
+        ConversationModel &conversation = f.wenlo->conversation();
+        QTRY_VERIFY(conversation.canSend());
+        QTest::qWait(100);
+        test::settleEvents();
+        const SizeWatch watch(*window);
+        conversation.send(u"Put together a report on prices"_s);
+        QTRY_VERIFY(!conversation.canSend());
+        QTRY_VERIFY_WITH_TIMEOUT(conversation.canSend() && conversation.items().size() >= 2, 20000);
+        QTest::qWait(300);
+        test::settleEvents();
+        QVERIFY2(watch.kept(size), qPrintable(watch.report()));
+        QCOMPARE(window->size(), size);
     }
 
     // The application's commands answer from each of its windows; a window's

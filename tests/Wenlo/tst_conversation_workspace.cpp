@@ -15,6 +15,7 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QToolButton>
+#include <QVBoxLayout>
 
 using namespace wenlo;
 using namespace wenlo::test;
@@ -91,6 +92,34 @@ private Q_SLOTS:
         QCOMPARE(wenlo::test::transcript(screen->conversation.items()).first(), u"user: "_s + first.title);
         QTRY_VERIFY(!screen->engine().channels.isEmpty() && !screen->engine().last().sent.isEmpty());
         QVERIFY(screen->engine().last().sent.first().contains(first.prompt));
+    }
+
+    // In a row narrower than a starter's title (the window at its minimum
+    // with the conversation list open) the title ends in an ellipsis, whole
+    // in the tooltip, instead of being cut at both ends.
+    void aStarterWiderThanItsRowIsShortened()
+    {
+        QWidget window;
+        auto *layout = new QVBoxLayout(&window);
+        bool shortened = false;
+        for (std::uint64_t seed = 0; seed < 24; ++seed) {
+            auto *gallery = new StarterGallery(screen->app(), screen->conversation, seed, &window);
+            layout->addWidget(gallery);
+            window.resize(360, 600);
+            window.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&window));
+            QApplication::processEvents();
+            const QStringList cut = wenlo::test::cutButtons(window);
+            QVERIFY2(cut.isEmpty(), qPrintable(cut.join(u'\n')));
+            for (QPushButton *button : gallery->starterButtons()) {
+                if (button->text().endsWith(QChar(0x2026))) {
+                    shortened = true;
+                    QVERIFY(button->toolTip().startsWith(button->text().chopped(1)));
+                }
+            }
+            delete gallery;
+        }
+        QVERIFY(shortened);
     }
 
     void startersWaitWhileReplyingAndOtherIdeasDrawsAgain()

@@ -16,6 +16,7 @@
 #include "Common/Brand.h"
 #include "TaskTesting.h"
 
+#include <QBarCategoryAxis>
 #include <QAbstractTextDocumentLayout>
 #include <QBarSet>
 #include <QChartView>
@@ -747,6 +748,28 @@ private Q_SLOTS:
         const QPoint lastColumn = view->mapFromScene(QPointF(plot.right() - 4, plot.center().y()));
         QTest::mouseMove(view->viewport(), lastColumn);
         QTRY_COMPARE(block.hovered(), std::optional<QString>(rows.last().periodLabel(false)));
+    }
+
+    // Narrow (a reply beside the side panel, the window at its minimum),
+    // the periods' labels turn aside whole instead of ending in "…"; wide,
+    // they lie flat.
+    void narrowChartKeepsItsPeriodLabelsWhole()
+    {
+        SignedIn fixture;
+        ChartBlock block(fixture.app.get(), chartSpec(ChartSpec::Kind::bar));
+        QTRY_COMPARE(block.state(), ChartBlock::State::drawn);
+        auto *view = block.findChild<QChartView *>(QStringLiteral("cartesianChart"));
+        QVERIFY(view);
+        auto *axis = qobject_cast<QBarCategoryAxis *>(view->chart()->axes(Qt::Horizontal).value(0));
+        QVERIFY(axis && axis->count() > 1);
+        QVERIFY(!axis->truncateLabels());
+        block.show();
+        block.resize(120 + 12 * axis->count(), 320);
+        QCoreApplication::processEvents();
+        QCOMPARE(axis->labelsAngle(), -90);
+        block.resize(200 + 120 * axis->count(), 320);
+        QCoreApplication::processEvents();
+        QCOMPARE(axis->labelsAngle(), 0);
     }
 
     void placeholderHeights_data()
