@@ -664,6 +664,10 @@ QToolButton *EntityListView::useHostTitle()
     // The search sits under the host's own rows, without the title's room.
     if (auto *bar = findChild<QWidget *>(QStringLiteral("entryListBar")))
         bar->layout()->setContentsMargins(10, 0, 10, 8);
+    // Among the host's labelled buttons it carries its label too.
+    m_refresh->setText(m_refresh->accessibleName());
+    m_refresh->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    m_refresh->setContentsMargins(8, 0, 8, 0);
     return m_refresh;
 }
 

@@ -366,6 +366,13 @@ private Q_SLOTS:
             // No second title inside the list.
             for (QLabel *label : review->content()->findChildren<QLabel *>(QStringLiteral("entryListTitle")))
                 QVERIFY(!label->isVisibleTo(review));
+            // A list's Refresh reads the same in the title row of every tab.
+            for (QToolButton *button : review->findChildren<QToolButton *>()) {
+                if (button->isVisibleTo(review) && button->accessibleName() == u"Refresh") {
+                    QCOMPARE(button->text(), QStringLiteral("Refresh"));
+                    QCOMPARE(button->toolButtonStyle(), Qt::ToolButtonTextBesideIcon);
+                }
+            }
             if (tab == ReviewTab::changes)
                 test::screenshot(*library, QStringLiteral("review-changes-tab"));
         }
