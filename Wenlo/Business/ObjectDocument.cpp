@@ -55,7 +55,7 @@ ObjectDocument::ObjectDocument(Environment environment, const BusinessObject &ob
     setWidgetResizable(true);
     setFrameShape(QFrame::NoFrame);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
 
     auto *canvas = new QWidget;
     auto *centred = new QHBoxLayout(canvas);

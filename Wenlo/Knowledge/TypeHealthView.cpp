@@ -76,7 +76,7 @@ TypeHealthView::TypeHealthView(Environment environment, TypeHealth health, QWidg
     m_scroll->setFrameShape(QFrame::NoFrame);
     m_scroll->setWidgetResizable(true);
     m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    m_scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    m_scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
 
     // The column stays at most 760 wide in the middle of the page.
     auto *canvas = new QWidget;

@@ -167,7 +167,7 @@ HelpView::HelpView(Environment environment, QWidget *parent) : QWidget(parent), 
     m_scroll->setObjectName(QStringLiteral("helpScroll"));
     m_scroll->setWidgetResizable(true);
     m_scroll->setFrameShape(QFrame::NoFrame);
-    m_scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    m_scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     layout->addWidget(m_scroll);
 
     connect(m_env.app, &AppModel::phaseChanged, this, &HelpView::workspaceMaybeChanged);

@@ -144,6 +144,16 @@ void findNeedlessElisions(const QWidget &window, QStringList &faults)
     }
 }
 
+// A scroll bar shown where there is nothing to scroll: an empty track
+// beside the content.
+void findIdleScrollBars(const QWidget &window, QStringList &faults)
+{
+    for (const QScrollBar *bar : window.findChildren<QScrollBar *>()) {
+        if (bar->isVisible() && bar->width() > 0 && bar->height() > 0 && bar->maximum() == bar->minimum())
+            faults.append(QStringLiteral("%1 shows a scroll bar with nothing to scroll").arg(describe(bar->parentWidget())));
+    }
+}
+
 } // namespace
 
 QStringList visibleFaults(const QWidget &window)
@@ -152,6 +162,7 @@ QStringList visibleFaults(const QWidget &window)
     findCutLabels(window, faults);
     findOverflows(window, faults);
     findNeedlessElisions(window, faults);
+    findIdleScrollBars(window, faults);
     return faults;
 }
 

@@ -24,7 +24,8 @@ QString screenshot(QWidget &widget, const QString &name, QSize size = {});
 // What an eye finds wrong in a shown window, one line each: a wrapped label
 // shorter than its text at its width, a child running past its parent's
 // right edge (a scrolled content only where it cannot scroll sideways), a
-// text cut with an ellipsis where the whole would fit.
+// text cut with an ellipsis where the whole would fit, a scroll bar with
+// nothing to scroll.
 QStringList visibleFaults(const QWidget &window);
 
 // Buttons that show less of their text than they have: narrower than they
