@@ -1,3 +1,4 @@
+#include "BusinessSeed.h"
 #include "FakeClaude.h"
 #include "FakeDesktop.h"
 #include "WidgetTesting.h"
@@ -71,28 +72,6 @@ struct SampleApp {
     std::unique_ptr<WenloApp> wenlo;
 };
 
-BusinessObject customer(const QString &name)
-{
-    BusinessObject object;
-    object.id = QUuid::createUuid();
-    object.typeKey = u"party"_s;
-    object.name = name;
-    object.values = {{u"name"_s, {BusinessValue::text(name)}}};
-    return object;
-}
-
-GraphProposal mergeOf(const BusinessObject &a, const BusinessObject &b)
-{
-    GraphProposal proposal;
-    proposal.id = QUuid::createUuid();
-    proposal.kind = GraphProposal::Kind::merge;
-    proposal.a = BusinessObjectSummary {a.id, a.typeKey, a.name, 1, std::nullopt};
-    proposal.b = BusinessObjectSummary {b.id, b.typeKey, b.name, 1, std::nullopt};
-    proposal.score = 0.8;
-    proposal.createdAt = QDateTime::currentDateTimeUtc();
-    return proposal;
-}
-
 // The sample application with business data and a match to decide, over
 // the stand-in Claude Code, which answers "report" with a long reply.
 struct TalkingApp {
@@ -107,10 +86,10 @@ struct TalkingApp {
         home.environment().set("FAKECLAUDE_PAUSE_MS", "300");
         home.environment().unset("WENLO_SERVER_URL");
         service = std::make_shared<SampleCanonService>(WenloApp::sampleKey());
-        objects = {customer(u"Bergen Bønner"_s), customer(u"Bergen Bønner Engros AS"_s)};
+        objects = {test::seedCustomer(u"Bergen Bønner"_s), test::seedCustomer(u"Bergen Bønner Engros AS"_s)};
         for (const BusinessObject &object : objects)
             service->addObject(object);
-        service->insertProposal(mergeOf(objects[0], objects[1]));
+        service->insertProposal(test::seedMerge(objects[0], objects[1]));
         WenloApp::Options options;
         options.sample = true;
         options.sampleService = service;

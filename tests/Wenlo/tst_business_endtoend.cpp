@@ -4,6 +4,7 @@
 // its records, the orders filtered by that customer, and a metric entry's
 // chart with a period hovered.
 
+#include "BusinessSeed.h"
 #include "FakeDesktop.h"
 #include "TaskTesting.h"
 #include "WidgetTesting.h"
@@ -42,28 +43,6 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-BusinessObject customer(const QString &name)
-{
-    BusinessObject object;
-    object.id = QUuid::createUuid();
-    object.typeKey = u"party"_s;
-    object.name = name;
-    object.values = {{u"name"_s, {BusinessValue::text(name)}}};
-    return object;
-}
-
-GraphProposal merge(const BusinessObject &a, const BusinessObject &b)
-{
-    GraphProposal proposal;
-    proposal.id = QUuid::createUuid();
-    proposal.kind = GraphProposal::Kind::merge;
-    proposal.a = BusinessObjectSummary {a.id, a.typeKey, a.name, 1, std::nullopt};
-    proposal.b = BusinessObjectSummary {b.id, b.typeKey, b.name, 1, std::nullopt};
-    proposal.score = 0.8;
-    proposal.createdAt = QDateTime::currentDateTimeUtc();
-    return proposal;
-}
-
 bool hasProposal(SampleCanonService &service, const QUuid &id)
 {
     const QList<GraphProposal> proposals = awaited(service.graphProposals());
@@ -81,16 +60,16 @@ struct Seed {
 Seed seed(SampleCanonService &service)
 {
     Seed seed;
-    const BusinessObject bergen = customer(u"Bergen Bønner"_s);
-    const BusinessObject bergenAS = customer(u"Bergen Bønner Engros AS"_s);
-    const BusinessObject nordlys = customer(u"Nordlys Kaffe AS"_s);
-    const BusinessObject nordlysAgain = customer(u"Nordlys Kaffe AS"_s);
+    const BusinessObject bergen = test::seedCustomer(u"Bergen Bønner"_s);
+    const BusinessObject bergenAS = test::seedCustomer(u"Bergen Bønner Engros AS"_s);
+    const BusinessObject nordlys = test::seedCustomer(u"Nordlys Kaffe AS"_s);
+    const BusinessObject nordlysAgain = test::seedCustomer(u"Nordlys Kaffe AS"_s);
     for (const BusinessObject &object : {bergen, bergenAS, nordlys, nordlysAgain})
         service.addObject(object);
-    GraphProposal apart = merge(bergen, bergenAS);
+    GraphProposal apart = test::seedMerge(bergen, bergenAS);
     service.insertProposal(apart);
     seed.apart = bergen.id;
-    service.insertProposal(merge(nordlys, nordlysAgain));
+    service.insertProposal(test::seedMerge(nordlys, nordlysAgain));
     seed.sure = nordlys.id;
     seed.objects = service.seedObjectList();
     service.pageObjectsBy(50);

@@ -3,6 +3,7 @@
 // at it, and every page in the detail column lies on its card, its
 // background the card's and the card's rounded corners whole.
 
+#include "BusinessSeed.h"
 #include "FakeClaude.h"
 #include "WidgetTesting.h"
 
@@ -75,28 +76,6 @@ protected:
 enum class Screen { conversation, help, entry, reviewChanges, objects };
 enum class Page { entry, singleDocument, typeHealth, object, matchGroup, relation };
 
-BusinessObject customer(const QString &name)
-{
-    BusinessObject object;
-    object.id = QUuid::createUuid();
-    object.typeKey = u"party"_s;
-    object.name = name;
-    object.values = {{u"name"_s, {BusinessValue::text(name)}}};
-    return object;
-}
-
-GraphProposal mergeOf(const BusinessObject &a, const BusinessObject &b)
-{
-    GraphProposal proposal;
-    proposal.id = QUuid::createUuid();
-    proposal.kind = GraphProposal::Kind::merge;
-    proposal.a = BusinessObjectSummary {a.id, a.typeKey, a.name, 1, std::nullopt};
-    proposal.b = BusinessObjectSummary {b.id, b.typeKey, b.name, 1, std::nullopt};
-    proposal.score = 0.8;
-    proposal.createdAt = QDateTime::currentDateTimeUtc();
-    return proposal;
-}
-
 QRgb rgb(const QColor &color)
 {
     return color.rgb() & 0xFFFFFF;
@@ -163,11 +142,11 @@ private Q_SLOTS:
         m_home->setScenario(u"conversation"_s);
         m_home->environment().unset("WENLO_SERVER_URL");
         m_service = std::make_shared<SampleCanonService>(WenloApp::sampleKey());
-        const BusinessObject a = customer(u"Bergen Bønner"_s);
-        const BusinessObject b = customer(u"Bergen Bønner Engros AS"_s);
+        const BusinessObject a = test::seedCustomer(u"Bergen Bønner"_s);
+        const BusinessObject b = test::seedCustomer(u"Bergen Bønner Engros AS"_s);
         m_service->addObject(a);
         m_service->addObject(b);
-        m_service->insertProposal(mergeOf(a, b));
+        m_service->insertProposal(test::seedMerge(a, b));
         m_matched = a.id;
         WenloApp::Options options;
         options.sample = true;
