@@ -191,8 +191,9 @@ QString screenshot(QWidget &widget, const QString &name, QSize size)
     widget.show();
     QCoreApplication::processEvents();
     QCoreApplication::processEvents();
-    // Layouts settle from the labels up, one level per turn of the loop.
-    QTest::qWaitFor([&] { return visibleFaults(widget).isEmpty(); }, 1000);
+    // Layouts settle from the labels up, one level per turn of the loop;
+    // what is still wrong after a second is reported below.
+    static_cast<void>(QTest::qWaitFor([&] { return visibleFaults(widget).isEmpty(); }, 1000));
     const QString folder = QStringLiteral(WENLO_SCREENSHOTS_DIR);
     QDir().mkpath(folder);
     const QString path = folder + u'/' + name + QStringLiteral(".png");

@@ -147,7 +147,7 @@ private Q_SLOTS:
         QCOMPARE(first->isVisible(), !action.isEmpty());
         if (!action.isEmpty())
             QCOMPARE(first->text(), action);
-        if (const auto *outdated = status.asOutdated())
+        if (status.asOutdated())
             QVERIFY(test::child<QLabel>(sheet, "claudeSetupDescription")
                         ->text()
                         .startsWith(QStringLiteral("Claude Code 1.0.2 is too old for Wenlo.")));
