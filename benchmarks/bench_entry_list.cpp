@@ -168,11 +168,5 @@ BENCHMARK(scrollingAPlainListView)->Unit(benchmark::kMillisecond)->Iterations(5)
 
 int main(int argc, char **argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication application(argc, argv);
-    test::prepareWidgets();
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return wenlo::bench::runWidgetBenchmarks(argc, argv);
 }

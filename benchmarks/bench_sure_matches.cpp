@@ -141,11 +141,5 @@ BENCHMARK(layingOutTheRowsOnce)->Unit(benchmark::kMillisecond)->Iterations(10);
 
 int main(int argc, char **argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication application(argc, argv);
-    test::prepareWidgets();
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return wenlo::bench::runWidgetBenchmarks(argc, argv);
 }
