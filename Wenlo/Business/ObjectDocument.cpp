@@ -5,6 +5,7 @@
 #include "Business/ValuesView.h"
 #include "Common/AppText.h"
 #include "Common/BrandViews.h"
+#include "Common/MenuPlacement.h"
 #include "Common/PageScroll.h"
 #include "Common/Symbols.h"
 #include "Common/WorkspaceGuard.h"
@@ -280,10 +281,10 @@ void ObjectDocument::rebuild()
             auto *menu = new QMenu(m_addMenu);
             QAction *write = menu->addAction(symbolIcon(QStringLiteral("pencil")), AppText::tr("Write it"));
             write->setObjectName(QStringLiteral("writeIt"));
-            connect(write, &QAction::triggered, this, &ObjectDocument::writeIt);
+            onMenuAction(write, this, &ObjectDocument::writeIt);
             m_draftAction = menu->addAction(symbolIcon(QStringLiteral("sparkles")), AppText::tr("Let Wenlo draft it"));
             m_draftAction->setObjectName(QStringLiteral("letWenloDraft"));
-            connect(m_draftAction, &QAction::triggered, this, &ObjectDocument::letWenloDraft);
+            onMenuAction(m_draftAction, this, &ObjectDocument::letWenloDraft);
             m_addMenu->setMenu(menu);
             column->addWidget(m_addMenu, 0, Qt::AlignLeft);
             updateDraftAction();

@@ -3,6 +3,7 @@
 #include "Common/AppText.h"
 #include "Common/Brand.h"
 #include "Common/BrandViews.h"
+#include "Common/MenuPlacement.h"
 #include "Common/PlainText.h"
 #include "Common/SelectableList.h"
 #include "Common/Symbols.h"
@@ -66,7 +67,7 @@ RecentConversationRow::RecentConversationRow(const SavedConversation &conversati
     setToneSymbol(m_more, QStringLiteral("ellipsis"), Foreground::secondary);
     auto *menu = new QMenu(m_more);
     QAction *remove = menu->addAction(AppText::tr("Delete"));
-    connect(remove, &QAction::triggered, this, &RecentConversationRow::deleteRequested, Qt::QueuedConnection);
+    onMenuAction(remove, this, &RecentConversationRow::deleteRequested);
     m_more->setMenu(menu);
     m_more->setVisible(false);
     row->addWidget(m_more);
@@ -118,7 +119,7 @@ void RecentConversationRow::contextMenuEvent(QContextMenuEvent *event)
     auto *menu = new QMenu(this);
     menu->setAttribute(Qt::WA_DeleteOnClose);
     QAction *remove = menu->addAction(AppText::tr("Delete"));
-    connect(remove, &QAction::triggered, this, &RecentConversationRow::deleteRequested, Qt::QueuedConnection);
+    onMenuAction(remove, this, &RecentConversationRow::deleteRequested);
     menu->popup(event->globalPos());
 }
 

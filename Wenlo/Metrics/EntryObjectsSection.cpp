@@ -3,6 +3,7 @@
 #include "Common/AppText.h"
 #include "Common/Brand.h"
 #include "Common/BrandViews.h"
+#include "Common/MenuPlacement.h"
 #include "Common/Symbols.h"
 #include "WenloKit/AppModel/AppModel.h"
 
@@ -164,11 +165,7 @@ void EntryObjectsSection::rebuild()
             menu->setAttribute(Qt::WA_DeleteOnClose);
             QAction *action = menu->addAction(symbolIcon(QStringLiteral("link.badge.minus")), AppText::tr("Unlink"));
             action->setObjectName(QStringLiteral("unlinkObject"));
-            const QPointer<EntryObjectsSection> self(this);
-            connect(action, &QAction::triggered, this, [self, object] {
-                if (self)
-                    self->unlink(object);
-            });
+            onMenuAction(action, this, [this, object] { unlink(object); });
             menu->popup(button->mapToGlobal(at));
         });
         rows->addWidget(button, 0, Qt::AlignLeft);

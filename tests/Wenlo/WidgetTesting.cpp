@@ -242,3 +242,40 @@ bool asksForFixedPitch(const QFont &font)
 }
 
 } // namespace wenlo::test
+
+#include <QMenu>
+#include <QPointer>
+#include <QTimer>
+
+namespace wenlo::test {
+
+void clickWhenOpen(QMenu *menu, const QString &item)
+{
+    // Not a child of the menu: the click may delete the menu.
+    auto *poll = new QTimer;
+    poll->setInterval(10);
+    QObject::connect(poll, &QTimer::timeout, poll, [poll, menu = QPointer<QMenu>(menu), item] {
+        if (menu && !menu->isVisible())
+            return;
+        poll->stop();
+        poll->deleteLater();
+        if (!menu)
+            return;
+        const QList<QAction *> actions = menu->actions();
+        const auto action = std::find_if(actions.cbegin(), actions.cend(),
+            [&](const QAction *a) { return a->objectName() == item || a->text() == item; });
+        if (action == actions.cend()) {
+            qWarning("No item %s in the menu", qPrintable(item));
+            menu->close();
+            return;
+        }
+        QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(*action).center());
+        // Qt's menu goes on using itself after the item has run; a release
+        // build crashes later, an address-sanitized one not at all.
+        if (!menu)
+            QTest::qFail("The menu was deleted while it handled the click", __FILE__, __LINE__);
+    });
+    poll->start();
+}
+
+} // namespace wenlo::test

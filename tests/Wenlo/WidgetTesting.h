@@ -68,3 +68,17 @@ T *child(const QObject &parent, const char *objectName)
         TestClass test;                                                                            \
         return QTest::qExec(&test, argc, argv);                                                    \
     }
+
+class QMenu;
+
+namespace wenlo::test {
+
+// Clicks the item of `menu` whose object name or text is `item` as soon as
+// the menu is open, at the item's place and through the menu's own mouse
+// handling, which QAction::trigger() skips. Call it before the menu opens:
+// a button that holds its menu runs it in an event loop of its own, which
+// the click ends. Fails the test when what the item ran deleted the menu
+// before the menu was done with the click.
+void clickWhenOpen(QMenu *menu, const QString &item);
+
+} // namespace wenlo::test

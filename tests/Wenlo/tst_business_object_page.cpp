@@ -468,13 +468,53 @@ private Q_SLOTS:
         QTRY_VERIFY(f.conversation->canSend());
         QVERIFY(document.draftAction()->isEnabled());
         document.draftAction()->trigger();
-        QCOMPARE(userTexts(*f.conversation), QStringList {QStringLiteral("Let's write down what we know about Fjellbris Kaffebar AS.")});
+        QTRY_COMPARE(userTexts(*f.conversation), QStringList {QStringLiteral("Let's write down what we know about Fjellbris Kaffebar AS.")});
         QCOMPARE(f.app->selection(), std::optional(SidebarItem::conversation()));
         QTRY_COMPARE(f.conversationEngine.channels.size(), 2);
         QTRY_VERIFY(!f.conversationEngine.channels.last()->sent.isEmpty());
         const QString prompt = f.conversationEngine.channels.last()->sent.last();
         QVERIFY(prompt.contains(f.customerID.toString(QUuid::WithoutBraces).toLower()));
         QVERIFY(prompt.contains(QStringLiteral("customer entry (type customer)")));
+    }
+
+    // Clicked in the open menu on the page in the conversation's panel: the
+    // item may move the selection or start a talk while the menu still
+    // handles the click.
+    void addWhatWeKnowFromTheOpenMenu_data()
+    {
+        QTest::addColumn<QString>("item");
+        QTest::newRow("write it") << QStringLiteral("writeIt");
+        QTest::newRow("let Wenlo draft it") << QStringLiteral("letWenloDraft");
+    }
+    void addWhatWeKnowFromTheOpenMenu()
+    {
+        QFETCH(QString, item);
+        PageFixture f(Role::editor);
+        f.allowClaude();
+        f.conversation->send(QStringLiteral("Earlier"));
+        QTRY_COMPARE(f.conversationEngine.channels.size(), 1);
+        f.conversationEngine.channels.last()->finishTurn();
+        QTRY_VERIFY(f.conversation->canSend());
+        ConversationDetailView panel(f.environment());
+        panel.resize(1000, 700);
+        panel.show();
+        f.app->setCitedObjectID(f.customerID);
+        QTRY_VERIFY(panel.findChild<ObjectDetailView *>(QStringLiteral("panel-object")));
+        auto *page = panel.findChild<ObjectDetailView *>(QStringLiteral("panel-object"));
+        QTRY_VERIFY(page->document() && page->document()->addMenu());
+        QToolButton *add = page->document()->addMenu();
+        const QPointer<QMenu> menu = add->menu();
+        clickWhenOpen(menu, item);
+        QTest::mousePress(add, Qt::LeftButton);
+        if (item == u"writeIt") {
+            QTRY_VERIFY(f.app->editorRequest());
+            QVERIFY(f.app->editorRequest()->isAbout());
+        } else {
+            QTRY_COMPARE(f.app->selection(), std::optional(SidebarItem::conversation()));
+            QCOMPARE(userTexts(*f.conversation),
+                QStringList {QStringLiteral("Let's write down what we know about Fjellbris Kaffebar AS.")});
+        }
+        QVERIFY(!menu || !menu->isVisible());
     }
 
     // MARK: Page

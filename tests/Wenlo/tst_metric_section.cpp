@@ -700,13 +700,17 @@ private Q_SLOTS:
         QVERIFY(open);
         QTRY_VERIFY(!menu);
 
+        // Unlink clicked in the open menu: the sample answers at once, so
+        // the reload that deletes the row, its button and the menu would run
+        // inside the menu's own handling of the click.
         auto *row = section.findChildren<QAbstractButton *>(u"entryObject"_s).first();
         Q_EMIT row->customContextMenuRequested(QPoint(4, 4));
         menu = row->findChild<QMenu *>();
         QVERIFY(menu && menu->isVisible());
-        menu->findChild<QAction *>(u"unlinkObject"_s)->trigger();
+        test::clickWhenOpen(menu, u"unlinkObject"_s);
         QTRY_VERIFY(section.objects().isEmpty());
         QTRY_VERIFY(!menu);
+        QVERIFY(section.findChildren<QAbstractButton *>(u"entryObject"_s).isEmpty());
     }
 
     void screenshots()

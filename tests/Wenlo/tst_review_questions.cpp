@@ -9,6 +9,7 @@
 #include "Common/SelectableList.h"
 #include "Conversation/Composer.h"
 #include "Conversation/Transcript.h"
+#include "Library/ConversationWorkspace.h"
 #include "Library/LibraryView.h"
 #include "Review/QuestionsView.h"
 #include "Review/ReviewView.h"
@@ -16,6 +17,7 @@
 #include <QLabel>
 #include <QLayout>
 #include <QMenu>
+#include <QPointer>
 #include <QPushButton>
 #include <QTest>
 #include <QToolButton>
@@ -480,6 +482,28 @@ private Q_SLOTS:
         QuestionDetailView page(f.environment(), f.open(id));
         menuItem(page, QStringLiteral("Mira Hansen"))->trigger();
         QTRY_COMPARE(f.app->selectedQuestionID(), std::nullopt);
+    }
+
+    // Given to another in the conversation's panel, the question leaves the
+    // list and the panel drops its page with the Assign button and its menu;
+    // the service answers at once, while the menu still handles the click.
+    void assigningInThePanelOutlivesItsPage()
+    {
+        QuestionsFixture f;
+        const QUuid id = f.questions.support.id;
+        f.app->setSelectedQuestionID(id);
+        ConversationDetailView panel(f.environment());
+        show(panel, {1000, 700});
+        auto *page = qobject_cast<QuestionDetailView *>(panel.panelContent());
+        QVERIFY(page);
+        const QPointer<QMenu> menu = page->assignButton()->menu();
+        test::clickWhenOpen(menu, u"Ola Berg"_s);
+        // The press opens the menu; the click in it may take the button.
+        QTest::mousePress(page->assignButton(), Qt::LeftButton);
+        QTRY_COMPARE(f.stored(id).assigneeID, std::optional(f.people.ola.id));
+        QTRY_VERIFY(!panel.panelContent());
+        QTRY_VERIFY(!menu);
+        QCOMPARE(f.app->selectedQuestionID(), std::nullopt);
     }
 
     void anUpdateClearsOnlyTheQuestionStillSelected()
