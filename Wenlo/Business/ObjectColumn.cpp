@@ -4,6 +4,7 @@
 #include "Common/Brand.h"
 #include "Common/BrandViews.h"
 #include "Common/EmptyStates.h"
+#include "Common/PlainText.h"
 #include "Common/Spinner.h"
 #include "WenloKit/AppModel/AppModel.h"
 
@@ -97,7 +98,7 @@ ObjectColumn::ObjectColumn(Environment environment, BusinessObjectSummary summar
     m_name->setFont(brandFont(TextStyle::headline));
     // A long name gives way in a narrow column, whole in its tooltip.
     m_name->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
-    m_name->setToolTip(m_summary.displayName());
+    m_name->setToolTip(plainToolTip(m_summary.displayName()));
     header->addWidget(m_name, 0, Qt::AlignLeft);
     m_layout->addLayout(header);
     connect(m_name, &QAbstractButton::clicked, this, [this] {

@@ -20,6 +20,7 @@
 #include <QAbstractButton>
 #include <QLabel>
 #include <QTest>
+#include <QTextDocument>
 
 using namespace wenlo;
 
@@ -156,6 +157,7 @@ private Q_SLOTS:
     void relationLines();
     void sourcesLine();
     void columnLoadingAndOpening();
+    void columnNameTooltipIsPlainText();
     void mergeQuestionLoadsBothTogether();
     void mergeQuestionFailedSideKeepsLoading();
     void supersededLoadNeverOverwrites();
@@ -503,6 +505,22 @@ void TestBusinessMatches::columnLoadingAndOpening()
     QTest::mouseClick(column.nameButton(), Qt::LeftButton);
     QCOMPARE(f.model->selectedObjectID(), stored.id);
     QCOMPARE(f.model->selection(), SidebarItem::objects(stored.typeKey));
+}
+
+void TestBusinessMatches::columnNameTooltipIsPlainText()
+{
+    // A tooltip reads text that looks like markup as rich text: the name
+    // would show bold and lose its "&".
+    Matches f;
+    const QString name = QStringLiteral("<b>A</b> & B");
+    ObjectColumn column(f.environment(), summary(name), std::nullopt, false);
+    const QString tip = column.nameButton()->toolTip();
+    QTextDocument shown;
+    if (Qt::mightBeRichText(tip))
+        shown.setHtml(tip);
+    else
+        shown.setPlainText(tip);
+    QCOMPARE(shown.toPlainText(), name);
 }
 
 void TestBusinessMatches::mergeQuestionLoadsBothTogether()
