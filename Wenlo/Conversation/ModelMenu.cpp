@@ -120,13 +120,18 @@ void ModelMenu::fitToWindow(QMenu *menu) const
     if (excess <= 0)
         return;
     const QFontMetrics metrics(menu->font());
+    // Entries are names with each "&" doubled: measured and cut as shown,
+    // then doubled again, so a cut never falls between the two.
+    const auto shown = [](const QAction *action) {
+        return QString(action->text()).replace(QStringLiteral("&&"), QStringLiteral("&"));
+    };
     int widest = 0;
     for (const QAction *action : menu->actions())
-        widest = qMax(widest, metrics.horizontalAdvance(action->text()));
+        widest = qMax(widest, metrics.horizontalAdvance(shown(action)));
     const int room = qMax(widest - excess, 0);
     for (QAction *action : menu->actions()) {
-        if (!action->isSeparator() && !action->menu() && metrics.horizontalAdvance(action->text()) > room)
-            action->setText(metrics.elidedText(action->text(), Qt::ElideRight, room));
+        if (!action->isSeparator() && !action->menu() && metrics.horizontalAdvance(shown(action)) > room)
+            action->setText(plainTitle(metrics.elidedText(shown(action), Qt::ElideRight, room)));
     }
 }
 
