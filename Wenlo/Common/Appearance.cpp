@@ -4,24 +4,16 @@
 #include "Symbols.h"
 #include "Common/AppText.h"
 
-#include <QAbstractButton>
-#include <QAbstractSlider>
-#include <QAbstractSpinBox>
+#include <QAbstractItemView>
 #include <QApplication>
-#include <QCheckBox>
-#include <QComboBox>
 #include <QFocusFrame>
 #include <QLabel>
-#include <QLineEdit>
 #include <QPointer>
-#include <QPushButton>
-#include <QRadioButton>
 #include <QPainter>
 #include <QPainterPath>
 #include <QProxyStyle>
 #include <QStyleFactory>
 #include <QStyleOption>
-#include <QTabBar>
 #include <QToolButton>
 #include <QWidget>
 
@@ -96,10 +88,14 @@ QPalette brandPalette(bool dark)
         palette.setColor(group, QPalette::Dark, dark ? QColor(0x0A0A09) : QColor(0x9D9A90));
         palette.setColor(group, QPalette::Shadow, QColor(0, 0, 0));
     }
+    // Every role of the disabled group is the appearance's own: a role left
+    // out would keep the previous palette's value (a white bevel light
+    // under dark text), since a new palette starts from the application's.
+    for (int role = 0; role < QPalette::NColorRoles; ++role) {
+        const auto colorRole = QPalette::ColorRole(role);
+        palette.setColor(QPalette::Disabled, colorRole, palette.color(QPalette::Active, colorRole));
+    }
     const QColor disabled = withAlpha(text, 0.35);
-    palette.setColor(QPalette::Disabled, QPalette::Window, canvas);
-    palette.setColor(QPalette::Disabled, QPalette::Base, surface);
-    palette.setColor(QPalette::Disabled, QPalette::Button, button);
     palette.setColor(QPalette::Disabled, QPalette::WindowText, disabled);
     palette.setColor(QPalette::Disabled, QPalette::Text, disabled);
     palette.setColor(QPalette::Disabled, QPalette::ButtonText, disabled);
@@ -117,35 +113,44 @@ bool systemIsDark()
 
 namespace {
 
-// Whether the style draws a widget's focus itself: the standard controls do,
-// and a widget that paints its own ring says so with "drawsOwnFocus".
-bool drawsOwnFocus(const QWidget *widget)
-{
-    return qobject_cast<const QPushButton *>(widget) || qobject_cast<const QToolButton *>(widget)
-        || qobject_cast<const QLineEdit *>(widget) || qobject_cast<const QAbstractSpinBox *>(widget)
-        || qobject_cast<const QComboBox *>(widget) || qobject_cast<const QCheckBox *>(widget)
-        || qobject_cast<const QRadioButton *>(widget) || qobject_cast<const QAbstractSlider *>(widget)
-        || qobject_cast<const QTabBar *>(widget) || widget->property("drawsOwnFocus").toBool();
-}
-
-// Rows, tabs, lists and text areas paint themselves and show no focus; a
-// focus frame laid over the one reached by the keyboard rings it for them.
+// Where the keyboard stands, ringed by one focus frame laid over the focus
+// widget, whatever it is: the style draws no other focus mark. The ring
+// shows only while the keyboard moved focus in that window (Tab, Backtab, a
+// shortcut: the toolkit marks the window); a click hands the window back to
+// the mouse, so a pane or a field clicked into shows none.
 class FocusRing final : public QObject
 {
 public:
     explicit FocusRing(QObject *parent) : QObject(parent)
     {
         connect(qApp, &QApplication::focusChanged, this, [this](QWidget *, QWidget *now) { follow(now); });
+        qApp->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::MouseButtonPress && watched->isWidgetType()) {
+            QWidget *window = static_cast<QWidget *>(watched)->window();
+            if (window->testAttribute(Qt::WA_KeyboardFocusChange)) {
+                window->setAttribute(Qt::WA_KeyboardFocusChange, false);
+                follow(QApplication::focusWidget());
+            }
+        }
+        return false;
     }
 
 private:
     void follow(QWidget *widget)
     {
         const bool ringed = widget && !widget->isWindow() && (widget->focusPolicy() & Qt::TabFocus)
-            && widget->window()->testAttribute(Qt::WA_KeyboardFocusChange) && !drawsOwnFocus(widget);
+            && widget->window()->windowType() != Qt::Popup
+            && widget->window()->testAttribute(Qt::WA_KeyboardFocusChange);
         if (!ringed) {
-            if (m_frame)
+            if (m_frame) {
                 m_frame->setWidget(nullptr);
+                m_frame->hide();
+            }
             return;
         }
         // The frame lives among the widget's ancestors and goes with them.
@@ -155,6 +160,7 @@ private:
         }
         m_frame->setWidget(widget);
         m_frame->show();
+        m_frame->update();
     }
 
     QPointer<QFocusFrame> m_frame;
@@ -213,15 +219,30 @@ public:
         switch (hint) {
         case SH_FocusFrame_AboveWidget: return 1;
         case SH_FocusFrame_Mask:
-            // Only the ring's band: the widget under it stays its own.
+            // Only the ring's band, its rounded corners included: the widget
+            // under it stays its own.
             if (auto *mask = qstyleoption_cast<QStyleHintReturnMask *>(returnData); mask && option) {
-                const QRect inner = ringRect(option->rect, widget);
-                mask->region = QRegion(option->rect) - QRegion(inner.adjusted(ringWidth, ringWidth, -ringWidth, -ringWidth));
+                const QRect ring = ringRect(option->rect, widget);
+                const int band = int(radius) + 1;
+                mask->region = QRegion(ring) - QRegion(ring.adjusted(band, band, -band, -band));
                 return 1;
             }
             return 0;
+        // Disabled text is dimmed, never etched: an etched copy in the bevel
+        // light shines through it.
+        case SH_EtchDisabledText: return 0;
         default: return QProxyStyle::styleHint(hint, option, widget, returnData);
         }
+    }
+
+    int pixelMetric(PixelMetric metric, const QStyleOption *option, const QWidget *widget) const override
+    {
+        // The focus frame reaches past its widget by the gap and the ring.
+        if ((metric == PM_FocusFrameHMargin || metric == PM_FocusFrameVMargin)
+            && (qobject_cast<const QFocusFrame *>(widget)
+                || (option && qobject_cast<const QFocusFrame *>(option->styleObject))))
+            return ringGap + ringWidth;
+        return QProxyStyle::pixelMetric(metric, option, widget);
     }
 
     void polish(QWidget *widget) override
@@ -258,6 +279,15 @@ public:
     void drawPrimitive(PrimitiveElement element, const QStyleOption *option, QPainter *painter,
         const QWidget *widget) const override
     {
+        // The focus frame is the one mark of focus (FocusRing); an item
+        // view keeps its mark of the current row inside it.
+        if (element == PE_FrameFocusRect && !qobject_cast<const QAbstractItemView *>(widget))
+            return;
+        if ((element == PE_PanelLineEdit || element == PE_FrameLineEdit)
+            && withoutFocus<QStyleOptionFrame>(option, [&](const QStyleOptionFrame *plain) {
+                   drawPrimitive(element, plain, painter, widget);
+               }))
+            return;
         if (element == PE_PanelButtonTool) {
             if (option->state & State_AutoRaise)
                 paintTint(*painter, option->rect, *option);
@@ -272,7 +302,6 @@ public:
             && widget->property("rounded").toBool()) {
             painter->save();
             paintTextArea(*painter, option->rect, radius, option->palette);
-            paintFocus(*painter, option->rect, *option);
             painter->restore();
             return;
         }
@@ -285,7 +314,7 @@ public:
         if (element == CE_FocusFrame) {
             painter->save();
             painter->setRenderHint(QPainter::Antialiasing);
-            painter->setPen(QPen(focusColor(option->palette), ringWidth));
+            painter->setPen(QPen(brandColor(BrandColor::accent, option->palette), ringWidth));
             painter->setBrush(Qt::NoBrush);
             const qreal half = ringWidth / 2.0;
             painter->drawRoundedRect(QRectF(ringRect(option->rect, widget)).adjusted(half, half, -half, -half), radius, radius);
@@ -353,15 +382,15 @@ public:
             } else {
                 QProxyStyle::drawComplexControl(control, option, painter, widget);
             }
-            // A borderless one has no bevel at rest to carry the ring.
-            if ((option->state & State_AutoRaise) && (option->state & State_KeyboardFocusChange)) {
-                painter->save();
-                painter->setRenderHint(QPainter::Antialiasing);
-                paintFocus(*painter, option->rect, *option);
-                painter->restore();
-            }
             return;
         }
+        const auto plainly = [&](const QStyleOptionComplex *plain) {
+            QProxyStyle::drawComplexControl(control, plain, painter, widget);
+        };
+        if ((control == CC_ComboBox && withoutFocus<QStyleOptionComboBox>(option, plainly))
+            || (control == CC_SpinBox && withoutFocus<QStyleOptionSpinBox>(option, plainly))
+            || (control == CC_Slider && withoutFocus<QStyleOptionSlider>(option, plainly)))
+            return;
         const auto *bar = qstyleoption_cast<const QStyleOptionSlider *>(option);
         if (control != CC_ScrollBar || !bar) {
             QProxyStyle::drawComplexControl(control, option, painter, widget);
@@ -448,6 +477,7 @@ public:
 private:
     static constexpr qreal radius = 6;
     static constexpr int ringWidth = 2;
+    static constexpr int ringGap = 2;
 
     QPointer<FocusRing> m_focusRing;
     static constexpr int chevronSize = 12;
@@ -468,18 +498,35 @@ private:
             && button.toolButtonStyle() != Qt::ToolButtonIconOnly;
     }
 
-    static QColor focusColor(const QPalette &palette)
+    // Draws with a copy of `option` that has no focus: the base style marks
+    // focus its own way, and the focus frame already rings it.
+    template <class Option, class Draw>
+    static bool withoutFocus(const QStyleOption *option, Draw draw)
     {
-        return withAlpha(brandColor(BrandColor::accent, palette), 0.7);
+        const auto *typed = qstyleoption_cast<const Option *>(option);
+        if (!typed || !(option->state & State_HasFocus))
+            return false;
+        Option plain = *typed;
+        plain.state &= ~State_HasFocus;
+        draw(&plain);
+        return true;
     }
 
-    // The ring lies just inside the widget's own edge (the frame reaches
-    // past it by its margins), so a parent that clips never hides it.
+    // The ring's outer edge in the focus frame `frame`. It stands off the
+    // widget by a gap, so it shows on a filled button as on a link's text;
+    // a pane (a list, the sidebar) or a widget whose surroundings would cut
+    // it off takes it just inside its own edge instead.
     QRect ringRect(const QRect &frame, const QWidget *widget) const
     {
-        const int h = proxy()->pixelMetric(PM_FocusFrameHMargin, nullptr, widget);
-        const int v = proxy()->pixelMetric(PM_FocusFrameVMargin, nullptr, widget);
-        return frame.adjusted(h, v, -h, -v);
+        const auto *focusFrame = qobject_cast<const QFocusFrame *>(widget);
+        const QWidget *target = focusFrame ? focusFrame->widget() : nullptr;
+        if (!target)
+            return frame;
+        const QWidget *room = focusFrame->parentWidget();
+        const bool inside = qobject_cast<const QAbstractItemView *>(target)
+            || (room && !room->rect().contains(focusFrame->geometry()));
+        const int margin = ringGap + ringWidth;
+        return inside ? frame.adjusted(margin, margin, -margin, -margin) : frame;
     }
 
     // A label held to a height of its own is left as it is.
@@ -525,15 +572,6 @@ private:
             palette.setColor(QPalette::ButtonText, palette.color(widget->foregroundRole()));
     }
 
-    static void paintFocus(QPainter &painter, const QRect &rect, const QStyleOption &option)
-    {
-        if (!(option.state & State_HasFocus) || !(option.state & State_Enabled))
-            return;
-        painter.setPen(QPen(focusColor(option.palette), 2));
-        painter.setBrush(Qt::NoBrush);
-        painter.drawRoundedRect(QRectF(rect).adjusted(1, 1, -1, -1), radius - 1, radius - 1);
-    }
-
     static void paintProminent(QPainter &painter, const QRect &rect, const QStyleOption &option)
     {
         painter.save();
@@ -544,12 +582,6 @@ private:
         else if (option.state & (State_Sunken | State_On))
             fill = fill.darker(120);
         painter.fillPath(outline(rect), fill);
-        if ((option.state & State_HasFocus) && (option.state & State_Enabled)) {
-            // A light ring inside the accent: the accent ring of other
-            // controls would vanish on an accent fill.
-            painter.setPen(QPen(brandColor(BrandColor::markLight, option.palette), 1.5));
-            painter.drawRoundedRect(QRectF(rect).adjusted(2.5, 2.5, -2.5, -2.5), radius - 2, radius - 2);
-        }
         painter.restore();
     }
 
@@ -570,7 +602,6 @@ private:
         painter.setPen(QPen(withAlpha(text, selected ? 0.30 : 0.16), 1));
         painter.setBrush(Qt::NoBrush);
         painter.drawPath(outline(rect));
-        paintFocus(painter, rect, option);
         painter.restore();
     }
 
@@ -585,9 +616,6 @@ private:
             painter.fillPath(outline(rect), withAlpha(text, 0.10));
         else if (option.state & State_MouseOver)
             painter.fillPath(outline(rect), withAlpha(text, 0.05));
-        // Plain buttons ring only when the keyboard brought focus there.
-        if (option.state & State_KeyboardFocusChange)
-            paintFocus(painter, rect, option);
         painter.restore();
     }
 };

@@ -231,10 +231,6 @@ void AccentButton::paintEvent(QPaintEvent *)
     QPainterPath path;
     path.addRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 7, 7);
     painter.fillPath(path, fill);
-    if (hasFocus()) {
-        painter.setPen(QPen(fill.lighter(150), 1.5));
-        painter.drawPath(path);
-    }
     painter.setPen(QColor(0xFBFAF8));
     painter.setFont(font());
     QRect content = rect();

@@ -1,5 +1,6 @@
 #include "EmptyStates.h"
 
+#include "Common/Appearance.h"
 #include "Common/Brand.h"
 
 #include <QFile>
@@ -19,11 +20,33 @@ QString spotImagePath(Spot spot)
 
 // MARK: SpotImage
 
+namespace {
+
+// The illustration in the colours of `palette`'s appearance: it is drawn
+// in the brand's light colours, each swapped for its value in the
+// appearance. The light surface is left alone, since it is also the mark
+// drawn on the accent.
+QByteArray inAppearance(QByteArray svg, const QPalette &palette)
+{
+    static const QPalette light = brandPalette(false);
+    for (const BrandColor color : {BrandColor::accent, BrandColor::canvas, BrandColor::card, BrandColor::border,
+             BrandColor::chartSlate, BrandColor::chartOchre}) {
+        const QColor drawn = brandColor(color, light);
+        const QColor shown = brandColor(color, palette);
+        if (drawn != shown)
+            svg.replace(drawn.name().toUpper().toLatin1(), shown.name().toUpper().toLatin1());
+    }
+    return svg;
+}
+
+} // namespace
+
 SpotImage::SpotImage(const QString &path, QWidget *parent)
     : QWidget(parent), m_renderer(new QSvgRenderer(this))
 {
-    if (QFile::exists(path))
-        m_renderer->load(path);
+    if (QFile file(path); file.open(QIODevice::ReadOnly))
+        m_source = file.readAll();
+    m_renderer->load(m_source);
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
     setMaximumSize(300, 225);
     setVisible(m_renderer->isValid());
@@ -54,6 +77,11 @@ void SpotImage::paintEvent(QPaintEvent *)
 {
     if (!isValid())
         return;
+    // The colours follow the appearance the illustration is painted in.
+    if (const QByteArray drawn = inAppearance(m_source, palette()); drawn != m_drawn) {
+        m_renderer->load(drawn);
+        m_drawn = drawn;
+    }
     QPainter painter(this);
     const QSize size = m_renderer->defaultSize().scaled(qMin(width(), 300), qMin(height(), 225), Qt::KeepAspectRatio);
     const QRect target((width() - size.width()) / 2, (height() - size.height()) / 2, size.width(), size.height());

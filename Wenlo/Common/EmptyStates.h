@@ -49,6 +49,9 @@ protected:
 
 private:
     QSvgRenderer *m_renderer;
+    QByteArray m_source;
+    // The source in the colours it was last painted in.
+    QByteArray m_drawn;
 };
 
 class SpotState : public QWidget

@@ -200,6 +200,13 @@ protected:
             m_items.append(blank());
             report();
             layOut();
+            // What the user types next goes into the new row, not to the button.
+            QLayoutItem *row = m_column->count() >= 2 ? m_column->itemAt(m_column->count() - 2) : nullptr;
+            if (QWidget *holder = row ? row->widget() : nullptr) {
+                holder->show();
+                if (auto *field = holder->findChild<QLineEdit *>())
+                    field->setFocus(Qt::OtherFocusReason);
+            }
         });
         layOut();
     }
@@ -213,6 +220,15 @@ protected:
         }
         addRows();
         m_column->addWidget(m_add, 0, Qt::AlignLeft);
+        // Tab reaches the button after the rows, where it stands: the rows
+        // are made after it.
+        if (QWidget *last = m_column->count() >= 2 ? m_column->itemAt(m_column->count() - 2)->widget() : nullptr) {
+            const QList<QWidget *> inside = last->findChildren<QWidget *>();
+            const auto stop = std::find_if(inside.crbegin(), inside.crend(),
+                [](const QWidget *widget) { return widget->focusPolicy() & Qt::TabFocus; });
+            if (stop != inside.crend())
+                QWidget::setTabOrder(*stop, m_add);
+        }
         // New rows take the editor's state and look.
         if (auto *editor = parentWidget() ? qobject_cast<FieldEditor *>(parentWidget()) : nullptr) {
             editor->setReadOnly(editor->isReadOnly());

@@ -204,13 +204,6 @@ void VersionRow::paintEvent(QPaintEvent *)
     // A hairline under each row, as a list draws its separators.
     painter.setPen(brandColor(BrandColor::border, palette()));
     painter.drawLine(QPoint(4, height() - 1), QPoint(width() - 4, height() - 1));
-    if (hasFocus()) {
-        painter.setRenderHint(QPainter::Antialiasing);
-        QColor ring = palette().color(QPalette::Highlight);
-        ring.setAlphaF(0.5);
-        painter.setPen(QPen(ring, 1.5));
-        painter.drawRoundedRect(QRectF(m_header->geometry()).adjusted(-3, -3, 3, 3), 5, 5);
-    }
 }
 
 // MARK: HistoryView

@@ -26,30 +26,6 @@
 
 namespace wenlo {
 
-namespace {
-
-// A collapsible section's title. The raised-off tool button draws no focus
-// ring of its own, so keyboard users would not see where they are.
-class SectionHeader : public QToolButton
-{
-public:
-    using QToolButton::QToolButton;
-
-protected:
-    void paintEvent(QPaintEvent *event) override
-    {
-        QToolButton::paintEvent(event);
-        if (!hasFocus())
-            return;
-        QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
-        painter.setPen(QPen(palette().color(QPalette::Highlight), 2));
-        painter.drawRoundedRect(QRectF(rect()).adjusted(1, 1, -1, -1), 4, 4);
-    }
-};
-
-} // namespace
-
 namespace Sidebar {
 
 QString toggledKey()
@@ -364,7 +340,7 @@ void SidebarView::addSection(const QString &key, const QString &title, bool coll
 {
     const bool expanded = !collapsible || isExpanded(key);
     if (collapsible) {
-        auto *header = new SectionHeader(m_list);
+        auto *header = new QToolButton(m_list);
         header->setFocusPolicy(Qt::StrongFocus);
         header->setObjectName(QStringLiteral("section-") + key);
         header->setText(title.toUpper());

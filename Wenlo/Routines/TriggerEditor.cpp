@@ -75,11 +75,6 @@ protected:
             ink.setAlphaF(0.4);
         painter.setPen(ink);
         painter.drawText(rect(), Qt::AlignCenter, text());
-        if (hasFocus() && window()->testAttribute(Qt::WA_KeyboardFocusChange)) {
-            painter.setPen(QPen(brandColor(BrandColor::accent, palette()), 1.5));
-            painter.setBrush(Qt::NoBrush);
-            painter.drawRoundedRect(box.adjusted(1, 1, -1, -1), 5, 5);
-        }
     }
 };
 

@@ -30,6 +30,7 @@
 #include <QScreen>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QToolButton>
 
 #include <functional>
 
@@ -338,6 +339,57 @@ private Q_SLOTS:
                 if (QTest::currentTestFailed())
                     QFAIL(qPrintable(where));
             }
+        }
+    }
+
+    // The knowledge page's "Type health" keeps its title when the appearance
+    // changes while the page is open, at the window's size and its minimum.
+    void typeHealthKeepsItsTitleWhenTheAppearanceChanges_data()
+    {
+        QTest::addColumn<QSize>("size");
+        QTest::newRow("1180 by 760") << QSize(1180, 760);
+        QTest::newRow("minimum") << WenloApp::mainWindowMinimum();
+    }
+
+    void typeHealthKeepsItsTitleWhenTheAppearanceChanges()
+    {
+        QFETCH(QSize, size);
+        TalkingApp f(Appearance::light);
+        const auto restore = qScopeGuard([] { applyAppearance(Appearance::light); });
+        QMainWindow *window = f.start();
+        QVERIFY(window);
+        window->resize(size);
+        QTRY_COMPARE(window->size(), size);
+        f.wenlo->app().setSelection(SidebarItem::health());
+        QToolButton *types = nullptr;
+        QTRY_VERIFY((types = window->findChild<QToolButton *>(u"typeHealthButton"_s)) && types->isVisible());
+        QTest::qWait(100);
+        test::settleEvents();
+        const int titled = types->width();
+        for (const Appearance appearance : {Appearance::dark, Appearance::light}) {
+            applyAppearance(appearance);
+            QTest::qWait(100);
+            test::settleEvents();
+            const QString where = appearance == Appearance::dark ? u"dark"_s : u"light"_s;
+            QCOMPARE(types->toolButtonStyle(), Qt::ToolButtonTextBesideIcon);
+            QVERIFY2(types->width() == titled,
+                qPrintable(u"%1: %2 wide, %3 with its title"_s.arg(where).arg(types->width()).arg(titled)));
+            // The title is drawn in a colour that shows on the page: right of
+            // the symbol, some pixel stands out from the button's ground.
+            const QRect title = QRect(types->mapTo(window, QPoint(0, 0)), types->size())
+                                    .adjusted(types->iconSize().width() + 12, 2, -4, -2);
+            const QImage drawn = window->grab().toImage().copy(title);
+            QHash<QRgb, int> counts;
+            for (int y = 0; y < drawn.height(); ++y)
+                for (int x = 0; x < drawn.width(); ++x)
+                    ++counts[drawn.pixel(x, y)];
+            const QColor ground = QColor::fromRgb(std::max_element(counts.keyValueBegin(), counts.keyValueEnd(),
+                [](const auto &a, const auto &b) { return a.second < b.second; })->first);
+            int strongest = 0;
+            for (auto it = counts.cbegin(); it != counts.cend(); ++it)
+                strongest = std::max(strongest, qAbs(QColor::fromRgb(it.key()).lightness() - ground.lightness()));
+            QVERIFY2(strongest > 100, qPrintable(u"%1: the title stands out by %2 in lightness"_s.arg(where).arg(strongest)));
+            test::screenshot(*window, u"main-knowledge-switched-%1-%2x%3"_s.arg(where).arg(size.width()).arg(size.height()));
         }
     }
 

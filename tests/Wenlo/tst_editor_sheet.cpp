@@ -643,6 +643,56 @@ private Q_SLOTS:
         QCOMPARE(f.stored(id).fields.value(QStringLiteral("seats"), FieldValue::text({})), FieldValue::number(12));
     }
 
+    // "Add item" and "Add example" put the cursor in the row they add,
+    // clicked or pressed from the keyboard: what is typed next lands there.
+    void addingARowPutsTheCursorInIt_data()
+    {
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<bool>("byKeyboard");
+        for (const char *field : {"contacts", "phrasing"})
+            for (const bool byKeyboard : {false, true})
+                QTest::addRow("%s, %s", field, byKeyboard ? "Tab and Space" : "click")
+                    << QString::fromLatin1(field) << byKeyboard;
+    }
+    void addingARowPutsTheCursorInIt()
+    {
+        QFETCH(QString, field);
+        QFETCH(bool, byKeyboard);
+        Sheets f;
+        QPointer<EditorSheet> editor = f.editing(EditorRequest::edit(f.seed.full));
+        editor->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(editor));
+        FieldEditor *rows = editor->fieldEditor(field);
+        QVERIFY(rows);
+        const bool list = field == u"contacts";
+        const QString rowName = list ? QStringLiteral("listItem") : QStringLiteral("exampleDoField");
+        auto *add = rows->findChild<QAbstractButton *>(list ? QStringLiteral("addItem") : QStringLiteral("addExample"));
+        QVERIFY(add);
+        const qsizetype had = rows->findChildren<QLineEdit *>(rowName).size();
+        if (byKeyboard) {
+            rows->findChildren<QLineEdit *>(list ? QStringLiteral("listItem") : QStringLiteral("exampleDontField"))
+                .last()
+                ->setFocus();
+            // Past the last row's remove button.
+            for (int step = 0; step < 2 && QApplication::focusWidget() != add; ++step)
+                QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            QCOMPARE(QApplication::focusWidget(), add);
+            QTest::keyClick(add, Qt::Key_Space);
+        } else {
+            editor->findChild<QScrollArea *>()->ensureWidgetVisible(add);
+            QTest::mouseClick(add, Qt::LeftButton);
+        }
+        QTRY_COMPARE(rows->findChildren<QLineEdit *>(rowName).size(), had + 1);
+        QTRY_VERIFY(QApplication::focusWidget());
+        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("Kari Dahl"));
+        QCOMPARE(rows->findChildren<QLineEdit *>(rowName).last()->text(), QStringLiteral("Kari Dahl"));
+        const FieldValue stored = editor->draft()->fields.value(field, FieldValue::text({}));
+        if (list)
+            QCOMPARE(stored.asList()->last(), QStringLiteral("Kari Dahl"));
+        else
+            QCOMPARE(stored.asExamples()->last().doText, QStringLiteral("Kari Dahl"));
+    }
+
     // Escape closes the innermost thing open: an open drop-down list goes,
     // the sheet with what was typed stays.
     void escapeClosesAnOpenListFirst_data()

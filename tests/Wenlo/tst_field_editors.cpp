@@ -10,6 +10,7 @@
 
 #include "Common/Appearance.h"
 #include "Common/Brand.h"
+#include "Entries/DocumentField.h"
 #include "Entries/FieldEditor.h"
 #include "Entries/FieldValueView.h"
 #include "Markdown/MarkdownTextEditor.h"
@@ -18,6 +19,7 @@
 #include "WenloKit/Routines/RoutineTrigger.h"
 #include "WenloKit/Support/Formatting.h"
 
+#include <QApplication>
 #include <QDateEdit>
 #include <QLabel>
 #include <QLineEdit>
@@ -332,6 +334,67 @@ private Q_SLOTS:
         QTest::mouseClick(editing.find<QToolButton>(u"removeButton"_s), Qt::LeftButton);
         QCOMPARE(editing.last(), FieldValue::examples({}));
         QTRY_VERIFY(!editing.find(u"examplesHeader"_s));
+    }
+
+    // A button that adds a row puts the cursor in it, whether clicked or
+    // pressed from the keyboard: what is typed next is the new row's, in
+    // the field editor alone and in the document's writing in place.
+    void addingARowPutsTheCursorInIt_data()
+    {
+        QTest::addColumn<FieldKind>("kind");
+        QTest::addColumn<bool>("byKeyboard");
+        QTest::addColumn<bool>("inPlace");
+        for (const FieldKind kind : {FieldKind::list, FieldKind::examples})
+            for (const bool byKeyboard : {false, true})
+                for (const bool inPlace : {false, true})
+                    QTest::addRow("%s, %s, %s", kind == FieldKind::list ? "item" : "example",
+                        byKeyboard ? "Tab and Space" : "click", inPlace ? "in place" : "alone")
+                        << kind << byKeyboard << inPlace;
+    }
+    void addingARowPutsTheCursorInIt()
+    {
+        QFETCH(FieldKind, kind);
+        QFETCH(bool, byKeyboard);
+        QFETCH(bool, inPlace);
+        const bool list = kind == FieldKind::list;
+        const std::optional<FieldValue> value = list ? std::optional(FieldValue::list({u"one"_s}))
+                                                     : std::optional(FieldValue::examples({Example {u"Say"_s, u"Not"_s}}));
+        AppFixture fixture;
+        QWidget window;
+        auto *column = new QVBoxLayout(&window);
+        auto *before = new QLineEdit(&window);
+        column->addWidget(before);
+        if (inPlace) {
+            auto *document = new DocumentField(fixture.environment(), field(kind), value, &window);
+            document->beginWriting(value);
+            column->addWidget(document);
+        } else {
+            column->addWidget(new FieldEditor(fixture.environment(), field(kind), value, std::nullopt, true, &window));
+        }
+        window.resize(480, 400);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        const QString rowName = list ? u"listItem"_s : u"exampleDoField"_s;
+        auto *add = window.findChild<QToolButton *>(list ? u"addItem"_s : u"addExample"_s);
+        QVERIFY(add);
+        if (byKeyboard) {
+            // From the last field of the row there is, Tab steps past its
+            // remove button to the add button.
+            window.findChildren<QLineEdit *>(list ? u"listItem"_s : u"exampleDontField"_s).last()->setFocus();
+            for (int step = 0; step < 2 && QApplication::focusWidget() != add; ++step)
+                QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            QCOMPARE(QApplication::focusWidget(), add);
+            QTest::keyClick(add, Qt::Key_Space);
+        } else {
+            QTest::mouseClick(add, Qt::LeftButton);
+        }
+        QTRY_COMPARE(window.findChildren<QLineEdit *>(rowName).size(), 2);
+        QTRY_VERIFY(QApplication::focusWidget());
+        QTest::keyClicks(QApplication::focusWidget(), u"typed"_s);
+        const QList<QLineEdit *> rows = window.findChildren<QLineEdit *>(rowName);
+        QCOMPARE(rows.at(0)->text(), list ? u"one"_s : u"Say"_s);
+        QCOMPARE(rows.at(1)->text(), u"typed"_s);
+        QVERIFY(rows.at(1)->hasFocus());
     }
 
     void datesAreAddedPickedAndRemoved()
