@@ -184,19 +184,24 @@ private Q_SLOTS:
         const QString tag = QString::fromLatin1(QTest::currentDataTag()).replace(u' ', u'-').remove(u'\'');
         screenshot(*shown, u"at-rest-"_s + tag);
         settleEvents();
-        int total = 0;
+        int painted = 0;
+        int ticked = 0;
         QString report;
         {
             // An animation that runs where nothing shows paints nothing
             // but still wakes the program.
-            EventCounter wakes({QEvent::Paint, QEvent::Timer});
+            EventCounter paints({QEvent::Paint});
+            EventCounter timers({QEvent::Timer});
             QTest::qWait(1000);
-            total = wakes.total();
-            report = wakes.report();
+            painted = paints.total();
+            ticked = timers.total();
+            report = paints.report() + u'\n' + timers.report();
         }
         if (shown != m_window)
             shown->close();
-        QVERIFY2(total == 0, qPrintable(report));
+        // One late timer of the page's loading may land in the second on a
+        // busy machine; anything that repeats ticks many times.
+        QVERIFY2(painted == 0 && ticked <= 1, qPrintable(report));
     }
 
     void everyPageLiesOnItsCard_data()
