@@ -2,11 +2,13 @@ cmake_minimum_required(VERSION 3.25)
 
 # Fails when an application folder includes a folder on a higher floor, when
 # folders include each other round a circle, or when a folder sits on no floor.
-# FLOORS lists the floors from the ground up, separated by ";"; the folders of
-# one floor are separated by ",". ROOT is the application's folder.
+# FLOORS lists the floors from the ground up, separated by "|"; the folders of
+# one floor are separated by ",". ROOT is the application's folder. Neither
+# separator is CMake's list one, which a test's command line would not keep.
+string(REPLACE "|" ";" levels "${FLOORS}")
 set(floor 0)
 set(known "")
-foreach(level IN LISTS FLOORS)
+foreach(level IN LISTS levels)
     string(REPLACE "," ";" folders "${level}")
     foreach(folder IN LISTS folders)
         set(floor_of_${folder} ${floor})

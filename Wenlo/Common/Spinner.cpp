@@ -1,12 +1,16 @@
 #include "Spinner.h"
 
 #include <QPainter>
-#include <QVariantAnimation>
+#include <QTimerEvent>
 
 namespace wenlo {
 
 namespace {
 bool g_animations = true;
+
+// A turn takes 0.9 s in 27 steps: 30 frames a second, plenty for a ring.
+constexpr int stepsPerTurn = 27;
+constexpr int stepInterval = 900 / stepsPerTurn;
 } // namespace
 
 void setAnimationsEnabled(bool enabled)
@@ -19,44 +23,64 @@ bool animationsEnabled()
     return g_animations;
 }
 
-Spinner::Spinner(QWidget *parent) : QWidget(parent), m_animation(new QVariantAnimation(this))
+Spinner::Spinner(QWidget *parent) : QWidget(parent)
 {
     setAccessibleName(QStringLiteral("Loading"));
-    m_animation->setStartValue(0.0);
-    m_animation->setEndValue(360.0);
-    m_animation->setDuration(900);
-    m_animation->setLoopCount(-1);
-    connect(m_animation, &QVariantAnimation::valueChanged, this, [this](const QVariant &value) {
-        m_angle = value.toReal();
-        update();
-    });
 }
 
-void Spinner::showEvent(QShowEvent *)
+QRectF Spinner::ring() const
 {
-    if (g_animations)
-        m_animation->start();
+    // The pen's width and a pixel of smoothing round the circle.
+    const qreal side = 18 + 2.5 + 2;
+    return {(width() - side) / 2, (height() - side) / 2, side, side};
+}
+
+qreal Spinner::angle() const
+{
+    return 360.0 * m_step / stepsPerTurn;
+}
+
+bool Spinner::event(QEvent *event)
+{
+    // Whatever a subclass paints, a paint means it can be seen.
+    if (event->type() == QEvent::Paint && g_animations && !m_turn.isActive())
+        m_turn.start(stepInterval, this);
+    return QWidget::event(event);
+}
+
+void Spinner::timerEvent(QTimerEvent *event)
+{
+    if (event->timerId() != m_turn.timerId())
+        return QWidget::timerEvent(event);
+    // Out of sight: the next paint, when it comes back in view, goes on.
+    if (visibleRegion().isEmpty()) {
+        m_turn.stop();
+        return;
+    }
+    m_step = (m_step + 1) % stepsPerTurn;
+    update(ring().toAlignedRect());
 }
 
 void Spinner::hideEvent(QHideEvent *)
 {
-    m_animation->stop();
+    m_turn.stop();
 }
 
 void Spinner::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
-    const qreal side = 18;
-    const QRectF box((width() - side) / 2, (height() - side) / 2, side, side);
+    const qreal pen = 2.5;
+    const qreal in = pen / 2 + 1;
+    const QRectF box = ring().adjusted(in, in, -in, -in);
     QColor track = palette().color(QPalette::WindowText);
     track.setAlphaF(0.12);
-    painter.setPen(QPen(track, 2.5));
+    painter.setPen(QPen(track, pen));
     painter.drawEllipse(box);
     QColor arc = palette().color(QPalette::WindowText);
     arc.setAlphaF(0.55);
-    painter.setPen(QPen(arc, 2.5, Qt::SolidLine, Qt::RoundCap));
-    painter.drawArc(box, int(-m_angle * 16), 90 * 16);
+    painter.setPen(QPen(arc, pen, Qt::SolidLine, Qt::RoundCap));
+    painter.drawArc(box, int(-angle() * 16), 90 * 16);
 }
 
 } // namespace wenlo

@@ -3,9 +3,8 @@
 // A small busy indicator, painted, centred in whatever space it is given.
 // Tests switch animations off through setAnimationsEnabled(false).
 
+#include <QBasicTimer>
 #include <QWidget>
-
-class QVariantAnimation;
 
 namespace wenlo {
 
@@ -13,21 +12,32 @@ namespace wenlo {
 void setAnimationsEnabled(bool enabled);
 bool animationsEnabled();
 
+// It turns only while some of it can be seen: a paint starts it, and it
+// stops once hidden or out of its parents' sight (an index widget an item
+// view keeps outside its viewport, a page behind another), where turning
+// would wake the program for nothing. A turn repaints only the ring.
 class Spinner : public QWidget
 {
     Q_OBJECT
 public:
     explicit Spinner(QWidget *parent = nullptr);
     QSize sizeHint() const override { return {32, 32}; }
+    bool isTurning() const { return m_turn.isActive(); }
 
 protected:
+    // Where the ring is drawn, pen included.
+    virtual QRectF ring() const;
+    // The arc's start, in degrees.
+    qreal angle() const;
+
+    bool event(QEvent *) override;
     void paintEvent(QPaintEvent *) override;
-    void showEvent(QShowEvent *) override;
+    void timerEvent(QTimerEvent *) override;
     void hideEvent(QHideEvent *) override;
 
 private:
-    QVariantAnimation *m_animation;
-    qreal m_angle = 0;
+    QBasicTimer m_turn;
+    int m_step = 0;
 };
 
 } // namespace wenlo

@@ -13,7 +13,6 @@
 #include <QMimeDatabase>
 #include <QPainter>
 #include <QPainterPath>
-#include <QTimerEvent>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -268,7 +267,7 @@ bool ThinkingIndicator::isStoppable() const
 }
 
 MiniSpinner::MiniSpinner(int size, QWidget *parent)
-    : QWidget(parent)
+    : Spinner(parent)
     , m_size(size)
 {
     setFixedSize(size, size);
@@ -278,34 +277,13 @@ void MiniSpinner::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
-    const QRectF r = QRectF(rect()).adjusted(1.5, 1.5, -1.5, -1.5);
+    const QRectF r = ring().adjusted(1.5, 1.5, -1.5, -1.5);
     QPen track(foreground(Foreground::quaternary, palette()), 2);
     painter.setPen(track);
     painter.drawEllipse(r);
     QPen arc(foreground(Foreground::secondary, palette()), 2, Qt::SolidLine, Qt::RoundCap);
     painter.setPen(arc);
-    painter.drawArc(r, -m_step * 30 * 16, 100 * 16);
-}
-
-void MiniSpinner::timerEvent(QTimerEvent *event)
-{
-    if (event->timerId() != m_timer)
-        return;
-    m_step = (m_step + 1) % 12;
-    update();
-}
-
-void MiniSpinner::showEvent(QShowEvent *)
-{
-    if (animationsEnabled() && !m_timer)
-        m_timer = startTimer(80);
-}
-
-void MiniSpinner::hideEvent(QHideEvent *)
-{
-    if (m_timer)
-        killTimer(m_timer);
-    m_timer = 0;
+    painter.drawArc(r, int(-angle() * 16), 100 * 16);
 }
 
 } // namespace wenlo

@@ -4,6 +4,7 @@
 // the messages waiting for the reply to end, the thinking line and the stop
 // hint.
 
+#include "Common/Spinner.h"
 #include "WenloKit/Conversation/ConversationItem.h"
 
 #include <QLabel>
@@ -137,7 +138,7 @@ private:
 };
 
 // A small painted busy circle for inline lines.
-class MiniSpinner : public QWidget
+class MiniSpinner : public Spinner
 {
     Q_OBJECT
 public:
@@ -145,15 +146,11 @@ public:
     QSize sizeHint() const override { return {m_size, m_size}; }
 
 protected:
+    QRectF ring() const override { return rect(); }
     void paintEvent(QPaintEvent *) override;
-    void timerEvent(QTimerEvent *) override;
-    void showEvent(QShowEvent *) override;
-    void hideEvent(QHideEvent *) override;
 
 private:
     int m_size;
-    int m_timer = 0;
-    int m_step = 0;
 };
 
 } // namespace wenlo

@@ -3,6 +3,7 @@
 #include "Common/Appearance.h"
 #include "Common/Brand.h"
 #include "Common/BrandViews.h"
+#include "Common/EmptyStates.h"
 #include "Common/Spinner.h"
 
 #include <QAbstractButton>
@@ -12,6 +13,7 @@
 #include <QHash>
 #include <QImage>
 #include <QLabel>
+#include <QMetaEnum>
 #include <QScrollBar>
 #include <QTest>
 
@@ -32,6 +34,41 @@ void settleEvents()
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         QCoreApplication::processEvents();
     }
+}
+
+EventCounter::EventCounter(QList<QEvent::Type> types) : m_types(std::move(types))
+{
+    qApp->installEventFilter(this);
+}
+
+EventCounter::~EventCounter()
+{
+    qApp->removeEventFilter(this);
+}
+
+QString EventCounter::report() const
+{
+    QStringList lines;
+    for (const auto &[name, count] : m_byReceiver)
+        lines.append(name + QStringLiteral(": ") + QString::number(count));
+    return lines.join(u'\n');
+}
+
+bool EventCounter::eventFilter(QObject *watched, QEvent *event)
+{
+    if (!m_types.contains(event->type()))
+        return false;
+    ++m_total;
+    QString name = QString::fromLatin1(QMetaEnum::fromType<QEvent::Type>().valueToKey(event->type()))
+        + QStringLiteral(" to ") + QString::fromLatin1(watched->metaObject()->className());
+    for (QObject *at = watched; at; at = at->parent()) {
+        if (!at->objectName().isEmpty()) {
+            name += QStringLiteral(" in ") + at->objectName();
+            break;
+        }
+    }
+    ++m_byReceiver[name];
+    return false;
 }
 
 namespace {
@@ -115,18 +152,21 @@ void findOverflows(const QWidget &window, QStringList &faults)
     }
 }
 
-// A label showing part of a text with an ellipsis, whose tooltip holds the
-// whole, when the whole would fit at the label's width.
+// A label showing part of a text with an ellipsis when the whole would fit:
+// on one line, whose tooltip holds the whole, the whole fits the label's
+// width; wrapped (a clamped label holds the whole itself), the whole takes no
+// more lines at the label's width than the part shown.
 void findNeedlessElisions(const QWidget &window, QStringList &faults)
 {
     const QChar ellipsis(0x2026);
     for (const QLabel *label : window.findChildren<QLabel *>()) {
-        if (!label->isVisible() || label->wordWrap() || label->textFormat() == Qt::RichText)
+        if (!label->isVisible() || label->textFormat() == Qt::RichText)
             continue;
         const QString shown = label->text();
         const qsizetype at = shown.lastIndexOf(ellipsis);
-        const QString whole = label->toolTip();
-        if (at < 0 || whole.size() <= shown.size() || shown.contains(u'\n'))
+        const auto *clamped = qobject_cast<const ClampedLabel *>(label);
+        const QString whole = clamped ? clamped->fullText() : label->toolTip();
+        if (at < 0 || whole.size() <= shown.size() || (shown.contains(u'\n') && !label->wordWrap()))
             continue;
         const QString before = shown.left(at);
         const QString after = shown.mid(at + 1);
@@ -135,6 +175,20 @@ void findNeedlessElisions(const QWidget &window, QStringList &faults)
         if (!whole.startsWith(before) || !whole.endsWith(after))
             continue;
         const int room = label->contentsRect().width() - 2 * qMax(0, label->margin());
+        if (label->wordWrap()) {
+            const auto height = [&](const QString &text) {
+                return label->fontMetrics().boundingRect(QRect(0, 0, room, QWIDGETSIZE_MAX), Qt::TextWordWrap, text).height();
+            };
+            const int needed = height(whole);
+            const int used = height(shown);
+            if (needed <= used)
+                faults.append(QStringLiteral("%1 is cut though \"%2\" fits: %3 of %4 high at %5 wide")
+                                  .arg(describe(label), whole.left(60))
+                                  .arg(needed)
+                                  .arg(used)
+                                  .arg(room));
+            continue;
+        }
         const int needed = label->fontMetrics().horizontalAdvance(whole);
         if (needed <= room)
             faults.append(QStringLiteral("%1 is cut though \"%2\" fits: %3 of %4 wide")
@@ -170,9 +224,10 @@ QStringList cutButtons(const QWidget &window)
 {
     QStringList faults;
     for (const QAbstractButton *button : window.findChildren<QAbstractButton *>()) {
-        // A text link draws its text shortened by itself.
-        if (!button->isVisible() || button->text().isEmpty() || button->text().contains(QChar(0x2026))
-            || qobject_cast<const TextLinkButton *>(button))
+        // A text link draws its text shortened by itself. A text that ends
+        // in an ellipsis ("Sign in…") is whole: narrower than asked, it is cut
+        // like any other.
+        if (!button->isVisible() || button->text().isEmpty() || qobject_cast<const TextLinkButton *>(button))
             continue;
         const int asked = button->sizeHint().width();
         if (button->width() < asked)

@@ -6,8 +6,11 @@
 #include "TestSupport.h"
 
 #include <QApplication>
+#include <QEvent>
 #include <QString>
 #include <QWidget>
+
+#include <map>
 
 namespace wenlo::test {
 
@@ -40,6 +43,27 @@ int drawnLines(QWidget &widget, int x, int inset = 4);
 // The font asks for fixed pitch: by the system's fixed family, a typewriter
 // style hint or fixed pitch; never what the machine's fonts resolve it to.
 bool asksForFixedPitch(const QFont &font);
+
+// Counts, while it lives, the events of the given types that reach the main
+// thread's objects, by type and receiver: what wakes the program.
+class EventCounter final : public QObject
+{
+public:
+    explicit EventCounter(QList<QEvent::Type> types);
+    ~EventCounter() override;
+    int total() const { return m_total; }
+    // One line per type and receiver (its class, in its nearest named
+    // object), with its count.
+    QString report() const;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    QList<QEvent::Type> m_types;
+    int m_total = 0;
+    std::map<QString, int> m_byReceiver;
+};
 
 // Lets the event loop finish what destroyed objects left behind (timers a
 // cancel fired, deferred deletes), so tasks end before the test does.

@@ -13,6 +13,7 @@
 #include "WenloKit/Routines/RoutineRunner.h"
 #include "WenloUpdates/AppUpdater.h"
 
+#include <QAbstractEventDispatcher>
 #include <QDeadlineTimer>
 #include <QMainWindow>
 #include <QMessageBox>
@@ -139,7 +140,18 @@ class TestApp : public QObject
     Q_OBJECT
 
 private Q_SLOTS:
-    void cleanup() { test::settleEvents(); }
+    void cleanup()
+    {
+        test::settleEvents();
+        // A test's watch over the event loop ends with the test: one left
+        // waiting would end a later test's loop.
+        QAbstractEventDispatcher *dispatcher = QAbstractEventDispatcher::instance();
+        for (QObject *timer : dispatcher->children())
+            for (const auto &pending : dispatcher->registeredTimers(timer))
+                QVERIFY2(pending.interval < 5000, qPrintable(QStringLiteral("%1 waits %2 ms after the test")
+                                                                 .arg(QString::fromLatin1(timer->metaObject()->className()))
+                                                                 .arg(pending.interval)));
+    }
 
     void sampleStartsSignedInToTheLibrary()
     {
@@ -229,7 +241,10 @@ private Q_SLOTS:
         QVERIFY(QTest::qWaitForWindowActive(window));
         QTimer::singleShot(0, window, [window] { QTest::keySequence(window, QKeySequence(Qt::CTRL | Qt::Key_Q)); });
         // A quit that never comes fails here instead of hanging.
-        QTimer::singleShot(10000, qApp, [] { QCoreApplication::exit(1); });
+        QTimer watchdog;
+        watchdog.setSingleShot(true);
+        connect(&watchdog, &QTimer::timeout, qApp, [] { QCoreApplication::exit(1); });
+        watchdog.start(10000);
         QCOMPARE(QApplication::exec(), 0);
         application.reset();
         QVERIFY(!running(pid));

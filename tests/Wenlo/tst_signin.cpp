@@ -10,8 +10,11 @@
 #include "SignIn/SignInView.h"
 #include "Common/Failure.h"
 #include "SignIn/WebsiteAddress.h"
+#include "WenloKit/Live/LiveSessionAPI.h"
 
 #include <QComboBox>
+#include <QScopeGuard>
+#include <QTcpServer>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -35,6 +38,33 @@ SessionResult chooser()
         std::nullopt};
 }
 
+// The live sign-in calls, counted.
+class CountedSessions final : public SessionAPI
+{
+public:
+    explicit CountedSessions(SessionAPI &live) : m_live(live) { }
+    int providerCalls = 0;
+
+    QCoro::Task<QList<SignInProvider>> signInProviders(QUrl serverURL) override
+    {
+        ++providerCalls;
+        return m_live.signInProviders(std::move(serverURL));
+    }
+    QCoro::Task<SessionResult> createSession(QUrl serverURL, SignInGrant grant, QString device,
+        std::optional<QUuid> workspaceID) override
+    {
+        return m_live.createSession(std::move(serverURL), std::move(grant), std::move(device), workspaceID);
+    }
+    QCoro::Task<SessionResult> createWorkspace(QUrl serverURL, SignInGrant grant, QString companyName,
+        QString device) override
+    {
+        return m_live.createWorkspace(std::move(serverURL), std::move(grant), std::move(companyName), std::move(device));
+    }
+
+private:
+    SessionAPI &m_live;
+};
+
 // Where a widget's top edge is in the view.
 int topIn(const QWidget &view, const QWidget *widget)
 {
@@ -49,6 +79,46 @@ class TestSignIn : public QObject
 
 private Q_SLOTS:
     void cleanup() { test::settleEvents(); }
+
+    // At launch without a key, with the server out of reach (a closed port on
+    // 127.0.0.1), the screen waits: its spinner turns at a spinner's pace and
+    // the server is asked again only every few seconds.
+    void waitingForAServerOutOfReachWakesLittle()
+    {
+        QTcpServer closed;
+        QVERIFY(closed.listen(QHostAddress::LocalHost));
+        const quint16 port = closed.serverPort();
+        closed.close();
+        test::AppFixture f(std::nullopt);
+        LiveSessionAPI live({&f.network});
+        CountedSessions sessions(live);
+        AppModel app(f.secrets, f.defaults, [](const QUrl &, const QString &) { return AppModel::ServicePointer(); },
+            sessions, f.sheet, QStringLiteral("test-host"), QUrl(QStringLiteral("http://127.0.0.1:%1").arg(port)));
+        setAnimationsEnabled(true);
+        const auto restore = qScopeGuard([] { setAnimationsEnabled(false); });
+        SignInView view(app, QStringLiteral("en"));
+        view.resize(1180, 760);
+        view.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&view));
+        QCOMPARE(view.phase(), SignInView::Phase::connecting);
+        // The first ask has failed and the wait for the next has begun.
+        QTest::qWait(500);
+        QCOMPARE(sessions.providerCalls, 1);
+        int total = 0;
+        QString report;
+        {
+            test::EventCounter wakes({QEvent::Timer, QEvent::MetaCall, QEvent::SockAct, QEvent::UpdateRequest});
+            QTest::qWait(2000);
+            total = wakes.total();
+            report = wakes.report();
+        }
+        QCOMPARE(view.phase(), SignInView::Phase::connecting);
+        // A turn of the spinner is a timer and a repaint request; at 30
+        // turns a second, 120 in two seconds, with room for a queued call
+        // or two. At the screen's 60 it was twice that.
+        QVERIFY2(total <= 140, qPrintable(QStringLiteral("%1 wakes in 2 s:\n%2").arg(total).arg(report)));
+        QCOMPARE(sessions.providerCalls, 1);
+    }
 
     void newWorkspaceFieldsRows()
     {

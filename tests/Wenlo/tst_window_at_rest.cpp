@@ -1,7 +1,7 @@
 // The real application window over the seeded sample workspace, at rest:
-// a screen that shows nothing new paints nothing while the user only looks
-// at it, and every page in the detail column lies on its card, its
-// background the card's and the card's rounded corners whole.
+// a screen that shows nothing new paints nothing and runs no timer while the
+// user only looks at it, and every page in the detail column lies on its
+// card, its background the card's and the card's rounded corners whole.
 
 #include "BusinessSeed.h"
 #include "FakeClaude.h"
@@ -10,6 +10,7 @@
 #include "Common/Appearance.h"
 #include "Common/Brand.h"
 #include "Common/ClaudePrompt.h"
+#include "Common/Spinner.h"
 #include "Conversation/Composer.h"
 #include "Conversation/ConversationView.h"
 #include "Library/ConversationWorkspace.h"
@@ -29,49 +30,12 @@
 #include <QStyleHints>
 #include <QTest>
 
-#include <map>
 
 using namespace wenlo;
 using namespace wenlo::test;
 using namespace Qt::StringLiterals;
 
 namespace {
-
-// Counts the paints of every widget of the application, by widget.
-class PaintCounter final : public QObject
-{
-public:
-    PaintCounter() { qApp->installEventFilter(this); }
-    ~PaintCounter() override { qApp->removeEventFilter(this); }
-
-    int total = 0;
-    std::map<QString, int> byWidget;
-
-    QString report() const
-    {
-        QStringList lines;
-        for (const auto &[name, count] : byWidget)
-            lines.append(name + u": "_s + QString::number(count));
-        return lines.join(u'\n');
-    }
-
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override
-    {
-        if (event->type() == QEvent::Paint) {
-            ++total;
-            QString name = QString::fromLatin1(watched->metaObject()->className());
-            for (QObject *at = watched; at; at = at->parent()) {
-                if (!at->objectName().isEmpty()) {
-                    name += u" in "_s + at->objectName();
-                    break;
-                }
-            }
-            ++byWidget[name];
-        }
-        return false;
-    }
-};
 
 enum class Screen { conversation, help, entry, reviewChanges, objects };
 enum class Page { entry, singleDocument, typeHealth, object, matchGroup, relation };
@@ -134,6 +98,8 @@ private Q_SLOTS:
     {
         QStandardPaths::setTestModeEnabled(true);
         prepareWidgets();
+        // As the user has them: a spinner left turning is what this looks for.
+        setAnimationsEnabled(true);
         installBrandStyle();
         // A focused field's blinking cursor is a paint the user asked for.
         QGuiApplication::styleHints()->setCursorFlashTime(0);
@@ -148,6 +114,11 @@ private Q_SLOTS:
         m_service->addObject(b);
         m_service->insertProposal(test::seedMerge(a, b));
         m_matched = a.id;
+        // More than a page of them: the object list ends in a progress row,
+        // out of view below the first page.
+        for (int i = 1; i <= 60; ++i)
+            m_service->addObject(test::seedCustomer(u"Customer %1"_s.arg(i, 2, 10, QChar(u'0'))));
+        m_service->pageObjectsBy(40);
         WenloApp::Options options;
         options.sample = true;
         options.sampleService = m_service;
@@ -171,7 +142,7 @@ private Q_SLOTS:
         settleEvents();
     }
 
-    void nothingPaintsWhileTheUserOnlyLooks_data()
+    void nothingPaintsOrTicksWhileTheUserOnlyLooks_data()
     {
         QTest::addColumn<Screen>("screen");
         QTest::newRow("a conversation with the user's message") << Screen::conversation;
@@ -181,7 +152,7 @@ private Q_SLOTS:
         QTest::newRow("an object list") << Screen::objects;
     }
 
-    void nothingPaintsWhileTheUserOnlyLooks()
+    void nothingPaintsOrTicksWhileTheUserOnlyLooks()
     {
         QFETCH(Screen, screen);
         QWidget *shown = m_window;
@@ -213,17 +184,24 @@ private Q_SLOTS:
         const QString tag = QString::fromLatin1(QTest::currentDataTag()).replace(u' ', u'-').remove(u'\'');
         screenshot(*shown, u"at-rest-"_s + tag);
         settleEvents();
-        int total = 0;
+        int painted = 0;
+        int ticked = 0;
         QString report;
         {
-            PaintCounter paints;
+            // An animation that runs where nothing shows paints nothing
+            // but still wakes the program.
+            EventCounter paints({QEvent::Paint});
+            EventCounter timers({QEvent::Timer});
             QTest::qWait(1000);
-            total = paints.total;
-            report = paints.report();
+            painted = paints.total();
+            ticked = timers.total();
+            report = paints.report() + u'\n' + timers.report();
         }
         if (shown != m_window)
             shown->close();
-        QVERIFY2(total == 0, qPrintable(report));
+        // One late timer of the page's loading may land in the second on a
+        // busy machine; anything that repeats ticks many times.
+        QVERIFY2(painted == 0 && ticked <= 1, qPrintable(report));
     }
 
     void everyPageLiesOnItsCard_data()

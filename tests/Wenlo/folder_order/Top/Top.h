@@ -1,0 +1,3 @@
+#pragma once
+
+// A fixture of the folder order check: the floor above Ground.
