@@ -323,6 +323,16 @@ private Q_SLOTS:
         QCOMPARE(field->text(), QString());
         QVERIFY2(field->hasFocus(),
             qPrintable(QApplication::focusWidget() ? QApplication::focusWidget()->objectName() : QStringLiteral("none")));
+        if (how != u"return")
+            return;
+        pane.tab->findChild<QScrollArea *>()->ensureWidgetVisible(field);
+        for (const Appearance appearance : {Appearance::light, Appearance::dark}) {
+            applyAppearance(appearance);
+            const QString name = QStringLiteral("settings-ai-key-added-%1").arg(wireString(appearance));
+            test::screenshot(pane.view, name, QSize(580, 540));
+            const QStringList cut = test::cutButtons(pane.view);
+            QVERIFY2(cut.isEmpty(), qPrintable(name + QStringLiteral(": ") + cut.join(QStringLiteral(", "))));
+        }
     }
 
     // The Model field shows a key's model only when it is not the default,
