@@ -81,6 +81,12 @@ void setBoxMessage(QMessageBox *box, const QString &message)
     keepPlain(box);
 }
 
+void setBoxMessageWidth(QMessageBox *box, int width)
+{
+    if (auto *message = box->findChild<QLabel *>(QStringLiteral("qt_msgbox_informativelabel")))
+        message->setMinimumWidth(width);
+}
+
 QPushButton *addBoxButton(QMessageBox *box, const QString &title, QMessageBox::ButtonRole role, ButtonTone tone,
     const QString &objectName)
 {

@@ -41,6 +41,10 @@ QMessageBox *makeMessageBox(const QString &objectName, const QString &title, con
     QWidget *parent);
 // Replaces the smaller message of a box made by makeMessageBox, plain text.
 void setBoxMessage(QMessageBox *box, const QString &message);
+// Gives the smaller message of a box made by makeMessageBox at least `width`:
+// the box is otherwise as wide as its title, and a message of a sentence or
+// two wraps into a narrow column.
+void setBoxMessageWidth(QMessageBox *box, int width = 360);
 QPushButton *addBoxButton(QMessageBox *box, const QString &title, QMessageBox::ButtonRole role, ButtonTone tone,
     const QString &objectName = {});
 

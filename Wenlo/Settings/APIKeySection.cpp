@@ -67,8 +67,10 @@ APIKeySection::APIKeySection(Environment environment, QWidget *parent)
     m_spinner->setFixedSize(16, 16);
     m_saveRow = addRow(lineOf({m_save, m_spinner}, true));
     connect(m_save, &QPushButton::clicked, this, &APIKeySection::save);
-    for (QLineEdit *field : {m_key, m_modelName})
+    for (QLineEdit *field : {m_key, m_modelName}) {
         connect(field, &QLineEdit::textChanged, this, &APIKeySection::refresh);
+        connect(field, &QLineEdit::returnPressed, this, &APIKeySection::save);
+    }
 
     m_allow = new QCheckBox;
     m_allow->setObjectName(QStringLiteral("serverRunsToggle"));
@@ -284,6 +286,11 @@ void APIKeySection::save()
     const AIProvider provider = m_provider;
     const QString key = m_key->text().trimmed();
     const std::optional<QString> model = modelToSave();
+    // The button is disabled while it saves: its focus goes back to the
+    // field it saves (the key's is cleared for the next key), not to
+    // whichever control follows.
+    if (m_save->hasFocus())
+        (key.isEmpty() ? m_modelName : m_key)->setFocus(Qt::OtherFocusReason);
     send([app, provider, key, model] { return app->setProviderKey(provider, key, model, false); }, !key.isEmpty());
 }
 

@@ -7,6 +7,7 @@
 #include "Common/FreshTimes.h"
 #include "Common/MessageBoxes.h"
 #include "Common/SettingsForm.h"
+#include "Common/WorkspaceGuard.h"
 #include "Platform/LinkOpener.h"
 #include "Settings/APIKeySection.h"
 #include "Settings/SettingsRow.h"
@@ -119,6 +120,12 @@ ClaudeSettingsView::ClaudeSettingsView(Environment environment, QWidget *parent)
              &ClaudeCodeMonitor::isAllowedChanged})
         connect(monitor, signal, this, &ClaudeSettingsView::refreshClaude);
     connect(m_env.app, &AppModel::connectedToolsChanged, this, &ClaudeSettingsView::rebuildTools);
+    // The tab stays across a switch of workspace; a tool of the workspace
+    // left is no longer offered for disconnection.
+    whenWorkspaceLeft(m_env.app, this, [this] {
+        if (m_confirmation)
+            m_confirmation->close();
+    });
     refreshClaude();
     rebuildTools();
     showError();
@@ -197,9 +204,10 @@ void ClaudeSettingsView::confirmDisconnect(const APIKey &tool)
         AppText::tr("%1 stops reaching Wenlo right away. You can connect it again from %1.").arg(tool.name),
         AppText::tr("Disconnect"), ButtonTone::destructive, this);
     QMessageBox *box = confirmation.box;
+    setBoxMessageWidth(box);
     QPushButton *confirm = confirmation.action;
     confirm->setObjectName(QStringLiteral("confirmDisconnect"));
-    connect(confirm, &QPushButton::clicked, this, [this, tool] { disconnectTool(tool); });
+    connect(confirm, &QPushButton::clicked, this, inThisWorkspace(m_env.app, [this, tool] { disconnectTool(tool); }));
     // However the box closes, nothing waits any more.
     connect(box, &QMessageBox::finished, this, [this] { m_disconnecting.reset(); });
     m_confirmation = box;

@@ -6,6 +6,7 @@
 #include "Common/FreshTimes.h"
 #include "Common/MessageBoxes.h"
 #include "Common/SettingsForm.h"
+#include "Common/WorkspaceGuard.h"
 #include "Settings/InviteSheet.h"
 #include "Settings/SettingsRow.h"
 #include "WenloKit/AppModel/AppModel.h"
@@ -75,6 +76,9 @@ MembersSettingsView::MembersSettingsView(Environment environment, QWidget *paren
     for (auto signal : {&AppModel::membersChanged, &AppModel::invitesChanged, &AppModel::apiKeysChanged,
              &AppModel::phaseChanged})
         connect(app, signal, this, &MembersSettingsView::scheduleRebuild);
+    // The tab stays across a switch of workspace; what it opened for the
+    // workspace left closes with it.
+    whenWorkspaceLeft(app, this, [this] { leaveWorkspace(); });
     rebuild();
 }
 
@@ -125,6 +129,14 @@ void MembersSettingsView::showEvent(QShowEvent *event)
         return;
     AppModel *app = m_env.app;
     run([app] { return app->loadMembers(); });
+}
+
+void MembersSettingsView::leaveWorkspace()
+{
+    if (m_inviteSheet)
+        m_inviteSheet->reject();
+    if (m_confirmation)
+        m_confirmation->close();
 }
 
 void MembersSettingsView::run(std::function<QCoro::Task<>()> operation)
@@ -274,9 +286,11 @@ QMessageBox *MembersSettingsView::makeConfirmation(const QString &objectName, co
     const Confirmation confirmation =
         wenlo::makeConfirmation(objectName, title, message, action, ButtonTone::destructive, this);
     QMessageBox *box = confirmation.box;
+    setBoxMessageWidth(box);
     QPushButton *confirm = confirmation.action;
     confirm->setObjectName(QStringLiteral("confirmButton"));
-    connect(confirm, &QPushButton::clicked, this, [this, operation] { run(operation); });
+    // A person or key of one workspace is never removed from the next.
+    connect(confirm, &QPushButton::clicked, this, inThisWorkspace(m_env.app, [this, operation] { run(operation); }));
     m_confirmation = box;
     box->open();
     return box;

@@ -69,6 +69,8 @@ private:
     void run(std::function<QCoro::Task<>()> operation);
     QCoro::Task<> running(std::function<QCoro::Task<>()> operation);
     void setError(std::optional<QString> error);
+    // Closes the invite sheet and the confirmation of the workspace left.
+    void leaveWorkspace();
     void scheduleRebuild();
     void rebuild();
     QMessageBox *makeConfirmation(const QString &objectName, const QString &title, const QString &message,

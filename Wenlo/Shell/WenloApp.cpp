@@ -337,7 +337,9 @@ void WenloApp::showSettings()
     layout->addWidget(m_settingsView);
     window->setFixedSize(window->sizeHint());
     m_settings = window;
-    closeWithKeys(*window, false);
+    // Its sheets and popups are windows of their own and take their Escape
+    // first; nothing in the pane itself waits to be cancelled.
+    closeWithKeys(*window, true);
     placeWindow(*window, m_main);
     window->show();
 }

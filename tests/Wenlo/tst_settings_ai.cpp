@@ -284,6 +284,57 @@ private Q_SLOTS:
         QVERIFY(pane.find<QCheckBox>("serverRunsToggle")->isEnabled());
     }
 
+    // Return in the key field adds the key as the button does; either way
+    // the field is cleared and keeps the focus, ready for the next key,
+    // rather than the focus leaving for a control further on.
+    void addingAKeyKeepsTheFocusInTheField_data()
+    {
+        QTest::addColumn<QString>("how");
+        QTest::newRow("Return in the field") << QStringLiteral("return");
+        QTest::newRow("Space on Add key") << QStringLiteral("space");
+        QTest::newRow("a click on Add key") << QStringLiteral("click");
+    }
+
+    void addingAKeyKeepsTheFocusInTheField()
+    {
+        QFETCH(QString, how);
+        test::AppFixture f;
+        signIn(f, Role::admin);
+        Pane pane(f);
+        pane.view.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&pane.view));
+        QTRY_VERIFY(f.app->serverRuns());
+        auto *field = pane.find<QLineEdit>("providerKeyField");
+        auto *save = pane.find<QPushButton>("saveKeyButton");
+        field->setFocus(Qt::MouseFocusReason);
+        typeInto(field, anthropicKey);
+        if (how == u"return") {
+            QTest::keyClick(field, Qt::Key_Return);
+        } else if (how == u"space") {
+            QTest::keyClick(field, Qt::Key_Tab);
+            QVERIFY(save->hasFocus());
+            QTest::keyClick(save, Qt::Key_Space);
+        } else {
+            QTest::mouseClick(save, Qt::LeftButton);
+        }
+        QTRY_COMPARE(pane.keys->keys().size(), 1);
+        QTRY_VERIFY(!pane.keys->isSaving());
+        QVERIFY(!pane.keys->error());
+        QCOMPARE(field->text(), QString());
+        QVERIFY2(field->hasFocus(),
+            qPrintable(QApplication::focusWidget() ? QApplication::focusWidget()->objectName() : QStringLiteral("none")));
+        if (how != u"return")
+            return;
+        pane.tab->findChild<QScrollArea *>()->ensureWidgetVisible(field);
+        for (const Appearance appearance : {Appearance::light, Appearance::dark}) {
+            applyAppearance(appearance);
+            const QString name = QStringLiteral("settings-ai-key-added-%1").arg(wireString(appearance));
+            test::screenshot(pane.view, name, QSize(580, 540));
+            const QStringList cut = test::cutButtons(pane.view);
+            QVERIFY2(cut.isEmpty(), qPrintable(name + QStringLiteral(": ") + cut.join(QStringLiteral(", "))));
+        }
+    }
+
     // The Model field shows a key's model only when it is not the default,
     // and a save sends the model only when it changes.
     void theModelOfAKey()

@@ -5,16 +5,19 @@
 #include "PeopleFixture.h"
 
 #include "Common/Appearance.h"
+#include "Settings/ClaudeSettingsView.h"
 #include "Settings/InviteSheet.h"
 #include "Settings/MembersSettingsView.h"
 #include "Settings/SettingsRow.h"
 
 #include <QComboBox>
+#include <QFontMetrics>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTest>
 #include <QToolButton>
 
@@ -361,6 +364,74 @@ private Q_SLOTS:
         QVERIFY(second->errorLine()->isHidden());
         QCOMPARE(second->emailField()->text(), QStringLiteral("next@"));
         second->reject();
+    }
+
+    // The questions before removing someone, revoking a key and
+    // disconnecting an AI tool are wide enough to read their message in one
+    // or two lines, in light and dark.
+    void confirmationsReadInTwoLines_data()
+    {
+        QTest::addColumn<QString>("confirmation");
+        QTest::addColumn<Appearance>("appearance");
+        for (const char *name : {"removeConfirmation", "revokeConfirmation", "disconnectConfirmation"}) {
+            QTest::addRow("%s-light", name) << QString::fromLatin1(name) << Appearance::light;
+            QTest::addRow("%s-dark", name) << QString::fromLatin1(name) << Appearance::dark;
+        }
+    }
+
+    void confirmationsReadInTwoLines()
+    {
+        QFETCH(QString, confirmation);
+        QFETCH(Appearance, appearance);
+        PeopleFixture f(Role::owner);
+        f.seedPeople();
+        // This computer's key makes "Claude Desktop" one of my own tools.
+        f.sample->addAPIKey(APIKey {QUuid::createUuid(), QStringLiteral("Claude Desktop"),
+            SampleCanonService::sampleUserID(), Role::owner, std::nullopt, false, APIKey::Kind::aiTool});
+        f.launch();
+        applyAppearance(appearance);
+        const auto light = qScopeGuard([] { applyAppearance(Appearance::light); });
+        QMessageBox *box = nullptr;
+        std::unique_ptr<QWidget> tab;
+        if (confirmation == u"disconnectConfirmation") {
+            auto *claude = new ClaudeSettingsView(f.environment());
+            tab.reset(claude);
+            claude->resize(580, 540);
+            claude->show();
+            QPushButton *disconnect = nullptr;
+            QTRY_VERIFY((disconnect = claude->findChild<QPushButton *>(QStringLiteral("disconnectTool"))));
+            disconnect->click();
+            box = claude->confirmation();
+        } else {
+            auto *members = new MembersSettingsView(f.environment());
+            tab.reset(members);
+            members->resize(580, 540);
+            members->show();
+            QTRY_VERIFY(f.app->members().size() > 1 && !f.app->apiKeys().isEmpty());
+            if (confirmation == u"removeConfirmation") {
+                for (const Member &member : f.app->members())
+                    if (member.id == f.vera)
+                        members->confirmRemoval(member);
+            } else {
+                for (const APIKey &key : f.app->apiKeys())
+                    if (key.name == u"Importer")
+                        members->confirmRevocation(key);
+            }
+            box = members->confirmation();
+        }
+        QVERIFY(box);
+        QCOMPARE(box->objectName(), confirmation);
+        QTRY_VERIFY(box->isVisible());
+        test::screenshot(*box, confirmation + (appearance == Appearance::dark ? u"-dark"_s : u"-light"_s));
+        const QStringList cut = test::cutButtons(*box);
+        QVERIFY2(cut.isEmpty(), qPrintable(cut.join(u"\n"_s)));
+        auto *message = box->findChild<QLabel *>(QStringLiteral("qt_msgbox_informativelabel"));
+        QVERIFY(message);
+        const QFontMetrics metrics(message->font());
+        const int lines = metrics.boundingRect(message->contentsRect(), Qt::TextWordWrap, message->text()).height()
+            / metrics.lineSpacing();
+        QVERIFY2(lines <= 2, qPrintable(QStringLiteral("%1 lines at %2 px: %3").arg(lines).arg(message->width()).arg(message->text())));
+        box->reject();
     }
 
     void screenshots()

@@ -1,6 +1,7 @@
 // Work started in one workspace never reaches the next: talks that wait for
-// Claude Code's consent, the tools tab's open sheets, and an entry being
-// written in place, when the workspace is switched or signed out of.
+// Claude Code's consent, the tools tab's open sheets, the members' and AI
+// tabs' sheets and confirmations, and an entry being written in place, when
+// the workspace is switched or signed out of.
 
 #include "EntrySeed.h"
 #include "RecordedAppFixture.h"
@@ -9,6 +10,9 @@
 #include "Knowledge/AddInformationForm.h"
 #include "Knowledge/KnowledgeGaps.h"
 #include "Review/QuestionsView.h"
+#include "Settings/ClaudeSettingsView.h"
+#include "Settings/InviteSheet.h"
+#include "Settings/MembersSettingsView.h"
 #include "Knowledge/HealthSection.h"
 #include "Common/BrandViews.h"
 #include "Conversation/Cards.h"
@@ -17,10 +21,14 @@
 #include "Today/NextStepCard.h"
 #include "WenloKit/Guidance/KnowledgeMap.h"
 
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTest>
 #include <QToolButton>
+
+#include <functional>
+#include <tuple>
 
 using namespace wenlo;
 using namespace wenlo::test;
@@ -30,13 +38,19 @@ namespace {
 
 enum class Leaving { switching, signingOut };
 enum class Asker { nextStep, knowledgeGap, addInformation, question };
+enum class SettingsSheet { invite, removeMember, revokeKey, disconnectTool };
 
 // Signed in to the sample workspace, with another one to switch to.
 struct Workspaces : RecordedAppFixture {
-    Workspaces()
+    // `fill` seeds both workspaces alike before signing in.
+    explicit Workspaces(const std::function<void(SampleCanonService &)> &fill = {})
     {
         seed = seedEntries(*sample);
         other = addOtherWorkspace();
+        if (fill) {
+            fill(*sample);
+            fill(*other);
+        }
         launch();
     }
     void leave(Leaving how)
@@ -55,6 +69,7 @@ struct Workspaces : RecordedAppFixture {
 
 Q_DECLARE_METATYPE(Leaving)
 Q_DECLARE_METATYPE(Asker)
+Q_DECLARE_METATYPE(SettingsSheet)
 
 class TestWorkspaceLeft : public QObject
 {
@@ -155,6 +170,94 @@ private Q_SLOTS:
         QVERIFY(!view.setupSheet() && !view.documentsSheet());
         QVERIFY(!view.setup() && !view.documentsFor());
         QTRY_VERIFY(!setup && !documents);
+    }
+
+    // The settings window stays open across a switch: the sheets and
+    // confirmations of the workspace left close with it, and a click already
+    // on its way sends nothing to the next one. The person and key share
+    // their ids with the other workspace, where they stay.
+    void settingsSheetsCloseWithTheirWorkspace_data()
+    {
+        QTest::addColumn<SettingsSheet>("sheet");
+        QTest::addColumn<Leaving>("how");
+        QTest::addColumn<QString>("operation");
+        for (const auto &[name, sheet, operation] : {std::tuple("invite sheet", SettingsSheet::invite, "createInvite"),
+                 std::tuple("remove a member", SettingsSheet::removeMember, "removeMember"),
+                 std::tuple("revoke a key", SettingsSheet::revokeKey, "revokeAPIKey"),
+                 std::tuple("disconnect a tool", SettingsSheet::disconnectTool, "revokeAPIKey")}) {
+            QTest::addRow("%s, switch", name) << sheet << Leaving::switching << QString::fromLatin1(operation);
+            QTest::addRow("%s, sign-out", name) << sheet << Leaving::signingOut << QString::fromLatin1(operation);
+        }
+    }
+    void settingsSheetsCloseWithTheirWorkspace()
+    {
+        QFETCH(SettingsSheet, sheet);
+        QFETCH(Leaving, how);
+        QFETCH(QString, operation);
+        const Member vera {QUuid::createUuid(), u"Vera Viewer"_s, u"vera@acme.example"_s, Role::viewer};
+        const APIKey key {QUuid::createUuid(), u"Reporting"_s, vera.id, Role::viewer, std::nullopt, false,
+            APIKey::Kind::key};
+        const QUuid own = SampleCanonService::sampleUserID();
+        // The key this computer uses tells the model whose tools to list.
+        const APIKey computer {QUuid::createUuid(), u"This laptop"_s, own, Role::owner, std::nullopt, false,
+            APIKey::Kind::key};
+        const APIKey tool {QUuid::createUuid(), u"ChatGPT"_s, own, Role::owner, std::nullopt, false,
+            APIKey::Kind::aiTool};
+        Workspaces f([&](SampleCanonService &workspace) {
+            workspace.sampleAccount.keyID = computer.id;
+            workspace.addMember(vera);
+            for (const APIKey &k : {key, computer, tool})
+                workspace.addAPIKey(k);
+        });
+
+        QPointer<QDialog> open;
+        QPointer<QAbstractButton> go;
+        std::unique_ptr<QWidget> view;
+        if (sheet == SettingsSheet::disconnectTool) {
+            auto *tab = new ClaudeSettingsView(f.environment());
+            view.reset(tab);
+            tab->resize(580, 540);
+            tab->show();
+            QPushButton *disconnect = nullptr;
+            QTRY_VERIFY((disconnect = tab->findChild<QPushButton *>(u"disconnectTool"_s)));
+            disconnect->click();
+            open = tab->confirmation();
+            QVERIFY(open);
+            go = open->findChild<QPushButton *>(u"confirmDisconnect"_s);
+        } else {
+            auto *tab = new MembersSettingsView(f.environment());
+            view.reset(tab);
+            tab->resize(580, 540);
+            tab->show();
+            QTRY_VERIFY(!f.app->apiKeys().isEmpty() && f.app->members().size() > 1);
+            if (sheet == SettingsSheet::invite) {
+                tab->openInviteSheet();
+                QTest::keyClicks(tab->inviteSheet()->emailField(), u"new@acme.example"_s);
+                open = tab->inviteSheet();
+                go = tab->inviteSheet()->inviteButton();
+            } else {
+                if (sheet == SettingsSheet::removeMember)
+                    tab->confirmRemoval(vera);
+                else
+                    tab->confirmRevocation(key);
+                open = tab->confirmation();
+                QVERIFY(open);
+                go = open->findChild<QPushButton *>(u"confirmButton"_s);
+            }
+        }
+        QVERIFY(open && open->isVisible() && go && go->isEnabled());
+        const qsizetype before = f.script->count(operation);
+
+        f.leave(how);
+        QVERIFY(!open || !open->isVisible());
+        // A click that was on its way while the box closed.
+        if (go)
+            go->click();
+        settleEvents();
+        QVERIFY(!open);
+        QCOMPARE(f.script->count(operation), before);
+        QVERIFY(awaited(f.other->members()).contains(vera));
+        QCOMPARE(awaited(f.other->apiKeys()).size(), 3);
     }
 
     // Writing in place when the workspace is left: nothing is sent to the
