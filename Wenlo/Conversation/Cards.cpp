@@ -186,6 +186,7 @@ DraftCard::DraftCard(ConversationContext context, QUuid id, QWidget *parent)
     ConversationModel *conversation = m_context.conversation;
     AppModel *app = m_context.app;
     connect(conversation, &ConversationModel::draftsChanged, this, &DraftCard::refresh);
+    connect(conversation, &ConversationModel::failedDraftsChanged, this, &DraftCard::refresh);
     connect(app, &AppModel::selectedDraftIDChanged, this, qOverload<>(&QWidget::update));
     connect(app, &AppModel::typesChanged, this, &DraftCard::refresh);
     connect(app, &AppModel::draftsRevisionChanged, this, &DraftCard::refreshIfPending);
@@ -235,12 +236,22 @@ void DraftCard::refresh()
 {
     const std::optional<Draft> d = draft();
     m_shown = d;
+    // A draft that could not be loaded says so, as its review does, in the
+    // red of the transcript's other failures; its status is unknown.
+    const bool failed = !d && m_context.conversation->failedDrafts().contains(m_id);
     const std::optional<EntityType> type = d ? m_context.app->entityType(d->typeKey) : std::nullopt;
-    m_symbol = type ? type->symbol : QStringLiteral("doc.badge.plus");
-    m_icon->setPixmap(symbolIcon(m_symbol, palette().color(QPalette::Link)).pixmap(20, 20));
+    m_symbol = failed ? QStringLiteral("exclamationmark.triangle.fill")
+        : type        ? type->symbol
+                      : QStringLiteral("doc.badge.plus");
+    m_icon->setPixmap(symbolIcon(m_symbol, failed ? systemRed() : palette().color(QPalette::Link)).pixmap(20, 20));
     m_kind->setText(kindLabel());
     m_badge->setStatus(d ? d->status : DraftStatus::pending);
-    m_title->setText(d ? d->title : AppText::tr("Loading…"));
+    m_badge->setVisible(!failed);
+    m_title->setText(d ? d->title : failed ? AppText::tr("Couldn't load draft") : AppText::tr("Loading…"));
+    QPalette title;
+    if (failed)
+        title.setColor(QPalette::WindowText, systemRed());
+    m_title->setPalette(title);
     const bool superseded = isSuperseded();
     if (superseded) {
         m_note->setText(AppText::tr("Replaced by a newer draft, which includes these changes."));

@@ -218,9 +218,21 @@ void ActivityBar::restartLoop()
 
 void ActivityBar::tick()
 {
-    // Started, not awaited: a slow read never holds back the next one, so
-    // the loop keeps its rhythm. A failed read keeps what is shown.
-    m_env.app->refreshRunsAndConnections();
+    // A slow read is not doubled up; the loop keeps its rhythm.
+    if (m_reading || !m_env.app->service())
+        return;
+    [[maybe_unused]] QCoro::Task<> task = reading();
+}
+
+QCoro::Task<> ActivityBar::reading()
+{
+    QPointer<ActivityBar> self(this);
+    m_reading = true;
+    AppModel *app = m_env.app;
+    // The loader reports nothing: a failed read keeps what is shown.
+    co_await app->loadRunsAndConnections(app->service());
+    if (self)
+        self->m_reading = false;
 }
 
 } // namespace wenlo

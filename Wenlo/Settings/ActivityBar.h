@@ -7,12 +7,13 @@
 //
 // It also keeps the routine runs and the connections fresh: a read at once
 // whenever it shows or hides, then one every 5 seconds while shown and every
-// 30 seconds while hidden, whether or not the last one has answered.
+// 30 seconds while hidden, never a second while one is on its way.
 
 #include "Common/Environment.h"
 #include "WenloKit/Business/ActivityProgress.h"
 
 #include <QAbstractButton>
+#include <QCoro/QCoroTask>
 #include <QWidget>
 
 #include <chrono>
@@ -45,11 +46,13 @@ public:
     Activity activity() const;
     // Something runs or waits: the bar is there.
     bool isShowing() const { return m_showing; }
+    // A read of the runs and connections is on its way.
+    bool isReading() const { return m_reading; }
     // The pause before the next read.
     std::chrono::milliseconds interval() const;
     // Tests shorten the pauses; the loop starts over with them.
     void setIntervals(std::chrono::milliseconds showing, std::chrono::milliseconds hidden);
-    // One turn of the loop: a read.
+    // One turn of the loop: a read unless one is on its way.
     void tick();
     QAbstractButton *button() const { return m_button; }
     QLabel *labelView() const { return m_label; }
@@ -59,6 +62,7 @@ private:
     void refresh();
     // A read at once, then the pause that fits whether the bar shows.
     void restartLoop();
+    QCoro::Task<> reading();
     void fade(bool in);
 
     Environment m_env;
@@ -72,6 +76,7 @@ private:
     std::chrono::milliseconds m_showingInterval {5'000};
     std::chrono::milliseconds m_hiddenInterval {30'000};
     bool m_showing = false;
+    bool m_reading = false;
     bool m_updatePending = false;
 };
 

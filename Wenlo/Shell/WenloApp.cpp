@@ -221,6 +221,7 @@ WenloApp::WenloApp(Options options, QObject *parent) : QObject(parent), m_option
 
 WenloApp::~WenloApp()
 {
+    endClaudeCode();
     delete m_openFailure;
     delete m_help;
     delete m_settings;
@@ -228,6 +229,15 @@ WenloApp::~WenloApp()
     delete m_main;
     // The models close their runs as they go; the engine, the last of them
     // to go, ends whatever still runs and removes the run folders.
+}
+
+void WenloApp::endClaudeCode()
+{
+    m_engine->endRuns();
+    // Their exits reach the waiting tasks as queued calls; none starts a
+    // child any more.
+    for (int i = 0; i < 3; ++i)
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::MetaCall);
 }
 
 bool WenloApp::canEdit() const

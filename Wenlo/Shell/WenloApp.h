@@ -121,6 +121,9 @@ Q_SIGNALS:
 
 private:
     QCoro::Task<> launchTask();
+    // Ends every Claude Code child together, then lets the tasks that waited
+    // on them finish while everything they report to still exists.
+    void endClaudeCode();
     void buildMenus();
     void updateMenus();
 

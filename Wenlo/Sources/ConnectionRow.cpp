@@ -457,10 +457,13 @@ void ConnectionRow::startSignIn()
         // Only a web page is opened, and only then is the sign-in waited for.
         if (!LinkOpener::isWebPage(address))
             throw WenloError::server(QStringLiteral("invalid_response"), KitText::tr("The sign-in address isn't valid."));
-        if (links)
-            links->openWebPage(address);
+        // The sheet first, then the browser: a browser that does not open
+        // is told over the sheet, not under it where the sheet would hide
+        // the alert.
         if (self)
             Q_EMIT self->setupRequested(SourceSetup {id, SourceSetup::SigningIn {address}});
+        if (links)
+            links->openWebPage(address);
     });
 }
 

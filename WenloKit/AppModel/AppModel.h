@@ -451,8 +451,9 @@ public:
 
 private:
     QCoro::Task<> loadNextEntityPage(ServicePointer service, EntityQuery query, QString cursor, AppTask task);
-    // Pages of the query until one has no successor or `enough` entries are held.
-    static QCoro::Task<QList<Entity>> readEntryPages(ServicePointer service, EntityQuery query, qsizetype enough);
+    // Pages of the query until one has no successor or `enough` entries are
+    // held; a cursor that does not move on ends it early with actionError set.
+    QCoro::Task<QList<Entity>> readEntryPages(ServicePointer service, EntityQuery query, qsizetype enough);
     // loadEntity on a service taken earlier.
     QCoro::Task<Entity> fetchEntity(ServicePointer service, QUuid id);
     void storeLatest(const Entity &entity);

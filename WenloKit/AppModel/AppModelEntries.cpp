@@ -25,6 +25,13 @@ WenloError titleIssue(const QString &message)
     return WenloError::invalid({FieldIssue {QStringLiteral("title"), message}});
 }
 
+// Said when paging stops because the server's cursor no longer moves on.
+QString stalledPaging()
+{
+    return KitText::tr("The server's list of entries didn't move on to a new page, so reading stopped there. "
+                       "Some entries may be missing.");
+}
+
 } // namespace
 
 // --- Paging ---
@@ -56,6 +63,7 @@ QCoro::Task<> AppModel::loadNextEntityPage(ServicePointer service, EntityQuery q
     setIsLoadingEntities(true);
     std::optional<EntityPage> page;
     std::optional<QString> failure;
+    const QString asked = cursor;
     std::optional<QString> at = std::move(cursor);
     try {
         EntityPage answer = co_await service->entities(std::move(query), std::move(at));
@@ -70,14 +78,20 @@ QCoro::Task<> AppModel::loadNextEntityPage(ServicePointer service, EntityQuery q
         QSet<QUuid> listed;
         for (const Entity &entity : std::as_const(rows))
             listed.insert(entity.id);
+        const qsizetype before = rows.size();
         for (Entity &entity : page->items) {
             if (!listed.contains(entity.id)) {
                 listed.insert(entity.id);
                 rows.append(std::move(entity));
             }
         }
+        // A page that adds nothing, or hands back the cursor it was asked
+        // with, would be asked for again and again as the list's end shows.
+        const bool stalled = page->nextCursor && (rows.size() == before || *page->nextCursor == asked);
         setEntities(std::move(rows));
-        setNextCursor(std::move(page->nextCursor));
+        setNextCursor(stalled ? std::nullopt : std::move(page->nextCursor));
+        if (stalled)
+            setListError(stalledPaging());
     } else {
         setListError(std::move(failure));
     }
@@ -106,12 +120,24 @@ QCoro::Task<QList<Entity>> AppModel::allEntries()
 
 QCoro::Task<QList<Entity>> AppModel::readEntryPages(ServicePointer service, EntityQuery query, qsizetype enough)
 {
+    const StateGuard guard = stateGuard();
     QList<Entity> result;
+    QSet<QString> asked;
     std::optional<QString> cursor;
     do {
         EntityPage page = co_await service->entities(query, cursor);
+        const bool empty = page.items.isEmpty();
         result.append(std::move(page.items));
         cursor = std::move(page.nextCursor);
+        // A cursor given before, or an empty page that still has a
+        // successor, would be read for ever: keep what came and say so.
+        if (cursor && (empty || asked.contains(*cursor))) {
+            if (guard)
+                setActionError(stalledPaging());
+            break;
+        }
+        if (cursor)
+            asked.insert(*cursor);
     } while (cursor && result.size() < enough);
     co_return result;
 }

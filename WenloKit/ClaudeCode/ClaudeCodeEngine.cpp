@@ -3,6 +3,7 @@
 #include "WenloKit/ClaudeCode/RunFolder.h"
 #include "WenloKit/Support/Text.h"
 
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFileInfo>
 
@@ -29,22 +30,20 @@ ClaudeCodeEngine::~ClaudeCodeEngine()
 
 void ClaudeCodeEngine::endRuns()
 {
-    const QList<std::weak_ptr<ClaudeProcessChannel>> channels = std::exchange(m_channels, {});
-    for (const std::weak_ptr<ClaudeProcessChannel> &weak : channels) {
-        if (const std::shared_ptr<ClaudeProcessChannel> channel = weak.lock())
-            channel->end(m_options.killGrace);
+    QList<std::shared_ptr<ClaudeProcessChannel>> runs;
+    for (const std::weak_ptr<ClaudeProcessChannel> &weak : std::exchange(m_channels, {})) {
+        if (std::shared_ptr<ClaudeProcessChannel> channel = weak.lock())
+            runs.append(std::move(channel));
     }
-    // A probe's coroutine waits on its process; the process only ends here,
-    // and the probe sees an exit when it resumes.
-    for (const QPointer<QProcess> &probe : std::exchange(m_probes, {})) {
-        if (!probe || probe->state() == QProcess::NotRunning)
-            continue;
-        probe->terminate();
-        if (!probe->waitForFinished(int(m_options.killGrace.count()))) {
-            probe->kill();
-            probe->waitForFinished(1000);
-        }
-    }
+    // Every child is told first and all are waited for together: the quit
+    // (which holds the single-instance lock) takes one grace, not one each.
+    for (const std::shared_ptr<ClaudeProcessChannel> &run : std::as_const(runs))
+        run->terminate();
+    m_children.terminate();
+    const QDeadlineTimer deadline(m_options.killGrace);
+    for (const std::shared_ptr<ClaudeProcessChannel> &run : std::as_const(runs))
+        run->end(deadline);
+    m_children.end(deadline);
     removePaths(std::exchange(m_folders, {}));
 }
 
@@ -116,6 +115,8 @@ QCoro::Task<std::shared_ptr<ConversationChannel>> ClaudeCodeEngine::start(Conver
     // refers to it by name, and it is never an argument.
     QProcessEnvironment environment = co_await childEnvironment(*executable);
     environment.insert(QStringLiteral("WENLO_API_KEY"), setup.apiKey);
+    if (m_children.isEnded())
+        throw PlatformError(PlatformError::Kind::launch, ChildProcesses::endedText());
 
     const QString runFolder = makeRunFolder();
     QString configFile;
@@ -132,6 +133,11 @@ QCoro::Task<std::shared_ptr<ConversationChannel>> ClaudeCodeEngine::start(Conver
     std::shared_ptr<ClaudeProcessChannel> channel =
         co_await ClaudeProcessChannel::launch(*executable, commandLine(setup, configFile), environment,
                                               setup.directory, cleanup, m_options.closeDelays, secrets);
+    // The application ended while it was launching.
+    if (m_children.isEnded()) {
+        channel->end(QDeadlineTimer(m_options.killGrace));
+        throw PlatformError(PlatformError::Kind::launch, ChildProcesses::endedText());
+    }
     m_channels.removeIf([](const std::weak_ptr<ClaudeProcessChannel> &run) { return run.expired(); });
     m_channels.append(channel);
     co_return channel;

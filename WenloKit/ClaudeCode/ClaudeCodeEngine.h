@@ -73,10 +73,12 @@ public:
     ClaudeCodeEngine(const ClaudeCodeEngine &) = delete;
     ClaudeCodeEngine &operator=(const ClaudeCodeEngine &) = delete;
 
-    // Ends every run and model probe this engine started that still runs
-    // (terminate, then kill after the kill grace) and removes every run
-    // folder it made: the application is ending. Nobody reading a run's
-    // events is told.
+    // Ends every child this engine started that still runs (runs, probes,
+    // sub-commands, the login shell): each is sent the terminate signal,
+    // all share one wait of the kill grace, and those left are killed. It
+    // removes every folder and file they worked in, and starts no child
+    // afterwards: the application is ending. Nobody reading a run's events
+    // is told; a task that waited on a child sees it exit when it resumes.
     void endRuns();
 
     const Options &options() const { return m_options; }
@@ -138,7 +140,7 @@ private:
     // What may still run or stand on disk; gone entries are pruned as new
     // ones come.
     mutable QList<std::weak_ptr<ClaudeProcessChannel>> m_channels;
-    mutable QList<QPointer<QProcess>> m_probes;
+    mutable ChildProcesses m_children;
     mutable QStringList m_folders;
 };
 

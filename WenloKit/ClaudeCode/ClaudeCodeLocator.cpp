@@ -2,6 +2,7 @@
 
 #include "WenloKit/ClaudeCode/ClaudeCodeEngine.h"
 #include "WenloKit/ClaudeCode/RunFolder.h"
+#include "WenloKit/Support/Localization.h"
 #include "WenloKit/Support/Text.h"
 
 #include <QCoro/QCoroSignal>
@@ -116,6 +117,60 @@ QString childPath(const QString &executableFolder, const std::optional<QString> 
     return parts.join(u':');
 }
 
+// ---- ending children -------------------------------------------------------
+
+void finishTerminated(QProcess &process, QDeadlineTimer deadline)
+{
+    if (process.state() == QProcess::NotRunning)
+        return;
+    // (An expired deadline still looks once.)
+    if (process.waitForFinished(int(deadline.remainingTime())))
+        return;
+    process.kill();
+    process.waitForFinished(1000);
+}
+
+bool ChildProcesses::add(QProcess &process)
+{
+    if (m_ended)
+        return false;
+    m_processes.removeIf([](const QPointer<QProcess> &child) { return !child; });
+    m_processes.append(&process);
+    return true;
+}
+
+void ChildProcesses::addPath(const QString &path)
+{
+    m_paths.removeIf([](const QString &kept) { return !QFileInfo::exists(kept); });
+    m_paths.append(path);
+}
+
+void ChildProcesses::terminate()
+{
+    m_ended = true;
+    for (const QPointer<QProcess> &child : std::as_const(m_processes)) {
+        if (child && child->state() != QProcess::NotRunning)
+            child->terminate();
+    }
+}
+
+void ChildProcesses::end(QDeadlineTimer deadline)
+{
+    m_ended = true;
+    // The coroutines that wait on these children see them exit when they
+    // next resume.
+    for (const QPointer<QProcess> &child : std::exchange(m_processes, {})) {
+        if (child)
+            finishTerminated(*child, deadline);
+    }
+    removePaths(std::exchange(m_paths, {}));
+}
+
+QString ChildProcesses::endedText()
+{
+    return KitText::tr("Wenlo is quitting.");
+}
+
 // ---- awaiting processes ----------------------------------------------------
 
 QCoro::Task<bool> awaitLaunch(QProcess &process)
@@ -177,11 +232,16 @@ QCoro::Task<> stopProcess(QProcess &process, std::chrono::milliseconds grace)
 // ---- running the shell and short sub-commands ------------------------------
 
 QCoro::Task<std::optional<QString>> readShellPath(std::chrono::milliseconds limit, QString outputFolder, QString shell,
-                                                  std::chrono::milliseconds grace)
+                                                  std::chrono::milliseconds grace, ChildProcesses *children)
 {
     const QString outputFile =
         QDir(outputFolder).filePath(QStringLiteral("wenlo-path-") + uuidUpper(QUuid::createUuid()));
     QProcess process;
+    if (children) {
+        if (!children->add(process))
+            co_return std::nullopt;
+        children->addPath(outputFile);
+    }
     process.setProgram(shell);
     process.setArguments(shellPathArguments(outputFile));
     process.setStandardInputFile(QProcess::nullDevice());
@@ -211,9 +271,11 @@ QCoro::Task<std::optional<QString>> readShellPath(std::chrono::milliseconds limi
 
 QCoro::Task<ToolResult> runTool(QString executable, QStringList arguments,
                                 std::optional<QProcessEnvironment> environment, std::chrono::milliseconds limit,
-                                std::chrono::milliseconds grace)
+                                std::chrono::milliseconds grace, ChildProcesses *children)
 {
     QProcess process;
+    if (children && !children->add(process))
+        throw PlatformError(PlatformError::Kind::launch, ChildProcesses::endedText());
     process.setProgram(executable);
     process.setArguments(arguments);
     if (environment)
@@ -271,7 +333,7 @@ QCoro::Task<std::optional<QString>> ClaudeCodeEngine::loginShellPath(bool fresh)
     try {
         const QString folder = temporaryFolder();
         const QString shell = m_options.shell.isEmpty() ? loginShellProgram() : m_options.shell;
-        read = co_await readShellPath(m_options.shellLimit, folder, shell, m_options.killGrace);
+        read = co_await readShellPath(m_options.shellLimit, folder, shell, m_options.killGrace, &m_children);
     } catch (const PlatformError &) {
         // No private place for the answer: no PATH this time.
     }
@@ -296,7 +358,7 @@ QCoro::Task<ToolResult> ClaudeCodeEngine::runTool(QString executable, QStringLis
                                                   std::chrono::milliseconds limit) const
 {
     ToolResult result = co_await wenlo::runTool(std::move(executable), std::move(arguments), std::move(environment),
-                                                limit, m_options.killGrace);
+                                                limit, m_options.killGrace, &m_children);
     co_return result;
 }
 

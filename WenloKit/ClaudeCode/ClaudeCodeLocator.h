@@ -7,8 +7,11 @@
 
 #include <QByteArray>
 #include <QCoro/QCoroTask>
+#include <QDeadlineTimer>
+#include <QList>
 #include <QMutex>
 #include <QObject>
+#include <QPointer>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QString>
@@ -94,6 +97,38 @@ private:
     bool m_fired = false;
 };
 
+// Waits, blocking, until `deadline` for a process that was sent the
+// terminate signal, and kills it when it is still there then.
+void finishTerminated(QProcess &process, QDeadlineTimer deadline);
+
+// The short-lived children an engine started (the login shell, the
+// sub-commands, the model probe) and the files they work in, so that the
+// application's end ends them together: every child is sent the terminate
+// signal first, then all share one wait, then those left are killed. Once
+// ended it lets no further child start.
+class ChildProcesses
+{
+public:
+    // Follows `process` (not started yet) until it is gone; false once
+    // ended, when it must not be started.
+    bool add(QProcess &process);
+    // Removed at the end, unless its child removed it before.
+    void addPath(const QString &path);
+    bool isEnded() const { return m_ended; }
+    // The first half of the end: the terminate signal to every child.
+    void terminate();
+    // Waits for every child until `deadline`, kills those left and removes
+    // the paths.
+    void end(QDeadlineTimer deadline);
+    // Why a child was refused: the application is ending.
+    static QString endedText();
+
+private:
+    QList<QPointer<QProcess>> m_processes;
+    QStringList m_paths;
+    bool m_ended = false;
+};
+
 // Awaits the end of the launch: true when the process runs (or already ran),
 // false when it failed to start (see QProcess::errorString()).
 QCoro::Task<bool> awaitLaunch(QProcess &process);
@@ -113,18 +148,19 @@ QCoro::Task<> stopProcess(QProcess &process, std::chrono::milliseconds grace);
 // new file in `outputFolder` (removed afterwards on every path). Gives the
 // trimmed PATH, or none when the shell can't be launched or writes nothing
 // but white space. A shell still running after `limit` is stopped (killed
-// after `grace`), and whatever it wrote before is used.
+// after `grace`), and whatever it wrote before is used. The shell and its
+// file are added to `children` when given (none once they have ended).
 QCoro::Task<std::optional<QString>> readShellPath(std::chrono::milliseconds limit, QString outputFolder, QString shell,
-                                                  std::chrono::milliseconds grace);
+                                                  std::chrono::milliseconds grace, ChildProcesses *children = nullptr);
 
 // Runs `executable` with `arguments` (and `environment` when given; the
 // application's otherwise), standard input and error on the null device,
 // and gives what it printed and its status. A process still running after
 // `limit` is stopped; its status is then the signal's. Throws
-// PlatformError (launch) when it can't be launched; a failure status is an
-// ordinary result.
+// PlatformError (launch) when it can't be launched, or `children` (when
+// given) has ended; a failure status is an ordinary result.
 QCoro::Task<ToolResult> runTool(QString executable, QStringList arguments,
                                 std::optional<QProcessEnvironment> environment, std::chrono::milliseconds limit,
-                                std::chrono::milliseconds grace);
+                                std::chrono::milliseconds grace, ChildProcesses *children = nullptr);
 
 } // namespace wenlo

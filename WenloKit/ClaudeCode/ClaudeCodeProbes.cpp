@@ -139,16 +139,15 @@ QStringList ClaudeCodeEngine::probeCommandLine()
 QCoro::Task<QList<ClaudeModel>> ClaudeCodeEngine::probeModels(QString executable, std::chrono::milliseconds limit) const
 {
     const QProcessEnvironment environment = co_await childEnvironment(executable);
-    const QString runFolder = makeRunFolder();
-
     QProcess process;
+    if (!m_children.add(process))
+        throw PlatformError(PlatformError::Kind::launch, ChildProcesses::endedText());
+    const QString runFolder = makeRunFolder();
     process.setProgram(executable);
     process.setArguments(probeCommandLine());
     process.setWorkingDirectory(runFolder);
     process.setProcessEnvironment(environment);
     process.setStandardErrorFile(QProcess::nullDevice());
-    m_probes.removeIf([](const QPointer<QProcess> &probe) { return !probe; });
-    m_probes.append(&process);
 
     LineCutter lines;
     std::optional<QList<ClaudeModel>> answer;

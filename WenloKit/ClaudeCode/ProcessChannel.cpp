@@ -308,17 +308,20 @@ void ClaudeProcessChannel::signalIfRunning(int signal)
         ::kill(pid_t(m_processId), signal);
 }
 
-void ClaudeProcessChannel::end(std::chrono::milliseconds grace)
+void ClaudeProcessChannel::terminate()
 {
     m_closing = true;
+    m_terminated = true;
     m_process->disconnect();
-    if (m_process->state() != QProcess::NotRunning) {
+    if (m_process->state() != QProcess::NotRunning)
         m_process->terminate();
-        if (!m_process->waitForFinished(int(grace.count()))) {
-            m_process->kill();
-            m_process->waitForFinished(1000);
-        }
-    }
+}
+
+void ClaudeProcessChannel::end(QDeadlineTimer deadline)
+{
+    if (!m_terminated)
+        terminate();
+    finishTerminated(*m_process, deadline);
     if (!m_ended) {
         m_ended = true;
         removePaths(m_cleanup);

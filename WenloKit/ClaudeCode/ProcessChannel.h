@@ -11,6 +11,7 @@
 
 #include <QByteArray>
 #include <QByteArrayView>
+#include <QDeadlineTimer>
 #include <QList>
 #include <QProcess>
 #include <QProcessEnvironment>
@@ -115,11 +116,15 @@ public:
     QCoro::Task<> send(QString text) override;
     QCoro::Task<> interrupt() override;
     void close() override;
-    // Ends the process at once, without a staged close: terminate, then kill
-    // after `grace`; removes the cleanup paths and lets go of the channel's
-    // hold on itself, so the channel may be gone on return. Tells no reader:
-    // the application is ending, and the events stay open.
-    void end(std::chrono::milliseconds grace);
+    // Ends the process at once, without a staged close: terminate(), then
+    // kill when it is still there at `deadline`; removes the cleanup paths
+    // and lets go of the channel's hold on itself, so the channel may be
+    // gone on return. Tells no reader: the application is ending, and the
+    // events stay open.
+    void end(QDeadlineTimer deadline);
+    // The first half of end(): the terminate signal, after which nothing
+    // from the process is heard, so that many channels share one wait.
+    void terminate();
 
     qint64 processId() const { return m_processId; }
     bool isRunning() const;
@@ -145,6 +150,7 @@ private:
     TailBuffer m_tail;
     qint64 m_processId = 0;
     bool m_closing = false;
+    bool m_terminated = false;
     // A write to the input failed: nothing more reaches the process.
     bool m_inputBroken = false;
     bool m_ended = false;

@@ -99,6 +99,11 @@ void ConversationModel::setDrafts(QHash<QUuid, Draft> drafts)
     assignProperty(m_drafts, std::move(drafts), this, &ConversationModel::draftsChanged);
 }
 
+void ConversationModel::setFailedDrafts(QSet<QUuid> ids)
+{
+    assignProperty(m_failedDrafts, std::move(ids), this, &ConversationModel::failedDraftsChanged);
+}
+
 void ConversationModel::storeDraft(const Draft &draft)
 {
     QHash<QUuid, Draft> drafts = m_drafts;

@@ -26,6 +26,7 @@
 #include <QLockFile>
 #include <QObject>
 #include <QPointer>
+#include <QSet>
 #include <QSettings>
 #include <QString>
 #include <QStringList>
@@ -92,6 +93,8 @@ public:
     const QList<Attachment> &attachments() const { return m_attachments; }
     const QList<WaitingMessage> &waiting() const { return m_waiting; }
     const QHash<QUuid, Draft> &drafts() const { return m_drafts; }
+    // The drafts whose last load failed.
+    const QSet<QUuid> &failedDrafts() const { return m_failedDrafts; }
     const QString &model() const { return m_model; }
     const std::optional<QString> &runningModel() const { return m_runningModel; }
     const QList<ClaudeModel> &models() const { return m_models; }
@@ -166,6 +169,8 @@ public:
         const std::optional<QString> &currentTitle, const std::optional<QString> &message);
     bool discusses(const QUuid &draftID) const;
     QUuid currentDraftID(const QUuid &draftID) const;
+    // Loads the draft into drafts(), or notes in failedDrafts() that it
+    // could not be loaded.
     QCoro::Task<> fetchDraft(QUuid id);
     QCoro::Task<> refreshDraft(QUuid id);
     void reloadDraft(const QUuid &id);
@@ -231,6 +236,7 @@ Q_SIGNALS:
     void attachmentsChanged();
     void waitingChanged();
     void draftsChanged();
+    void failedDraftsChanged();
     void modelChanged();
     void runningModelChanged();
     void modelsChanged();
@@ -253,6 +259,7 @@ private:
     void setAttachments(QList<Attachment> attachments);
     void setWaiting(QList<WaitingMessage> waiting);
     void setDrafts(QHash<QUuid, Draft> drafts);
+    void setFailedDrafts(QSet<QUuid> ids);
     void storeDraft(const Draft &draft);
     void setModel(QString model);
     void setRunningModel(std::optional<QString> model);
@@ -339,6 +346,7 @@ private:
     QList<Attachment> m_attachments;
     QList<WaitingMessage> m_waiting;
     QHash<QUuid, Draft> m_drafts;
+    QSet<QUuid> m_failedDrafts;
     QString m_model;
     std::optional<QString> m_runningModel;
     QList<ClaudeModel> m_models;

@@ -72,28 +72,32 @@ QUuid ConversationModel::currentDraftID(const QUuid &draftID) const
 QCoro::Task<> ConversationModel::fetchDraft(QUuid id)
 {
     const QPointer<ConversationModel> self(this);
+    std::optional<Draft> loaded;
     try {
-        const Draft draft = co_await m_app.loadDraft(id);
-        if (self)
-            storeDraft(draft);
+        Draft draft = co_await m_app.loadDraft(id);
+        loaded = std::move(draft);
     } catch (const std::exception &) {
     }
+    if (!self)
+        co_return;
+    // A card of the draft shows the failure rather than waiting for ever.
+    QSet<QUuid> failed = m_failedDrafts;
+    if (loaded) {
+        storeDraft(*loaded);
+        failed.remove(id);
+    } else {
+        failed.insert(id);
+    }
+    setFailedDrafts(std::move(failed));
 }
 
 QCoro::Task<> ConversationModel::refreshDraft(QUuid id)
 {
     const QPointer<ConversationModel> self(this);
     ConversationApp &app = m_app;
-    bool loaded = false;
-    try {
-        const Draft draft = co_await app.loadDraft(id);
-        if (self) {
-            storeDraft(draft);
-            loaded = true;
-        }
-    } catch (const std::exception &) {
-    }
-    if (loaded && self) {
+    co_await fetchDraft(id);
+    const bool loaded = self && !self->m_failedDrafts.contains(id);
+    if (loaded) {
         // Accepting, dismissing or revising one draft can change the others
         // of the same entry.
         const QHash<QUuid, Draft> known = m_drafts;

@@ -28,6 +28,7 @@ void ConversationModel::startNew(bool keepAttachments)
     m_directory.reset();
     setItems({});
     setDrafts({});
+    setFailedDrafts({});
     setAttachments({});
     setWaiting({});
     m_stopping = false;

@@ -19,5 +19,9 @@
         <source>That isn't available. It may have been merged or deleted, or you may not have access to it.</source>
         <translation>Det er ikke tilgjengelig. Det kan være slått sammen eller slettet, eller du har kanskje ikke tilgang til det.</translation>
     </message>
+    <message>
+        <source>The server's list of entries didn't move on to a new page, so reading stopped there. Some entries may be missing.</source>
+        <translation>Serverens liste over oppføringer gikk ikke videre til en ny side, så lesingen stoppet der. Noen oppføringer kan mangle.</translation>
+    </message>
 </context>
 </TS>

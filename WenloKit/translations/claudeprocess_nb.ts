@@ -55,5 +55,9 @@
         <source>What should we do next?</source>
         <translation>Hva bør vi gjøre nå?</translation>
     </message>
+    <message>
+        <source>Wenlo is quitting.</source>
+        <translation>Wenlo avsluttes.</translation>
+    </message>
 </context>
 </TS>

@@ -86,6 +86,17 @@ void release(test::FakeClaudeHome &home, qint64 pid)
         QTest::qWait(20);
 }
 
+// The sample application in `home`, with the stand-in as its Claude Code.
+WenloApp::Options sampleOver(test::FakeClaudeHome &home)
+{
+    WenloApp::Options options;
+    options.sample = true;
+    options.settingsFile = home.path(QStringLiteral("settings.ini"));
+    options.dataFolder = home.path(QStringLiteral("data"));
+    options.engine = home.engineOptions();
+    return options;
+}
+
 // An X server of the test's own, and keys that reach the program through
 // it from outside, as a user's do.
 struct XServer {
@@ -200,12 +211,7 @@ private Q_SLOTS:
         // However the test ends, a held reply is let go and its stand-in ends.
         qint64 pid = 0;
         const auto letGo = qScopeGuard([&home, &pid] { release(home, pid); });
-        WenloApp::Options options;
-        options.sample = true;
-        options.settingsFile = home.path(u"settings.ini"_s);
-        options.dataFolder = home.path(u"data"_s);
-        options.engine = home.engineOptions();
-        auto application = std::make_unique<WenloApp>(options);
+        auto application = std::make_unique<WenloApp>(sampleOver(home));
         application->showMainWindow();
         QMainWindow *window = application->mainWindow();
         QTRY_VERIFY_WITH_TIMEOUT(application->app().phase().isSignedIn(), 20000);
@@ -249,6 +255,31 @@ private Q_SLOTS:
         application.reset();
         QVERIFY(!running(pid));
         QVERIFY(!QFileInfo::exists(runFolder));
+    }
+
+    void quittingEndsTheClaudeCodeCheck()
+    {
+        // The check of Claude Code starts with the application and still
+        // waits on the tool, which ignores the terminate signal, when the
+        // application ends: the tool ends with it.
+        using namespace Qt::StringLiterals;
+        test::FakeClaudeHome home;
+        home.install();
+        home.setScenario(u"hang,ignore-sigterm"_s);
+        qint64 pid = 0;
+        const auto reap = qScopeGuard([&pid] {
+            if (running(pid))
+                ::kill(pid_t(pid), SIGKILL);
+        });
+        auto application = std::make_unique<WenloApp>(sampleOver(home));
+        QTRY_COMPARE_WITH_TIMEOUT(home.records().size(), 1, 20000);
+        pid = home.records().first().value(u"pid").toInteger();
+        QCOMPARE(test::FakeClaudeHome::arguments(home.records().first()), QStringList {u"--version"_s});
+        QVERIFY(running(pid));
+        application.reset();
+        QVERIFY(!running(pid));
+        test::settleEvents();
+        QCOMPARE(home.records().size(), 1);
     }
 
     void theProgramQuitsMidReplyLeavingNothing()

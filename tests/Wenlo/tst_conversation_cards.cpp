@@ -1,7 +1,11 @@
 #include "ConversationScreenTesting.h"
 
+#include "Common/Appearance.h"
+#include "Common/Brand.h"
 #include "Conversation/Cards.h"
 #include "Conversation/EmailDraftCard.h"
+#include "Conversation/Transcript.h"
+#include "Library/ConversationWorkspace.h"
 
 #include <QCheckBox>
 #include <QLineEdit>
@@ -93,6 +97,49 @@ private Q_SLOTS:
         // Dismissed in Review: the card fetches its draft again.
         resultOf(screen->app().dismissDraft(draft.id, QString()));
         QTRY_COMPARE(card.badge()->text(), u"Dismissed"_s);
+    }
+
+    void aDraftThatCantBeLoaded()
+    {
+        // The assistant proposed a draft the server no longer gives out: its
+        // card says so, as its review does, instead of loading for ever.
+        screen->allowClaude();
+        ConversationWorkspace workspace(screen->environment());
+        workspace.resize(1180, 760);
+        workspace.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&workspace));
+        const QUuid id = QUuid::createUuid();
+        ScriptedChannel &channel = screen->sendAndWait(u"Write our refund policy down."_s);
+        channel.push(ClaudeEvent::toolCall(u"t1"_s, u"mcp__wenlo__propose_draft"_s, JSONValue()));
+        channel.push(ClaudeEvent::toolResult(
+            u"t1"_s, u"{\"draft_id\":\"%1\",\"status\":\"pending\"}"_s.arg(id.toString(QUuid::WithoutBraces)), false));
+        channel.push(ClaudeEvent::textDelta(u"I proposed a draft for you to review."_s));
+        channel.push(ClaudeEvent::turnFinished());
+        QTRY_VERIFY(screen->conversation.canSend());
+        settle();
+        auto *card = workspace.findChild<DraftCard *>();
+        QVERIFY(card);
+        QTRY_COMPARE(card->titleLabel()->text(), u"Couldn't load draft"_s);
+        QVERIFY(card->badge()->isHidden());
+        QCOMPARE(card->iconSymbol(), u"exclamationmark.triangle.fill"_s);
+        QCOMPARE(card->titleLabel()->palette().color(QPalette::WindowText), systemRed());
+        screenshot(workspace, u"conversation-draft-unloadable-light"_s);
+        applyAppearance(Appearance::dark);
+        screenshot(workspace, u"conversation-draft-unloadable-dark"_s);
+        applyAppearance(Appearance::light);
+
+        // Once it loads, the card is the draft's again.
+        Draft draft;
+        draft.id = id;
+        draft.typeKey = u"policy"_s;
+        draft.title = u"Refunds within 30 days"_s;
+        draft.createdAt = QDateTime::currentDateTimeUtc();
+        screen->signedIn.service.insertDraft(draft);
+        resultOf(screen->conversation.fetchDraft(id));
+        QCOMPARE(card->titleLabel()->text(), draft.title);
+        QVERIFY(!card->badge()->isHidden());
+        QCOMPARE(card->titleLabel()->palette().color(QPalette::WindowText),
+                 card->palette().color(QPalette::WindowText));
     }
 
     void aSurroundingReviewTakesTheClick()

@@ -127,8 +127,7 @@ private Q_SLOTS:
     }
 
     // A read at once when the bar comes and whenever it shows or hides, then
-    // one per interval (5 s shown, 30 s hidden); a slow read holds back
-    // neither.
+    // one per interval (5 s shown, 30 s hidden), never two at a time.
     void readsInItsRhythm()
     {
         PeopleFixture f;
@@ -142,29 +141,31 @@ private Q_SLOTS:
         ActivityBar bar(env);
         QCOMPARE(reads(), before + 1);
         QCOMPARE(bar.interval(), 30s);
+        QVERIFY(!bar.isReading());
 
         test::Gate &held = f.script->hold(QStringLiteral("routineRuns"));
         bar.tick();
         QCOMPARE(reads(), before + 2);
+        QVERIFY(bar.isReading());
         bar.tick();
-        QCOMPARE(reads(), before + 3);
+        QCOMPARE(reads(), before + 2);
 
-        // Shown while reads are on their way: the quicker pace, and a read at once.
+        // Shown while a read is on its way: the quicker pace, no second read.
         f.app->setRoutineRuns({run(QStringLiteral("Weekly"), RoutineRun::Status::running)});
         QTRY_VERIFY(bar.isShowing());
         QCOMPARE(bar.interval(), 5s);
-        QCOMPARE(reads(), before + 4);
+        QCOMPARE(reads(), before + 2);
         held.open();
-        test::settleEvents();
+        QTRY_VERIFY(!bar.isReading());
         f.script->gates.clear();
 
         f.app->setRoutineRuns({});
         QTRY_VERIFY(!bar.isShowing());
-        QCOMPARE(reads(), before + 5);
+        QCOMPARE(reads(), before + 3);
         QCOMPARE(bar.interval(), 30s);
 
         bar.setIntervals(10ms, 20ms);
-        QTRY_VERIFY(reads() >= before + 9);
+        QTRY_VERIFY(reads() >= before + 7);
     }
 
     void inTheSidebar()

@@ -490,6 +490,24 @@ private Q_SLOTS:
         }
     }
 
+    // The sheet is asked for before the browser opens, so that a browser
+    // that does not open is told over the sheet, never hidden under it.
+    void signingInAgainAsksForTheSheetBeforeTheBrowser()
+    {
+        test::ToolsFixture f;
+        f.desktop.opens = false;
+        f.connect();
+        ConnectionRow row(f.environment(), f.connection(QStringLiteral("Gmail")));
+        QList<qsizetype> openedBeforeTheSheet;
+        connect(&row, &ConnectionRow::setupRequested, this,
+                [&] { openedBeforeTheSheet.append(f.desktop.urls.size()); });
+        QSignalSpy failures(&f.links, &LinkOpener::failed);
+        menuAction(*row.menu(), "signInAgain")->trigger();
+        QTRY_COMPARE(failures.size(), 1);
+        QCOMPARE(openedBeforeTheSheet, QList<qsizetype> {0});
+        QCOMPARE(f.desktop.urls.size(), 1);
+    }
+
     void setupStepsAndDocumentsGoToTheTab()
     {
         test::ToolsFixture f;

@@ -16,7 +16,9 @@ inline QString str(const char *text)
 // cursor the offset of the next page. `syntheticEntries` stands in for a
 // large workspace; `overlap` repeats that many rows at the start of each
 // next page; `failOnPage` (counted from 1) fails that page; `nextPages`
-// holds the pages asked for with a cursor.
+// holds the pages asked for with a cursor. From page `stallAt` on the cursor
+// stops moving on: a page hands back the cursor it was asked with, or, with
+// `emptyWhenStalled`, comes empty with a further cursor.
 class PagingCanonService final : public RecordingCanonService
 {
 public:
@@ -26,6 +28,8 @@ public:
         qsizetype syntheticEntries = 0;
         std::optional<int> failOnPage;
         std::optional<WenloError> failure;
+        std::optional<int> stallAt;
+        bool emptyWhenStalled = false;
         int pagesServed = 0;
         // Holds every page asked for with a cursor, after it was recorded.
         Gate nextPages;
@@ -47,7 +51,7 @@ public:
         if (paging->syntheticEntries > 0) {
             ++paging->pagesServed;
             failIfScripted();
-            const Slice slice = sliceAt(paging->syntheticEntries, cursor);
+            const Slice slice = stalled(sliceAt(paging->syntheticEntries, cursor), cursor);
             QList<Entity> items;
             for (qsizetype i = slice.from; i < std::min(slice.from + slice.count, paging->syntheticEntries); ++i) {
                 Entity entity;
@@ -60,7 +64,7 @@ public:
         }
         ++paging->pagesServed;
         failIfScripted();
-        const Slice slice = sliceAt(everything.items.size(), cursor);
+        const Slice slice = stalled(sliceAt(everything.items.size(), cursor), cursor);
         co_return EntityPage {everything.items.mid(slice.from, slice.count), slice.next};
     }
 
@@ -98,6 +102,23 @@ private:
         const qsizetype end = slice.from + slice.count;
         if (end < size)
             slice.next = QString::number(end);
+        return slice;
+    }
+
+    // The slice as a server whose cursor no longer moves on serves it.
+    Slice stalled(Slice slice, const std::optional<QString> &cursor) const
+    {
+        if (!m_paging->stallAt || m_paging->pagesServed < *m_paging->stallAt)
+            return slice;
+        // A reader that never stops fails here rather than hanging its test.
+        if (m_paging->pagesServed > 1000)
+            throw WenloError::server(QStringLiteral("read for ever"));
+        if (m_paging->emptyWhenStalled) {
+            slice.next = QString::number(slice.from + slice.count);
+            slice.count = 0;
+        } else {
+            slice.next = cursor;
+        }
         return slice;
     }
 

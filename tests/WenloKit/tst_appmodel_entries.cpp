@@ -3,6 +3,7 @@
 
 #include "AppModelPaging.h"
 #include "TestSupport.h"
+#include "WenloKit/Support/Localization.h"
 
 #include <QtTest>
 
@@ -45,6 +46,10 @@ private Q_SLOTS:
     void noNextPageWhileAFirstPageWaitsForTyping();
     void readingEveryEntryReadsEveryPage_data();
     void readingEveryEntryReadsEveryPage();
+    void readingStopsWhenTheCursorDoesNotMoveOn_data();
+    void readingStopsWhenTheCursorDoesNotMoveOn();
+    void nextPageThatDoesNotMoveOnEndsPaging_data();
+    void nextPageThatDoesNotMoveOnEndsPaging();
     void entriesOfOneType_data();
     void entriesOfOneType();
     void entriesOfOneTypeFailOnALaterPage_data();
@@ -217,6 +222,67 @@ void TestAppModelEntries::readingEveryEntryReadsEveryPage()
     TASK_AWAIT(entries, m.model().allEntries());
     QCOMPARE(entries.size(), returned);
     QCOMPARE(m.paging->pagesServed, pages);
+}
+
+void TestAppModelEntries::readingStopsWhenTheCursorDoesNotMoveOn_data()
+{
+    QTest::addColumn<std::optional<int>>("stallAt");
+    QTest::addColumn<bool>("empty");
+    QTest::addColumn<qsizetype>("returned");
+    QTest::addColumn<int>("pages");
+    QTest::newRow("normal paging reads all") << std::optional<int>() << false << qsizetype(250) << 5;
+    // The third page is kept; what it points at again is not read.
+    QTest::newRow("a repeated cursor") << std::optional(3) << false << qsizetype(150) << 3;
+    QTest::newRow("an empty page with a cursor") << std::optional(3) << true << qsizetype(100) << 3;
+}
+
+void TestAppModelEntries::readingStopsWhenTheCursorDoesNotMoveOn()
+{
+    QFETCH(std::optional<int>, stallAt);
+    QFETCH(bool, empty);
+    QFETCH(qsizetype, returned);
+    QFETCH(int, pages);
+    PagedModel m(50);
+    m.paging->syntheticEntries = 250;
+    m.paging->stallAt = stallAt;
+    m.paging->emptyWhenStalled = empty;
+    m.paging->pagesServed = 0;
+    m.model().setActionError(std::nullopt);
+    TASK_AWAIT(entries, m.model().allEntries());
+    QCOMPARE(entries.size(), returned);
+    QCOMPARE(entries.first().title, str("0"));
+    QCOMPARE(m.paging->pagesServed, pages);
+    const std::optional<QString> said = stallAt ? std::optional(KitText::tr(
+        "The server's list of entries didn't move on to a new page, so reading stopped there. "
+        "Some entries may be missing.")) : std::nullopt;
+    QCOMPARE(m.model().actionError(), said);
+}
+
+void TestAppModelEntries::nextPageThatDoesNotMoveOnEndsPaging_data()
+{
+    QTest::addColumn<bool>("empty");
+    QTest::addColumn<QStringList>("titles");
+    QTest::newRow("a repeated cursor") << false
+                                       << QStringList {str("Mission"), str("Our voice"), str("Wenlo"),
+                                                       str("Go for the backend")};
+    QTest::newRow("an empty page with a cursor") << true << QStringList {str("Mission"), str("Our voice")};
+}
+
+void TestAppModelEntries::nextPageThatDoesNotMoveOnEndsPaging()
+{
+    QFETCH(bool, empty);
+    QFETCH(QStringList, titles);
+    PagedModel m(2);
+    AppModel &model = m.model();
+    m.paging->stallAt = m.paging->pagesServed + 1;
+    m.paging->emptyWhenStalled = empty;
+    model.loadMoreEntities();
+    ModelFixture::settle();
+    // What came is kept; the list's end no longer asks for more.
+    QCOMPARE(titlesOf(model.entities()), titles);
+    QCOMPARE(model.nextCursor(), std::nullopt);
+    QVERIFY(!model.canLoadMoreEntities());
+    QVERIFY(model.listError());
 }
 
 void TestAppModelEntries::entriesOfOneType_data()

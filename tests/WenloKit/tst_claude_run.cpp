@@ -8,6 +8,8 @@
 #include <QRegularExpression>
 #include <QtTest>
 
+#include <csignal>
+
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -83,6 +85,12 @@ private:
     QtMessageHandler m_previous = nullptr;
     QStringList m_messages;
 };
+
+// Whether the process runs (a zombie that nobody reaped counts as running).
+bool running(qint64 pid)
+{
+    return pid > 0 && ::kill(pid_t(pid), 0) == 0;
+}
 
 } // namespace
 
@@ -356,6 +364,87 @@ private Q_SLOTS:
             QCOMPARE(error.kind(), PlatformError::Kind::fileSystem);
         }
         QCOMPARE(home.records().size(), 0);
+    }
+
+    void quittingEndsEveryChild_data()
+    {
+        QTest::addColumn<QStringList>("children");
+        QTest::newRow("two runs, a probe and the checks")
+            << QStringList {u"run"_s, u"run"_s, u"models"_s, u"status"_s, u"mcp"_s, u"shell"_s};
+        QTest::newRow("a status check") << QStringList {u"status"_s};
+        QTest::newRow("a registration") << QStringList {u"mcp"_s};
+        QTest::newRow("the login shell") << QStringList {u"shell"_s};
+    }
+
+    void quittingEndsEveryChild()
+    {
+        // The application ends while Claude Code children wait, each
+        // ignoring the terminate signal, and the login shell reads a
+        // profile that never ends. One end leaves none of them running and
+        // nothing of theirs in the temporary folder, and the tasks that
+        // waited on them finish without starting another.
+        QFETCH(QStringList, children);
+        FakeClaudeHome home;
+        home.install();
+        home.setScenario(u"hang,ignore-sigterm"_s);
+        {
+            QFile profile(home.path(u".bash_profile"_s));
+            QVERIFY(profile.open(QIODevice::WriteOnly));
+            profile.write("echo $$ > \"$HOME/shell-pid\"\nprintf partial > \"$1\"\nexec sleep 60\n");
+        }
+        ClaudeCodeEngine::Options options = home.engineOptions();
+        // Nothing ends by its own limit meanwhile; a fresh PATH runs the shell.
+        options.toolLimit = options.probeLimit = options.shellLimit = 60s;
+        options.shellPathReuse = 0ms;
+        ClaudeCodeEngine engine(options);
+
+        QList<std::shared_ptr<ConversationChannel>> runs;
+        std::optional<QCoro::Task<ClaudeCodeStatus>> status;
+        std::optional<QCoro::Task<QList<ClaudeModel>>> models;
+        std::optional<QCoro::Task<>> registration;
+        std::optional<QCoro::Task<std::optional<QString>>> shell;
+        for (const QString &child : std::as_const(children)) {
+            if (child == u"run")
+                runs.append(await(engine.start(makeSetup(home.workFolder()))));
+            else if (child == u"models")
+                models = engine.models();
+            else if (child == u"status")
+                status = engine.status();
+            else if (child == u"mcp")
+                registration = engine.addWenlo(QUrl(u"https://wenlo.example"_s));
+            else
+                shell = engine.loginShellPath(true);
+        }
+        const qsizetype started = children.size() - children.count(u"shell"_s);
+        QTRY_COMPARE(home.records().size(), started);
+        QList<qint64> pids;
+        for (const QJsonObject &record : home.records())
+            pids.append(record.value(u"pid").toInteger());
+        if (shell) {
+            QTRY_VERIFY(!entries(home.temporaryFolder()).filter(u"wenlo-path-"_s).isEmpty());
+            QTRY_VERIFY(!readFile(home.path(u"shell-pid"_s)).trimmed().isEmpty());
+            pids.append(readFile(home.path(u"shell-pid"_s)).trimmed().toLongLong());
+        }
+        for (const qint64 pid : std::as_const(pids))
+            QVERIFY(running(pid));
+
+        engine.endRuns();
+        for (const qint64 pid : std::as_const(pids))
+            QVERIFY2(!running(pid), qPrintable(QString::number(pid)));
+        QCOMPARE(entries(home.temporaryFolder()), QStringList());
+
+        // The waiting tasks learn that their children are gone.
+        if (status)
+            QVERIFY(await(std::move(*status)).isFailed());
+        if (models)
+            QCOMPARE(await(std::move(*models)), QList<ClaudeModel>());
+        if (registration)
+            QVERIFY_THROWS_EXCEPTION(std::exception, await(std::move(*registration)));
+        if (shell)
+            await(std::move(*shell));
+        runQueuedCalls();
+        QCOMPARE(home.records().size(), started);
+        QCOMPARE(entries(home.temporaryFolder()), QStringList());
     }
 };
 

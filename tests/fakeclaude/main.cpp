@@ -6,6 +6,7 @@
 //   FAKECLAUDE_SCENARIO  comma-separated words (see the functions below);
 //                        "replay:NAME" plays back the recording NAME.jsonl,
 //                        "hang" waits for a signal whatever it was asked
+//                        ("hang,ignore-sigterm": for the kill)
 //   FAKECLAUDE_RECORD    appends one JSON line per start: arguments, working
 //                        folder, process id, environment, and the MCP
 //                        configuration's path, modes and folder listing
@@ -898,8 +899,11 @@ int main(int argc, char **argv)
         arguments << QString::fromLocal8Bit(argv[i]);
     recordStart(arguments);
 
-    if (has("hang"))
+    if (has("hang")) {
+        // With "ignore-sigterm" only the kill ends it.
+        installSignalHandlers();
         waitForSignal();
+    }
     if (arguments == QStringList {u"--version"_s})
         return version();
     if (arguments == QStringList {u"auth"_s, u"status"_s})
