@@ -5,6 +5,7 @@
 #include "Common/BrandViews.h"
 #include "Common/GuidedTalk.h"
 #include "Common/ReviewRow.h"
+#include "Common/WorkspaceGuard.h"
 #include "Entries/FieldChangeView.h"
 #include "WenloKit/AppModel/AppModel.h"
 #include "WenloKit/ClaudeCode/ClaudeCodeMonitor.h"
@@ -80,7 +81,9 @@ QAbstractButton *makeDraftFromDocumentsButton(
             return;
         const QPointer<AppModel> model(app);
         const QPointer<ConversationModel> talk(conversation);
-        claude->ensureAllowed([model, talk, emails] {
+        // The documents are this workspace's: a consent given after it was
+        // left starts nothing.
+        claude->ensureAllowed(inThisWorkspace(app, [model, talk, emails] {
             if (!model || !talk)
                 return;
             const qsizetype n = emails ? model->newMailDocuments().size() : model->newDocumentsExceptMail().size();
@@ -88,7 +91,7 @@ QAbstractButton *makeDraftFromDocumentsButton(
                 return;
             startGuidedTalk(*model, *talk, Onboarding::newDocumentsPrompt(n, emails),
                 Onboarding::newDocumentsTitle(n, emails));
-        });
+        }));
     });
     return button;
 }
@@ -206,11 +209,11 @@ void NewDocumentsBanner::draftAutomatically()
     if (m_isStarting || !m_env.claude)
         return;
     const QPointer<NewDocumentsBanner> self(this);
-    m_env.claude->ensureAllowed([self] {
+    m_env.claude->ensureAllowed(inThisWorkspace(m_env.app, [self] {
         // Consent may arrive after a run already started.
         if (self && !self->m_isStarting)
             self->startDrafting();
-    });
+    }));
 }
 
 void NewDocumentsBanner::startDrafting()
