@@ -209,11 +209,11 @@ void NewDocumentsBanner::draftAutomatically()
     if (m_isStarting || !m_env.claude)
         return;
     const QPointer<NewDocumentsBanner> self(this);
-    m_env.claude->ensureAllowed(inThisWorkspace(m_env.app, [self] {
+    m_env.claude->ensureAllowed([self] {
         // Consent may arrive after a run already started.
         if (self && !self->m_isStarting)
             self->startDrafting();
-    }));
+    });
 }
 
 void NewDocumentsBanner::startDrafting()
