@@ -27,9 +27,9 @@ ConversationModel::ConversationModel(AppModel &app, ConversationEngine &engine, 
     : ConversationModel(std::make_unique<AppModelConversations>(app), nullptr, engine, defaults, timing, clock, parent)
 {
     // A conversation belongs to the workspace it was held in. Leaving that
-    // workspace saves there what is not saved yet, ends the run (which
-    // holds that workspace's key) and starts afresh: nothing of it reaches
-    // the next workspace.
+    // workspace ends the run (which holds that workspace's key) and starts
+    // afresh; saves that had not gone out by then are dropped (the save
+    // checks its workspace), so nothing of it reaches the next workspace.
     connect(&app, &AppModel::leavingWorkspace, this, [this] { startNew(false); });
 }
 
