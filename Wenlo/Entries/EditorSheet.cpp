@@ -10,6 +10,7 @@
 #include "Common/Spinner.h"
 #include "Common/Symbols.h"
 #include "Entries/FieldEditor.h"
+#include "Entries/UnsavedWriting.h"
 #include "WenloKit/AppModel/AppModel.h"
 #include "WenloKit/Conversation/ConversationModel.h"
 #include "WenloKit/Domain/WenloError.h"
@@ -173,6 +174,7 @@ EditorSheet::EditorSheet(Environment environment, EditorRequest request, QWidget
             refresh();
         });
     connect(app, &AppModel::coverageChanged, this, [this] { rebuildTypePicker(); });
+    connect(app, &AppModel::leavingWorkspace, this, &EditorSheet::keepTypingOfLeftWorkspace);
     refresh();
 }
 
@@ -483,6 +485,46 @@ void EditorSheet::cancel()
     });
     m_discardQuestion = box;
     box->open();
+}
+
+void EditorSheet::keepTypingOfLeftWorkspace()
+{
+    // What is being typed counts as written. A running save tells of its
+    // own failure.
+    commitTypedEdit(this);
+    if (!hasUnsavedChanges())
+        return;
+    showUnsavedWriting(unsavedTitle(*m_draft), leftWorkspaceReason(), writtenText(*m_draft), coveredWindow());
+}
+
+QString EditorSheet::unsavedTitle(const EntityDraft &written) const
+{
+    if (const QString title = written.trimmedTitle(); !title.isEmpty())
+        return title;
+    const std::optional<EntityType> type = m_env.app->entityType(written.typeKey);
+    return type ? type->name : written.typeKey;
+}
+
+QString EditorSheet::writtenText(const EntityDraft &written) const
+{
+    const bool sameType = m_opened && m_opened->typeKey == written.typeKey;
+    QStringList parts;
+    if (const QString title = written.trimmedTitle(); !m_opened || title != m_opened->trimmedTitle())
+        parts.append(AppText::tr("Title") + u'\n' + (title.isEmpty() ? AppText::tr("(empty)") : title));
+    const std::optional<EntityType> type = m_env.app->entityType(written.typeKey);
+    const QString fields = unsavedFieldsText(written.trimmedFields(),
+        sameType ? m_opened->trimmedFields() : FieldValues(), type ? type->fields : QList<FieldDefinition>());
+    if (!fields.isEmpty())
+        parts.append(fields);
+    if (const QString note = written.changeNote.trimmed();
+        !note.isEmpty() && (!m_opened || note != m_opened->changeNote.trimmed()))
+        parts.append(AppText::tr("Change note") + u'\n' + note);
+    return parts.join(QStringLiteral("\n\n"));
+}
+
+QWidget *EditorSheet::coveredWindow() const
+{
+    return parentWidget() ? parentWidget()->window() : nullptr;
 }
 
 QCoro::Task<> EditorSheet::load()
@@ -834,6 +876,13 @@ QCoro::Task<> EditorSheet::runSave(EntityDraft copy)
     const std::optional<EditorRequest::About> about
         = m_request.asAbout() ? std::optional(*m_request.asAbout()) : std::nullopt;
     std::optional<QUuid> created = m_createdEntity;
+    // The sheet may close while the save runs (Cancel, Escape, the
+    // workspace left): a failure then is told over the window it covered,
+    // with what was written.
+    const quint64 generation = m_generation;
+    const QPointer<QWidget> covered = coveredWindow();
+    const QString title = unsavedTitle(copy);
+    const QString written = writtenText(copy);
     std::exception_ptr failure;
     try {
         if (reviewing) {
@@ -862,8 +911,16 @@ QCoro::Task<> EditorSheet::runSave(EntityDraft copy)
     } catch (...) {
         failure = std::current_exception();
     }
-    if (!self)
+    if (!self || self->m_generation != generation) {
+        if (failure) {
+            const std::optional<QString> text = failureText(failure);
+            // Superseded: the workspace was left while it was being sent.
+            showUnsavedWriting(title, text ? failedSaveReason(*text) : leftWorkspaceReason(), written, covered);
+        }
+        if (self)
+            self->m_isSaving = false;
         co_return;
+    }
     if (!failure) {
         accept();
         m_isSaving = false;

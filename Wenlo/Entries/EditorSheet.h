@@ -86,6 +86,16 @@ protected:
 private:
     QCoro::Task<> load();
     QCoro::Task<> runSave(EntityDraft copy);
+    // The workspace is being left: the request ends and the sheet closes
+    // without asking, so unsaved changes are told, with what was written.
+    void keepTypingOfLeftWorkspace();
+    // What the notice of unsaved changes names: the entry's title, else
+    // its type's name.
+    QString unsavedTitle(const EntityDraft &written) const;
+    // What was written in `written` that the sheet did not open with.
+    QString writtenText(const EntityDraft &written) const;
+    // The window the sheet covers, which outlives it.
+    QWidget *coveredWindow() const;
     void setDraft(EntityDraft draft);
     void setLoadError(const QString &error);
     void failed(std::exception_ptr failure);

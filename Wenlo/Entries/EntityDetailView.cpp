@@ -19,6 +19,7 @@
 #include "Entries/HistoryView.h"
 #include "Entries/ReviewSheet.h"
 #include "Entries/TitleEdit.h"
+#include "Entries/UnsavedWriting.h"
 #include "Metrics/EntryObjectsSection.h"
 #include "Metrics/MetricSection.h"
 #include "Routines/RoutineSection.h"
@@ -1559,34 +1560,8 @@ void EntityDetailView::keepWritingOfLeftWorkspace()
     }
     // What was typed, field by field in the order last shown (the model
     // holds the next workspace's types by now).
-    QHash<QString, qsizetype> order;
-    QHash<QString, QString> labels;
-    for (qsizetype i = 0; i < m_shownFields.size(); ++i) {
-        order.insert(m_shownFields[i].key, i);
-        labels.insert(m_shownFields[i].key, m_shownFields[i].label);
-    }
-    QStringList keys = fields.keys() + before.keys();
-    keys.removeDuplicates();
-    std::sort(keys.begin(), keys.end(), [&order](const QString &a, const QString &b) {
-        return std::pair(order.value(a, order.size()), a) < std::pair(order.value(b, order.size()), b);
-    });
-    QStringList changed;
-    for (const QString &key : std::as_const(keys)) {
-        const auto now = fields.constFind(key);
-        const auto was = before.constFind(key);
-        if (now != fields.cend() && was != before.cend() && *now == *was)
-            continue;
-        const QString text = now != fields.cend() ? fieldValuePromptText(*now) : QString();
-        changed.append(labels.value(key, key) + u'\n' + (text.isEmpty() ? AppText::tr("(empty)") : text));
-    }
-    QMessageBox *notice = makeMessageBox(QStringLiteral("unsavedWritingNotice"),
-        AppText::tr("Your changes to “%1” weren't saved.").arg(base.trimmedTitle()),
-        AppText::tr("You left its workspace before they were sent. What you wrote is under Show Details, to copy."),
-        window());
-    notice->setWindowTitle(AppText::tr("Changes not saved"));
-    notice->setDetailedText(changed.join(QStringLiteral("\n\n")));
-    addBoxButton(notice, AppText::tr("OK"), QMessageBox::AcceptRole, ButtonTone::accent);
-    notice->open();
+    showUnsavedWriting(
+        base.trimmedTitle(), leftWorkspaceReason(), unsavedFieldsText(fields, before, m_shownFields), window());
     scheduleRefresh();
 }
 

@@ -5,6 +5,7 @@
 #include "Common/BrandViews.h"
 #include "Common/GuidedTalk.h"
 #include "Common/ReviewRow.h"
+#include "Common/WorkspaceGuard.h"
 #include "Entries/FieldChangeView.h"
 #include "WenloKit/AppModel/AppModel.h"
 #include "WenloKit/ClaudeCode/ClaudeCodeMonitor.h"
@@ -80,7 +81,9 @@ QAbstractButton *makeDraftFromDocumentsButton(
             return;
         const QPointer<AppModel> model(app);
         const QPointer<ConversationModel> talk(conversation);
-        claude->ensureAllowed([model, talk, emails] {
+        // The documents are this workspace's: a consent given after it was
+        // left starts nothing.
+        claude->ensureAllowed(inThisWorkspace(app, [model, talk, emails] {
             if (!model || !talk)
                 return;
             const qsizetype n = emails ? model->newMailDocuments().size() : model->newDocumentsExceptMail().size();
@@ -88,7 +91,7 @@ QAbstractButton *makeDraftFromDocumentsButton(
                 return;
             startGuidedTalk(*model, *talk, Onboarding::newDocumentsPrompt(n, emails),
                 Onboarding::newDocumentsTitle(n, emails));
-        });
+        }));
     });
     return button;
 }

@@ -203,17 +203,6 @@ WenloApp::WenloApp(Options options, QObject *parent) : QObject(parent), m_option
     m_links->setObjectHandler([app](QUuid id) { app->openObjectLink(id); });
     connect(m_links.get(), &LinkOpener::failed, this, &WenloApp::showOpenFailure);
 
-    // A sign-out ends both conversations, and with them their Claude Code
-    // runs: no run outlives the account it works for.
-    connect(m_app.get(), &AppModel::phaseChanged, this, [this] {
-        const bool signedIn = m_app->phase().isSignedIn();
-        if (m_wasSignedIn && !signedIn) {
-            m_conversation->startNew(false);
-            m_panelConversation->startNew(false);
-        }
-        m_wasSignedIn = signedIn;
-    });
-
     // The check of Claude Code starts with the application and runs beside
     // the sign-in: its login shell works while the window is built.
     m_claude->recheck();

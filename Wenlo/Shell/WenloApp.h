@@ -161,7 +161,6 @@ private:
     QAction *m_verify = nullptr;
     QMenu *m_workspaceMenu = nullptr;
     bool m_launched = false;
-    bool m_wasSignedIn = false;
     std::function<void()> m_updateHistory;
 };
 

@@ -104,6 +104,10 @@
         <translation>Hva er endret, og hvorfor? (valgfritt)</translation>
     </message>
     <message>
+        <source>What you wrote is under Show Details, to copy.</source>
+        <translation>Det du skrev, står under Vis detaljer, så du kan kopiere det.</translation>
+    </message>
+    <message>
         <source>What you wrote in this sheet isn&apos;t saved.</source>
         <translation>Det du har skrevet her, er ikke lagret.</translation>
     </message>

@@ -682,6 +682,11 @@ public:
 
 Q_SIGNALS:
     void phaseChanged();
+    // The workspace signed in to is being left (a sign-out, a switch,
+    // entering a newly created workspace), its state still whole: work
+    // started for it ends or is kept now, before the model resets for the
+    // next one (or none).
+    void leavingWorkspace();
     void typesChanged();
     void selectionChanged();
     void searchChanged();

@@ -266,6 +266,8 @@ void AppModel::signOut()
 
 void AppModel::resetState()
 {
+    if (m_phase.account())
+        Q_EMIT leavingWorkspace();
     // First: whatever resumes from now on belongs to the old state.
     ++m_generation;
     if (m_businessRefreshTask) {

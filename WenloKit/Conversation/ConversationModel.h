@@ -325,8 +325,10 @@ private:
     void applyToolResult(const QString &name, const JSONValue &input, const QString &text, bool isError);
 
     // ---- saving ----------------------------------------------------------
-    static QCoro::Task<> save(QPointer<ConversationModel> self, ConversationApp &app,
-        const TaskHandle *previous, QUuid id, QList<SavedMessage> messages, qint64 start, quint64 epoch);
+    // `workspace` is where the conversation is held: a save that comes to
+    // run after it was left sends nothing.
+    static QCoro::Task<> save(QPointer<ConversationModel> self, ConversationApp &app, const TaskHandle *previous,
+        QUuid id, QList<SavedMessage> messages, qint64 start, quint64 epoch, std::optional<QUuid> workspace);
 
     // ---- attachments -----------------------------------------------------
     void carryAttachments(const QList<Attachment> &attachments, const QString &oldFolder);

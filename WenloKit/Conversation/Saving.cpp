@@ -8,6 +8,16 @@ using namespace Qt::StringLiterals;
 
 namespace wenlo {
 
+namespace {
+
+std::optional<QUuid> workspaceOf(const ConversationApp &app)
+{
+    const std::optional<Account> account = app.account();
+    return account ? std::optional(account->workspace.id) : std::nullopt;
+}
+
+} // namespace
+
 void ConversationModel::startNew(bool keepAttachments)
 {
     persist();
@@ -74,15 +84,18 @@ void ConversationModel::persist()
     const QPointer<ConversationModel> self(this);
     std::optional<TaskHandle> previous = m_persistTask;
     const quint64 epoch = m_saveEpoch;
+    const std::optional<QUuid> workspace = workspaceOf(m_app);
     // The closure outlives the save, so the save reads the previous task
     // from it.
-    m_persistTask = TaskHandle::start([self, &app = m_app, previous, id, messages, start, epoch](std::stop_token) {
-        return save(self, app, previous ? &*previous : nullptr, id, messages, start, epoch);
-    });
+    m_persistTask
+        = TaskHandle::start([self, &app = m_app, previous, id, messages, start, epoch, workspace](std::stop_token) {
+              return save(self, app, previous ? &*previous : nullptr, id, messages, start, epoch, workspace);
+          });
 }
 
 QCoro::Task<> ConversationModel::save(QPointer<ConversationModel> self, ConversationApp &app,
-    const TaskHandle *previous, QUuid id, QList<SavedMessage> messages, qint64 start, quint64 epoch)
+    const TaskHandle *previous, QUuid id, QList<SavedMessage> messages, qint64 start, quint64 epoch,
+    std::optional<QUuid> workspace)
 {
     // Each save waits for the one before, so the server receives the
     // messages in the transcript's order.
@@ -94,6 +107,12 @@ QCoro::Task<> ConversationModel::save(QPointer<ConversationModel> self, Conversa
     // (Without the model, the application side may be gone as well.)
     if (!self || (self->m_conversationID == id && self->m_saveEpoch != epoch))
         co_return;
+    // The application serves another workspace (or none) by now: the
+    // conversation's id means nothing there.
+    if (workspaceOf(app) != workspace) {
+        qCWarning(conversationLog) << "A save of a conversation of a workspace that was left is dropped";
+        co_return;
+    }
     try {
         co_await app.appendMessages(id, messages);
     } catch (const std::exception &error) {
@@ -108,8 +127,10 @@ QCoro::Task<> ConversationModel::save(QPointer<ConversationModel> self, Conversa
 QCoro::Task<> ConversationModel::openSaved(QUuid id)
 {
     const QPointer<ConversationModel> self(this);
+    const std::optional<QUuid> workspace = workspaceOf(m_app);
     const ConversationTranscript transcript = co_await m_app.loadConversation(id);
-    if (!self)
+    // A conversation of a workspace left meanwhile is not opened in the next.
+    if (!self || workspaceOf(m_app) != workspace)
         co_return;
     startNew(false);
     setConversationID(transcript.conversation.id);

@@ -35,6 +35,12 @@ RoutineRunner::Outcome failedWith(QString error)
     return RoutineRunner::Outcome {true, QString(), std::move(error)};
 }
 
+// A run whose workspace was left before it ended.
+QString signedOut()
+{
+    return KitText::tr("Signed out of Wenlo.");
+}
+
 // Removing a run's folder ignores every failure.
 void removeFolder(const QString &folder)
 {
@@ -125,6 +131,10 @@ RoutineRunner::RoutineRunner(AppModel &app, ConversationEngine &engine, QSetting
 {
     // No activity is held while routines are on: nothing throttles or
     // suspends an idle process here.
+    connect(&app, &AppModel::leavingWorkspace, this, [this] {
+        m_workspace.request_stop();
+        m_workspace = std::stop_source();
+    });
 }
 
 RoutineRunner::~RoutineRunner()
@@ -204,7 +214,10 @@ QCoro::Task<> RoutineRunner::pollOnce(bool forced)
     if ((!m_isEnabled && !forced) || m_isWorking || !m_canUseClaude() || !m_app.account())
         co_return;
     setWorking(true);
-    while ((m_isEnabled || forced) && m_canUseClaude()) {
+    // A turn works for the workspace it began in.
+    const AppModel::ServicePointer service = m_app.service();
+    const std::stop_token left = m_workspace.get_token();
+    while ((m_isEnabled || forced) && m_canUseClaude() && !left.stop_requested()) {
         std::optional<ClaimedRoutineRun> claimed;
         try {
             claimed = co_await m_app.claimRoutineRun();
@@ -214,18 +227,19 @@ QCoro::Task<> RoutineRunner::pollOnce(bool forced)
         }
         if (!claimed)
             break;
-        co_await carryOutAndReport(std::move(*claimed));
+        co_await carryOutAndReport(std::move(*claimed), service, left);
     }
     setWorking(false);
 }
 
-QCoro::Task<> RoutineRunner::carryOutAndReport(ClaimedRoutineRun claimed)
+QCoro::Task<> RoutineRunner::carryOutAndReport(
+    ClaimedRoutineRun claimed, AppModel::ServicePointer service, std::stop_token left)
 {
     const QUuid runID = claimed.run.id;
     setCurrent(claimed.run);
-    const Outcome outcome = co_await runClaimedRun(std::move(claimed));
+    const Outcome outcome = co_await runClaimedRun(std::move(claimed), left);
     try {
-        co_await reportOutcome(runID, outcome);
+        co_await reportOutcome(service, runID, outcome);
         setLastError(outcome.failed ? std::optional(outcome.error) : std::nullopt);
     } catch (...) {
         setLastError(describe(std::current_exception()));
@@ -243,7 +257,7 @@ QString RoutineRunner::backgroundPrompt() const
     return backgroundRoutinePrompt(m_app.account(), m_options.clock->now());
 }
 
-QCoro::Task<RoutineRunner::Outcome> RoutineRunner::runClaimedRun(ClaimedRoutineRun claimed)
+QCoro::Task<RoutineRunner::Outcome> RoutineRunner::runClaimedRun(ClaimedRoutineRun claimed, std::stop_token left)
 {
     const QString base = m_options.conversationsFolder;
     const QString folder = base.isEmpty() ? QString()
@@ -254,9 +268,11 @@ QCoro::Task<RoutineRunner::Outcome> RoutineRunner::runClaimedRun(ClaimedRoutineR
     if (folderFailure)
         co_return failedWith(KitText::tr("Couldn't prepare a folder for it: %1").arg(*folderFailure));
 
-    if (!m_app.apiKey() || !m_app.account()) {
+    // Claimed in a workspace that has been left: the key now is another
+    // workspace's, or there is none.
+    if (left.stop_requested() || !m_app.apiKey() || !m_app.account()) {
         removeFolder(folder);
-        co_return failedWith(KitText::tr("Signed out of Wenlo."));
+        co_return failedWith(signedOut());
     }
     ConversationSetup setup(folder, m_app.serverURL(), *m_app.apiKey(), ClaudeModel::defaultModel().id, std::nullopt,
                             backgroundPrompt(), ClaudeSession::new_(QUuid::createUuid()), std::nullopt);
@@ -273,6 +289,11 @@ QCoro::Task<RoutineRunner::Outcome> RoutineRunner::runClaimedRun(ClaimedRoutineR
         removeFolder(folder);
         co_return failedWith(describe(failure));
     }
+    if (left.stop_requested()) {
+        channel->close();
+        removeFolder(folder);
+        co_return failedWith(signedOut());
+    }
 
     try {
         co_await channel->send(claimed.prompt);
@@ -286,22 +307,27 @@ QCoro::Task<RoutineRunner::Outcome> RoutineRunner::runClaimedRun(ClaimedRoutineR
         co_return failedWith(describe(failure));
     }
 
-    const Outcome outcome = co_await waitForOutcome(channel);
+    const Outcome outcome = co_await waitForOutcome(channel, left);
     channel->close();
     removeFolder(folder);
     co_return outcome;
 }
 
-QCoro::Task<RoutineRunner::Outcome> RoutineRunner::waitForOutcome(std::shared_ptr<ConversationChannel> channel)
+QCoro::Task<RoutineRunner::Outcome> RoutineRunner::waitForOutcome(
+    std::shared_ptr<ConversationChannel> channel, std::stop_token left)
 {
-    // The reader races the time limit: the deadline stops the reading.
+    // The reader races the time limit and the workspace: the deadline, or
+    // leaving the workspace, stops the reading.
     std::stop_source stop;
     Deadline deadline(m_options.continuousClock() + m_options.timeout, m_options.continuousClock,
                             m_options.clockCheck, stop);
+    const std::stop_callback leaving(left, [stop]() mutable { stop.request_stop(); });
     QString lastAnswer;
     while (true) {
         const std::optional<ClaudeEvent> event = co_await channel->events().next(stop.get_token());
         if (!event) {
+            if (left.stop_requested())
+                co_return failedWith(signedOut());
             if (deadline.hasPassed())
                 co_return failedWith(KitText::tr("It took too long and was stopped."));
             co_return failedWith(KitText::tr("Claude Code stopped before it finished."));
@@ -316,9 +342,8 @@ QCoro::Task<RoutineRunner::Outcome> RoutineRunner::waitForOutcome(std::shared_pt
     }
 }
 
-QCoro::Task<> RoutineRunner::reportOutcome(QUuid runID, Outcome outcome)
+QCoro::Task<> RoutineRunner::reportOutcome(AppModel::ServicePointer service, QUuid runID, Outcome outcome)
 {
-    const AppModel::ServicePointer service = m_app.service();
     if (!service)
         throw WenloError::unauthenticated();
     co_await service->finishRoutineRun(runID, outcome.failed, outcome.summary, outcome.error);

@@ -12,7 +12,8 @@
 //
 // Every run it claims is reported exactly once, done or failed: restarting
 // the loop, switching background routines off or losing Claude Code during
-// a run never drops a claimed run.
+// a run never drops a claimed run. Leaving the workspace (a sign-out, a
+// switch) ends its run, which is reported to the workspace it was claimed in.
 
 #include "WenloKit/AppModel/AppModel.h"
 #include "WenloKit/AppModel/AppTask.h"
@@ -29,6 +30,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <stop_token>
 
 namespace wenlo {
 
@@ -104,10 +106,12 @@ Q_SIGNALS:
     void isLoopingChanged();
 
 private:
-    QCoro::Task<> carryOutAndReport(ClaimedRoutineRun claimed);
-    QCoro::Task<Outcome> runClaimedRun(ClaimedRoutineRun claimed);
-    QCoro::Task<Outcome> waitForOutcome(std::shared_ptr<ConversationChannel> channel);
-    QCoro::Task<> reportOutcome(QUuid runID, Outcome outcome);
+    // A run belongs to the workspace it was claimed in: `service` is that
+    // workspace's, and `left` stops when it is left.
+    QCoro::Task<> carryOutAndReport(ClaimedRoutineRun claimed, AppModel::ServicePointer service, std::stop_token left);
+    QCoro::Task<Outcome> runClaimedRun(ClaimedRoutineRun claimed, std::stop_token left);
+    QCoro::Task<Outcome> waitForOutcome(std::shared_ptr<ConversationChannel> channel, std::stop_token left);
+    static QCoro::Task<> reportOutcome(AppModel::ServicePointer service, QUuid runID, Outcome outcome);
     // Waits until `duration` has passed on the continuous clock, or `task`
     // is cancelled.
     QCoro::Task<> sleep(std::chrono::milliseconds duration, AppTask task) const;
@@ -127,6 +131,8 @@ private:
     std::optional<QString> m_lastError;
     bool m_isWorking = false;
     std::optional<AppTask> m_loop;
+    // Stopped when the workspace signed in to is left.
+    std::stop_source m_workspace;
 };
 
 } // namespace wenlo

@@ -585,6 +585,47 @@ private Q_SLOTS:
         QTRY_VERIFY(f.storedTitled(QStringLiteral("Fjell Bakeri")));
     }
 
+    // Closing while a save runs that then fails: the failure and what was
+    // written reach the person over the window the sheet covered.
+    void aSaveThatFailsAfterClosingIsTold_data()
+    {
+        QTest::addColumn<bool>("escape");
+        QTest::newRow("Escape") << true;
+        QTest::newRow("Cancel") << false;
+    }
+    void aSaveThatFailsAfterClosingIsTold()
+    {
+        QFETCH(bool, escape);
+        Sheets f;
+        QPointer<EditorSheet> editor = f.editing(EditorRequest::new_(account));
+        typeInto(titleField(*editor), QStringLiteral("Fjell Bakeri"));
+        typeInto(fieldLine(*editor, QStringLiteral("segment")), QStringLiteral("Bakeries"));
+        test::Gate &creating = f.script->hold(QStringLiteral("createEntity"));
+        f.script->failures.insert(QStringLiteral("createEntity"), WenloError::server(QStringLiteral("busy")));
+        QTest::mouseClick(editor->primaryButton(), Qt::LeftButton);
+        QTRY_COMPARE(creating.waiting(), 1);
+        if (escape)
+            pressKey(*editor, Qt::Key_Escape);
+        else
+            QTest::mouseClick(editor->closeButton(), Qt::LeftButton);
+        QTRY_VERIFY(!editor);
+        QVERIFY(!f.window.findChild<QMessageBox *>(QStringLiteral("unsavedWritingNotice")));
+        creating.open();
+        QTRY_VERIFY(f.window.findChild<QMessageBox *>(QStringLiteral("unsavedWritingNotice")));
+        auto *notice = f.window.findChild<QMessageBox *>(QStringLiteral("unsavedWritingNotice"));
+        QVERIFY(notice->isVisible());
+        QCOMPARE(notice->text(), QStringLiteral("Your changes to “Fjell Bakeri” weren't saved."));
+        QCOMPARE(notice->informativeText(), WenloError::server(QStringLiteral("busy")).message()
+                + QStringLiteral(" What you wrote is under Show Details, to copy."));
+        QVERIFY(notice->detailedText().contains(QStringLiteral("Fjell Bakeri")));
+        QVERIFY(notice->detailedText().contains(QStringLiteral("Bakeries")));
+        QVERIFY(!f.storedTitled(QStringLiteral("Fjell Bakeri")));
+        QVERIFY(!f.app->actionError());
+        test::screenshot(*notice, QStringLiteral("editor-sheet-failed-after-closing-notice"));
+        const QStringList cut = test::cutButtons(*notice);
+        QVERIFY2(cut.isEmpty(), qPrintable(cut.join(u'\n')));
+    }
+
     // Accepting sends the trimmed copy with its base version, then has the
     // conversation fetch the draft again.
     void acceptSendsTheTrimmedCopy()

@@ -1,9 +1,11 @@
 // Work started in one workspace never reaches the next: talks that wait for
 // Claude Code's consent, the tools tab's open sheets, the members' and AI
-// tabs' sheets and confirmations, and an entry being written in place, when
-// the workspace is switched or signed out of.
+// tabs' sheets and confirmations, an entry being written in place or in the
+// editor sheet, and the conversation with its Claude Code run, when the
+// workspace is switched, left for a new one or signed out of.
 
 #include "EntrySeed.h"
+#include "FakeClaude.h"
 #include "RecordedAppFixture.h"
 
 #include "Entries/EntityDetailView.h"
@@ -19,14 +21,29 @@
 #include "Entries/DocumentField.h"
 #include "Sources/SourcesView.h"
 #include "Today/NextStepCard.h"
+#include "Common/Appearance.h"
+#include "Entries/EditorSheet.h"
+#include "Entries/FieldEditor.h"
+#include "Library/LibraryView.h"
+#include "Review/NewDocumentsBanner.h"
+#include "WenloKit/ClaudeCode/ClaudeCodeEngine.h"
 #include "WenloKit/Guidance/KnowledgeMap.h"
+#include "WenloKit/Support/Text.h"
 
+#include <QAbstractButton>
+#include <QDeadlineTimer>
+#include <QJsonDocument>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QPainter>
+#include <QPixmap>
 #include <QPushButton>
+#include <QScopeGuard>
+#include <QStandardPaths>
 #include <QTest>
 #include <QToolButton>
 
+#include <csignal>
 #include <functional>
 #include <tuple>
 
@@ -36,7 +53,7 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-enum class Leaving { switching, signingOut };
+enum class Leaving { switching, enteringNew, signingOut };
 enum class Asker { nextStep, knowledgeGap, addInformation, question };
 enum class SettingsSheet { invite, removeMember, revokeKey, disconnectTool };
 
@@ -55,21 +72,99 @@ struct Workspaces : RecordedAppFixture {
     }
     void leave(Leaving how)
     {
-        if (how == Leaving::switching)
+        switch (how) {
+        case Leaving::switching:
             switchTo(other);
-        else
+            QCOMPARE(app->account()->workspace.id, other->sampleAccount.workspace.id);
+            return;
+        case Leaving::enteringNew:
+            // The workspace made here is served by `created` from then on.
+            created = std::make_shared<SampleCanonService>(QStringLiteral("sample-key"));
+            app->setIsSession(true);
+            serving = created;
+            awaited(app->createAnotherWorkspace(QStringLiteral("Fresh Ltd"), QStringLiteral("en"), std::nullopt));
+            QCOMPARE(app->account()->workspace.id, created->sampleAccount.workspace.id);
+            return;
+        case Leaving::signingOut:
             app->signOut();
-        QVERIFY(!app->account() || app->account()->workspace.id == other->sampleAccount.workspace.id);
+            QVERIFY(!app->account());
+            return;
+        }
+    }
+    // The workspace that serves after the leave, if any.
+    std::shared_ptr<SampleCanonService> next(Leaving how) const
+    {
+        return how == Leaving::switching ? other : how == Leaving::enteringNew ? created : nullptr;
     }
     std::shared_ptr<SampleCanonService> other;
+    std::shared_ptr<SampleCanonService> created;
     EntrySeed seed;
 };
+
+// Whether the process runs.
+bool running(qint64 pid)
+{
+    return pid > 0 && ::kill(pid_t(pid), 0) == 0;
+}
+
+// The stand-in's starts for a conversation (those given an MCP configuration).
+QList<QJsonObject> conversationRuns(const FakeClaudeHome &home)
+{
+    QList<QJsonObject> runs;
+    for (const QJsonObject &record : home.records())
+        if (FakeClaudeHome::arguments(record).contains(u"--mcp-config"_s))
+            runs.append(record);
+    return runs;
+}
+
+// `count` new documents (or e-mails) of the company in `service`.
+void addNewDocuments(SampleCanonService &service, int count, bool mail)
+{
+    for (int i = 0; i < count; ++i) {
+        SourceDocument document;
+        document.id = QUuid::createUuid();
+        document.connectionID = QUuid::createUuid();
+        document.title = u"Document %1"_s.arg(i + 1);
+        document.syncedAt = QDateTime::currentDateTimeUtc();
+        document.isPersonal = mail;
+        document.isMail = mail;
+        service.addDocument(document);
+    }
+}
+
+// The notice over `window` and the window drawn with it, as the person sees
+// them, saved under `name`.
+void screenshotNotice(QWidget &window, QMessageBox &notice, const QString &name)
+{
+    const QStringList faults = visibleFaults(notice) + cutButtons(notice);
+    QVERIFY2(faults.isEmpty(), qPrintable(faults.join(u'\n')));
+    QPixmap shot = window.grab();
+    QPainter painter(&shot);
+    painter.fillRect(shot.rect(), QColor(0, 0, 0, 60));
+    const QPixmap box = notice.grab();
+    painter.drawPixmap((shot.width() - box.width()) / 2, (shot.height() - box.height()) / 3, box);
+    painter.end();
+    QVERIFY(shot.save(QStringLiteral(WENLO_SCREENSHOTS_DIR "/") + name + u".png"_s));
+}
 
 } // namespace
 
 Q_DECLARE_METATYPE(Leaving)
 Q_DECLARE_METATYPE(Asker)
 Q_DECLARE_METATYPE(SettingsSheet)
+
+namespace {
+
+// The three ways a workspace is left, as rows.
+void addLeavingRows()
+{
+    QTest::addColumn<Leaving>("how");
+    QTest::newRow("switch") << Leaving::switching;
+    QTest::newRow("new workspace") << Leaving::enteringNew;
+    QTest::newRow("sign-out") << Leaving::signingOut;
+}
+
+} // namespace
 
 class TestWorkspaceLeft : public QObject
 {
@@ -297,6 +392,217 @@ private Q_SLOTS:
         QVERIFY(notice->isVisible());
         QVERIFY(notice->text().contains(u"Blank Ltd"_s));
         QVERIFY(notice->detailedText().contains(u"Enterprise"_s));
+    }
+
+    // The conversation of a left workspace ends mid-reply: its Claude Code
+    // run (which holds that workspace's key) ends, the transcript starts
+    // afresh, and the next message starts a new run in a new conversation
+    // of the next workspace, never one under the old conversation's id.
+    void conversationEndsWithItsWorkspace_data() { addLeavingRows(); }
+    void conversationEndsWithItsWorkspace()
+    {
+        QFETCH(Leaving, how);
+        QStandardPaths::setTestModeEnabled(true);
+        FakeClaudeHome home;
+        home.install();
+        home.setScenario(u"conversation,hold"_s);
+        qint64 pid = 0;
+        const auto letGo = qScopeGuard([&home, &pid] {
+            home.releaseTurns();
+            for (QDeadlineTimer ended(5000); running(pid) && !ended.hasExpired();)
+                QTest::qWait(20);
+        });
+        Workspaces f;
+        ClaudeCodeEngine engine(home.engineOptions());
+        auto talk = std::make_unique<ConversationModel>(*f.app, engine, f.defaults);
+        talk->send(u"Hello"_s);
+        QTRY_COMPARE_WITH_TIMEOUT(conversationRuns(home).size(), 1, 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(talk->hasChannel() && talk->conversationID(), 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(!talk->unrevealed().isEmpty() || talk->items().size() > 1, 20000);
+        pid = conversationRuns(home).constFirst().value(u"pid").toInteger();
+        const QUuid old = *talk->conversationID();
+        QVERIFY(running(pid));
+
+        f.leave(how);
+        QVERIFY(userTexts(*talk).isEmpty());
+        QVERIFY(!talk->conversationID());
+        QVERIFY(!talk->hasChannel());
+        QVERIFY(talk->canSend());
+        QTRY_VERIFY_WITH_TIMEOUT(!running(pid), 10000);
+        const std::shared_ptr<SampleCanonService> next = f.next(how);
+        if (!next)
+            return;
+
+        home.releaseTurns();
+        talk->send(u"Hello again"_s);
+        QTRY_COMPARE_WITH_TIMEOUT(conversationRuns(home).size(), 2, 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(talk->canSend() && talk->items().size() > 1, 20000);
+        const QJsonObject second = conversationRuns(home).constLast();
+        QVERIFY(second.value(u"pid").toInteger() != pid);
+        QVERIFY(second.value(u"environment").toObject().value(u"WENLO_API_KEY").toString() == f.app->apiKey());
+        const QString header = QJsonDocument::fromJson(home.mcpCopy())
+                                   .object()
+                                   .value(u"mcpServers")
+                                   .toObject()
+                                   .value(u"wenlo")
+                                   .toObject()
+                                   .value(u"headers")
+                                   .toObject()
+                                   .value(u"X-Wenlo-Conversation")
+                                   .toString();
+        QVERIFY(talk->conversationID() && *talk->conversationID() != old);
+        QCOMPARE(header, uuidLower(*talk->conversationID()));
+        // What the next workspace keeps is the new conversation alone.
+        settleEvents();
+        const QList<SavedConversation> kept = awaited(next->conversations());
+        QCOMPARE(kept.size(), 1);
+        QCOMPARE(kept.constFirst().id, *talk->conversationID());
+        const ConversationTranscript transcript = awaited(next->conversation(kept.constFirst().id));
+        QVERIFY(!transcript.messages.isEmpty());
+    }
+
+    // Saves of a conversation that still wait when its workspace is left
+    // send nothing to the next workspace under its id.
+    void savesOfALeftConversationStayInItsWorkspace_data()
+    {
+        QTest::addColumn<Leaving>("how");
+        QTest::newRow("switch") << Leaving::switching;
+        QTest::newRow("new workspace") << Leaving::enteringNew;
+    }
+    void savesOfALeftConversationStayInItsWorkspace()
+    {
+        QFETCH(Leaving, how);
+        Workspaces f;
+        Gate &saving = f.script->hold(u"appendMessages"_s);
+        f.conversation->send(u"Hello"_s);
+        QTRY_COMPARE(f.conversationEngine.channels.size(), 1);
+        QTRY_COMPARE(saving.waiting(), 1);
+        f.conversationEngine.channels.last()->finishTurn();
+        QTRY_VERIFY(f.conversation->canSend());
+        // Its save waits for the first.
+        f.conversation->send(u"And then?"_s);
+        QTRY_COMPARE(f.conversationEngine.channels.last()->sent.size(), 2);
+        f.leave(how);
+        saving.open();
+        QTest::qWait(50);
+        settleEvents();
+        QCOMPARE(f.script->count(u"appendMessages"_s), 1);
+    }
+
+    // A saved conversation whose loading ends after its workspace was left
+    // is not opened in the next one.
+    void openingASavedConversationWhileLeaving_data() { addLeavingRows(); }
+    void openingASavedConversationWhileLeaving()
+    {
+        QFETCH(Leaving, how);
+        Workspaces f;
+        const SavedConversation saved = awaited(f.sample->createConversation(u"Pricing"_s));
+        Gate &loading = f.script->hold(u"conversation"_s);
+        QCoro::Task<> opening = f.conversation->openSaved(saved.id);
+        QTRY_COMPARE(loading.waiting(), 1);
+        f.leave(how);
+        loading.open();
+        awaited(std::move(opening));
+        QVERIFY(!f.conversation->conversationID());
+        QVERIFY(f.conversation->items().isEmpty());
+    }
+
+    // Drafting from new documents or e-mails waits for consent: given after
+    // the workspace was left, it starts no talk, though the next workspace
+    // has new documents of its own.
+    void draftingFromDocumentsWaitingForConsent_data()
+    {
+        QTest::addColumn<bool>("emails");
+        QTest::addColumn<bool>("leaves");
+        for (const auto &[name, emails] : {std::pair("documents", false), std::pair("e-mails", true)}) {
+            QTest::addRow("%s, consent after a switch", name) << emails << true;
+            QTest::addRow("%s, consent in the same workspace", name) << emails << false;
+        }
+    }
+    void draftingFromDocumentsWaitingForConsent()
+    {
+        QFETCH(bool, emails);
+        QFETCH(bool, leaves);
+        Workspaces f;
+        for (SampleCanonService *service : {f.sample.get(), f.other.get()}) {
+            addNewDocuments(*service, 3, false);
+            addNewDocuments(*service, 2, true);
+        }
+        f.app->refreshConnections();
+        f.app->refreshInbox();
+        QTRY_VERIFY(!f.app->newDocuments().isEmpty());
+        NewDocumentsBanner banner(f.environment());
+        banner.resize(720, 300);
+        banner.show();
+        settleEvents();
+        auto *button = banner.findChild<QAbstractButton *>(emails ? u"draftFromEmails"_s : u"draftFromDocuments"_s);
+        QVERIFY(button);
+        QVERIFY(button->isEnabled());
+        QTest::mouseClick(button, Qt::LeftButton);
+        QTRY_VERIFY(f.claude->isAsking());
+        if (leaves) {
+            f.leave(Leaving::switching);
+            f.app->refreshConnections();
+            f.app->refreshInbox();
+            QTRY_VERIFY(!f.app->newDocuments().isEmpty());
+        }
+        f.allowClaude();
+        f.claude->accept();
+        settleEvents();
+        QCOMPARE(userTexts(*f.conversation).size(), leaves ? 0 : 1);
+        if (leaves)
+            QVERIFY(f.conversationEngine.channels.isEmpty());
+    }
+
+    // An entry typed into the editor sheet when the server ends the session
+    // (a 401 signs out): the sheet closes, and the person is told what was
+    // not saved, with what they wrote, as writing in place does.
+    void editorSheetTypingOutlivesAForcedSignOut_data()
+    {
+        QTest::addColumn<bool>("dark");
+        QTest::addColumn<QSize>("size");
+        for (const bool dark : {false, true}) {
+            QTest::addRow("%s, 1180x760", dark ? "dark" : "light") << dark << QSize(1180, 760);
+            QTest::addRow("%s, 960x600", dark ? "dark" : "light") << dark << QSize(960, 600);
+        }
+    }
+    void editorSheetTypingOutlivesAForcedSignOut()
+    {
+        QFETCH(bool, dark);
+        QFETCH(QSize, size);
+        applyAppearance(dark ? Appearance::dark : Appearance::light);
+        const auto light = qScopeGuard([] { applyAppearance(Appearance::light); });
+        Workspaces f;
+        QWidget window;
+        window.resize(size);
+        auto *library = new LibraryView(f.environment(), &window);
+        library->resize(size);
+        window.show();
+        f.app->setEditorRequest(EditorRequest::edit(f.seed.empty));
+        QTRY_VERIFY(library->editorSheet());
+        const QPointer<EditorSheet> sheet = library->editorSheet();
+        QTRY_COMPARE(sheet->state(), EditorSheet::State::editing);
+        auto *segment = sheet->fieldEditor(u"segment"_s)->findChild<QLineEdit *>();
+        QVERIFY(segment);
+        segment->setFocus();
+        QTest::keyClicks(segment, u"Enterprise"_s);
+
+        // The entry list's next load is refused.
+        f.script->failures.insert(u"entities"_s, WenloError::unauthenticated());
+        f.app->setSelection(SidebarItem::all());
+        f.app->reloadEntities(false);
+        QTRY_VERIFY(!f.app->account());
+        QTRY_VERIFY(!sheet);
+        QCOMPARE(f.script->count(u"proposeVersion"_s), 0);
+        auto *notice = window.findChild<QMessageBox *>(u"unsavedWritingNotice"_s);
+        QVERIFY(notice);
+        QVERIFY(notice->isVisible());
+        QCOMPARE(notice->text(), u"Your changes to “Blank Ltd” weren't saved."_s);
+        QCOMPARE(notice->informativeText(),
+            u"You left its workspace before they were sent. What you wrote is under Show Details, to copy."_s);
+        QVERIFY(notice->detailedText().contains(u"Enterprise"_s));
+        screenshotNotice(window, *notice,
+            u"editor-sheet-signed-out-notice-%1x%2-%3"_s.arg(size.width()).arg(size.height()).arg(dark ? u"dark"_s : u"light"_s));
     }
 };
 

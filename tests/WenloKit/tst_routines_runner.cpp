@@ -10,6 +10,7 @@
 #include <QSignalSpy>
 #include <QtTest>
 
+#include <csignal>
 #include <sys/stat.h>
 
 using namespace wenlo;
@@ -311,10 +312,10 @@ private Q_SLOTS:
 
     void signedOutAfterTheClaim()
     {
-        // The claim is answered after the sign-out: the run can't start and
-        // its report finds no service left.
+        // The claim is answered after the sign-out: the run can't start, and
+        // is reported to the workspace it was claimed in.
         RunnerFixture f("routine");
-        f.queue();
+        const QUuid id = f.queue();
         test::Gate &claim = f.app.script->hold(QStringLiteral("claimRoutineRun"));
         f.runner->pollNow(true);
         QTRY_COMPARE(claim.waiting(), 1);
@@ -322,8 +323,49 @@ private Q_SLOTS:
         claim.open();
         QTRY_VERIFY(f.runner->lastError().has_value());
         QTRY_VERIFY(!f.runner->isWorking());
-        QCOMPARE(*f.runner->lastError(), WenloError::unauthenticated().message());
+        QCOMPARE(*f.runner->lastError(), QStringLiteral("Signed out of Wenlo."));
+        QCOMPARE(f.listed(id).status, RoutineRun::Status::failed);
         QCOMPARE(f.home.records().size(), 0);
+    }
+
+    // Leaving the workspace while its run works ends the run's Claude Code
+    // (which holds that workspace's key) at once; the run is reported, to
+    // the workspace it was claimed in, as signed out, and the turn claims
+    // nothing more.
+    void leavingTheWorkspaceEndsItsRun_data()
+    {
+        QTest::addColumn<bool>("switching");
+        QTest::newRow("switch") << true;
+        QTest::newRow("sign-out") << false;
+    }
+    void leavingTheWorkspaceEndsItsRun()
+    {
+        QFETCH(bool, switching);
+        RunnerFixture f("hang");
+        const WorkspaceChoice other {QUuid::createUuid(), QStringLiteral("Other"), Role::owner};
+        f.app.sample.addWorkspace(other);
+        f.app.model->setIsSession(true);
+        const QUuid id = f.queue();
+        f.runner->pollNow(true);
+        QTRY_COMPARE(f.home.records().size(), 1);
+        const qint64 pid = f.home.records().constFirst().value(u"pid").toInteger();
+        QTRY_VERIFY(f.runner->current().has_value());
+        QVERIFY(::kill(pid_t(pid), 0) == 0);
+        const qsizetype claims = f.count("claimRoutineRun");
+
+        if (switching)
+            test::awaited(f.app.model->switchWorkspace(other.id));
+        else
+            f.app.model->signOut();
+        QTRY_VERIFY_WITH_TIMEOUT(!f.runner->isWorking(), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(::kill(pid_t(pid), 0) != 0, 10000);
+        const RoutineRun run = f.listed(id);
+        QCOMPARE(run.status, RoutineRun::Status::failed);
+        QCOMPARE(run.error, QStringLiteral("Signed out of Wenlo."));
+        QCOMPARE(f.runner->lastError(), QStringLiteral("Signed out of Wenlo."));
+        QCOMPARE(f.count("finishRoutineRun"), 1);
+        QCOMPARE(f.count("claimRoutineRun"), claims);
+        QVERIFY(!QFileInfo::exists(f.runFolder(id)));
     }
 
     void switchingOnStoresAndPolls()
