@@ -76,12 +76,12 @@ QToolButton *plainToolbarButton(const QString &name, const QString &title, const
 
 // The history inspector opens this wide and stays between the bounds.
 constexpr int historyWidth = 320;
-constexpr int historyMinimum = 240;
+constexpr int historyMinimum = 260;
 constexpr int historyMaximum = 440;
 // The document keeps this much room for its text beside an open history;
 // with the history at its narrowest both fit the detail column of the
 // window at its minimum.
-constexpr int documentMinimum = 240;
+constexpr int documentMinimum = 220;
 
 // The page's view when the entry could not be loaded: a symbol, a title and
 // the failure's text.
