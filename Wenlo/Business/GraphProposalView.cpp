@@ -1,5 +1,6 @@
 #include "GraphProposalView.h"
 
+#include "Business/MemberDetails.h"
 #include "Business/MergeQuestion.h"
 #include "Business/RelationQuestion.h"
 #include "Common/AppText.h"
@@ -8,7 +9,6 @@
 #include "Common/EmptyStates.h"
 #include "Common/Symbols.h"
 #include "WenloKit/AppModel/AppModel.h"
-#include "Common/PageScroll.h"
 
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -16,7 +16,6 @@
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
-#include <QScrollArea>
 #include <QStackedWidget>
 #include <QTextBlock>
 #include <QVBoxLayout>
@@ -116,23 +115,12 @@ void GraphProposalDetailView::buildPage(const GraphProposal &proposal)
     const bool isMerge = proposal.kind == GraphProposal::Kind::merge;
     setWindowTitle(isMerge ? AppText::tr("Same thing?") : AppText::tr("New relation"));
 
-    auto *scroll = new QScrollArea(m_stack);
+    // The decision pages' frame, whose side margins give way on a narrow page.
+    QVBoxLayout *items = nullptr;
+    QWidget *scroll = decisionPage(items, 28);
     scroll->setObjectName(QStringLiteral("proposalScroll"));
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setWidgetResizable(true);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    auto *body = new QWidget;
-    auto *centre = new QHBoxLayout(body);
-    centre->setContentsMargins(0, 0, 0, 0);
-    auto *page = new QWidget(body);
+    QWidget *page = items->parentWidget();
     page->setObjectName(QStringLiteral("proposalColumn"));
-    page->setMaximumWidth(760);
-    auto *items = new QVBoxLayout(page);
-    items->setContentsMargins(40, 36, 40, 36);
-    items->setSpacing(28);
-    centre->addStretch(0);
-    centre->addWidget(page, 1);
-    centre->addStretch(0);
 
     if (isMerge)
         items->addWidget(new MergeQuestion(m_env, proposal.a, proposal.b, page));
@@ -184,21 +172,16 @@ void GraphProposalDetailView::buildPage(const GraphProposal &proposal)
     fitNote();
     decision->addWidget(m_note);
 
-    auto *buttons = new QHBoxLayout;
-    buttons->setSpacing(8);
-    buttons->addStretch(1);
     const std::pair<QString, QString> titles = isMerge
         ? std::pair {AppText::tr("Not the same"), AppText::tr("Same, combine them")}
         : relationDecisionTitles(relationKind(proposal));
-    m_reject = new QPushButton(titles.first, m_decision);
+    m_reject = new QPushButton(titles.first);
     m_reject->setObjectName(QStringLiteral("rejectProposal"));
     m_reject->setAutoDefault(false);
-    m_accept = new AccentButton(titles.second, m_decision, false);
+    m_accept = new AccentButton(titles.second, nullptr, false);
     m_accept->setObjectName(QStringLiteral("acceptProposal"));
     m_accept->setAutoDefault(false);
-    buttons->addWidget(m_reject);
-    buttons->addWidget(m_accept);
-    decision->addLayout(buttons);
+    decision->addWidget(decisionButtons(m_reject, m_accept));
     connect(m_reject, &QPushButton::clicked, this, [this] { decide(false); });
     connect(m_accept, &QPushButton::clicked, this, [this] { decide(true); });
 
@@ -213,7 +196,6 @@ void GraphProposalDetailView::buildPage(const GraphProposal &proposal)
     items->addWidget(m_decision);
     items->addStretch(1);
 
-    setPageContent(*scroll, body);
     m_page = scroll;
     m_stack->addWidget(m_page);
     refreshDecision();

@@ -5,7 +5,6 @@
 #include "Common/Brand.h"
 #include "Common/BrandViews.h"
 #include "Common/EmptyStates.h"
-#include "Entries/FieldValueView.h"
 #include "WenloKit/AppModel/AppModel.h"
 
 #include <QCheckBox>
@@ -274,24 +273,18 @@ QWidget *MatchGroupDetailView::whyItAsks(const MatchGroup &group)
 
 QWidget *MatchGroupDetailView::decisionRow(bool pair)
 {
-    auto *buttons = new QWidget;
-    buttons->setObjectName(QStringLiteral("decisionButtons"));
-    m_keepApart = new QPushButton(pair ? AppText::tr("Not the same") : AppText::tr("None are the same"), buttons);
+    m_keepApart = new QPushButton(pair ? AppText::tr("Not the same") : AppText::tr("None are the same"));
     m_keepApart->setObjectName(QStringLiteral("keepApart"));
     m_keepApart->setAutoDefault(false);
     connect(m_keepApart, &QPushButton::clicked, this, &MatchGroupDetailView::keepApart);
-    m_combine = new AccentButton(QString(), buttons, false);
+    m_combine = new AccentButton(QString(), nullptr, false);
     m_combine->setObjectName(QStringLiteral("combine"));
     m_combine->setAutoDefault(false);
     connect(m_combine, &QPushButton::clicked, this, &MatchGroupDetailView::combine);
-    if (pair) {
-        // Under the note, at the right; on a page too narrow for both
-        // side by side (the window at its minimum), one above the other.
-        auto *row = new FlowLayout(6, Qt::AlignRight, buttons);
-        row->addWidget(m_keepApart);
-        row->addWidget(m_combine);
-        return buttons;
-    }
+    if (pair)
+        return decisionButtons(m_keepApart, m_combine);
+    auto *buttons = new QWidget;
+    buttons->setObjectName(QStringLiteral("decisionButtons"));
     auto *row = new QHBoxLayout(buttons);
     row->setContentsMargins(0, 0, 0, 0);
     row->addWidget(m_keepApart, 0, Qt::AlignVCenter);

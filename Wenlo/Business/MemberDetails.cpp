@@ -4,6 +4,7 @@
 #include "WenloKit/AppModel/AppModel.h"
 #include "WenloKit/Support/Formatting.h"
 #include "Common/PageScroll.h"
+#include "Entries/FieldValueView.h"
 
 #include <QFontMetricsF>
 #include <QFrame>
@@ -374,6 +375,16 @@ QWidget *decisionPage(QVBoxLayout *&column, int spacing)
     new NarrowMargins(column, scroll->viewport());
     setPageContent(*scroll, canvas);
     return scroll;
+}
+
+QWidget *decisionButtons(QPushButton *reject, QPushButton *accept)
+{
+    auto *buttons = new QWidget;
+    buttons->setObjectName(QStringLiteral("decisionButtons"));
+    auto *row = new FlowLayout(6, Qt::AlignRight, buttons);
+    row->addWidget(reject);
+    row->addWidget(accept);
+    return buttons;
 }
 
 namespace {

@@ -86,6 +86,10 @@ class AppModel;
 // 760 wide, centred, inset 40 at the sides and 36 above and below. Returns
 // the scroll area; `column` receives the column's layout.
 QWidget *decisionPage(QVBoxLayout *&column, int spacing);
+// A decision's two buttons under its note, at the right; on a page too
+// narrow for both side by side (the window at its minimum), one above the
+// other. Returns the row, which takes both buttons.
+QWidget *decisionButtons(QPushButton *reject, QPushButton *accept);
 // Return presses `button` while it is enabled, from anywhere in `page`.
 void pressOnReturn(QWidget *page, const std::function<QPushButton *()> &button);
 // The same inside a text field, which would otherwise take Return as a line

@@ -1,8 +1,8 @@
 #include "MenuPlacement.h"
 
 #include <QEvent>
-#include <QMenu>
 #include <QPointer>
+#include <QWidget>
 
 namespace wenlo {
 
@@ -11,13 +11,13 @@ namespace {
 class InWindow final : public QObject
 {
 public:
-    InWindow(QMenu *menu, QWidget *anchor) : QObject(menu), m_anchor(anchor) { menu->installEventFilter(this); }
+    InWindow(QWidget *menu, QWidget *anchor) : QObject(menu), m_anchor(anchor) { menu->installEventFilter(this); }
 
     bool eventFilter(QObject *watched, QEvent *event) override
     {
         // Show comes before the menu is on screen, so the move never flickers.
         if (event->type() == QEvent::Show && m_anchor) {
-            auto *menu = static_cast<QMenu *>(watched);
+            auto *menu = static_cast<QWidget *>(watched);
             const QWidget *window = m_anchor->window();
             const QRect bounds(window->mapToGlobal(QPoint(0, 0)), window->size());
             QRect placed = menu->geometry();
@@ -37,7 +37,7 @@ private:
 
 } // namespace
 
-void keepMenuInWindow(QMenu *menu, QWidget *anchor)
+void keepMenuInWindow(QWidget *menu, QWidget *anchor)
 {
     new InWindow(menu, anchor);
 }

@@ -1,22 +1,22 @@
 #pragma once
 
-// Menus that open from a button near the window's edge: Qt keeps a popup on
-// the screen, not in the window, so a menu from the right end of a toolbar
-// hangs past the window's edge. And menus whose items reload what holds them.
+// Menus and popovers that open from a button near the window's edge: Qt
+// keeps a popup on the screen, not in the window, so a menu from the right
+// end of a toolbar hangs past the window's edge. And menus whose items
+// reload what holds them.
 
 #include <QAction>
 
 #include <utility>
 
-class QMenu;
 class QWidget;
 
 namespace wenlo {
 
-// Each time `menu` opens, moves it sideways so it lies within `anchor`'s
-// window (its right edge on the window's right edge at most), as far as a
-// menu narrower than the window can.
-void keepMenuInWindow(QMenu *menu, QWidget *anchor);
+// Each time `menu` (a menu or a popover) opens, moves it sideways so it lies
+// within `anchor`'s window (its right edge on the window's right edge at
+// most), as far as a menu narrower than the window can.
+void keepMenuInWindow(QWidget *menu, QWidget *anchor);
 
 // Runs `slot` when `action` is chosen, from the event loop once the menu
 // has done with the click. An item may reload the rows, page or view that

@@ -16,6 +16,7 @@
 #include "Common/WorkspaceGuard.h"
 #include "Entries/CompanyProfileView.h"
 #include "Entries/DocumentField.h"
+#include "Entries/FieldValueView.h"
 #include "Entries/HistoryView.h"
 #include "Entries/ReviewSheet.h"
 #include "Entries/TitleEdit.h"
@@ -78,6 +79,10 @@ QToolButton *plainToolbarButton(const QString &name, const QString &title, const
 constexpr int historyWidth = 320;
 constexpr int historyMinimum = 260;
 constexpr int historyMaximum = 440;
+// The document keeps this much room for its text beside an open history;
+// with the history at its narrowest both fit the detail column of the
+// window at its minimum.
+constexpr int documentMinimum = 220;
 
 // The page's view when the entry could not be loaded: a symbol, a title and
 // the failure's text.
@@ -205,9 +210,11 @@ public:
         top->addLayout(lines, 1);
         column->addLayout(top);
 
-        auto *buttons = new QHBoxLayout;
-        buttons->setSpacing(8);
-        buttons->addStretch(1);
+        // At the right; where the page is too narrow for all three side by
+        // side (History open, the window at its minimum), on more rows.
+        auto *row = new QWidget(this);
+        row->setObjectName(QStringLiteral("writingButtons"));
+        auto *buttons = new FlowLayout(8, Qt::AlignRight, row);
         cancel = new QPushButton(AppText::tr("Cancel"), this);
         cancel->setObjectName(QStringLiteral("writingCancel"));
         sendForReview = new QPushButton(AppText::tr("Send for review"), this);
@@ -225,7 +232,7 @@ public:
             button->setAutoDefault(false);
             buttons->addWidget(button);
         }
-        column->addLayout(buttons);
+        column->addWidget(row);
     }
 
     void setState(const State &state)
@@ -997,8 +1004,7 @@ EntityDetailView::EntityDetailView(Environment environment, QUuid id, bool shows
     m_inspector->setMaximumWidth(historyMaximum);
     m_split->addWidget(m_body);
     m_split->addWidget(m_inspector);
-    // The document keeps room for its text beside an open history.
-    m_body->setMinimumWidth(280);
+    m_body->setMinimumWidth(documentMinimum);
     m_split->setStretchFactor(0, 1);
     m_split->setStretchFactor(1, 0);
     m_inspector->hide();

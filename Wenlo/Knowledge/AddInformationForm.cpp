@@ -71,6 +71,10 @@ AddInformationForm::AddInformationForm(Environment environment, QWidget *parent)
 
     m_optionsRow->setContentsMargins(0, 0, 0, 0);
     m_optionsRow->setSpacing(22);
+    // The titles give way to the icons alone on a narrow page (fitOptions):
+    // their width never holds the page wider than its window. (A minimum of
+    // 0 would mean none set, and the titles' width would hold.)
+    m_options->setMinimumWidth(1);
     auto *indicator = new QHBoxLayout(m_readingIndicator);
     indicator->setContentsMargins(0, 0, 0, 0);
     indicator->setSpacing(6);
@@ -233,12 +237,13 @@ void AddInformationForm::fitOptions()
     const bool iconsOnly = titles + closeSpacing * gaps > width();
     m_optionsRow->setSpacing(iconsOnly || titles + spacing * gaps <= width() ? spacing : closeSpacing);
     // The help is the tooltip in either form, set after the form (which
-    // sets a tooltip of its own).
+    // sets a tooltip of its own); an icon alone has its name said first.
     const bool canSend = m_env.conversation->canSend();
     for (ChatSuggestion *suggestion : m_suggestions) {
         suggestion->setIconOnly(iconsOnly);
-        suggestion->setToolTip(
-            canSend ? plainToolTip(suggestion->property("help").toString()) : AppText::tr("Wenlo is still replying."));
+        const QString help =
+            canSend ? suggestion->property("help").toString() : AppText::tr("Wenlo is still replying.");
+        suggestion->setToolTip(plainToolTip(iconsOnly ? suggestion->text() + u'\n' + help : help));
     }
 }
 

@@ -5,6 +5,7 @@
 #include "Common/EmptyStates.h"
 #include "Common/BrandViews.h"
 #include "Common/FreshTimes.h"
+#include "Common/MenuPlacement.h"
 #include "Common/Spinner.h"
 #include "Common/Symbols.h"
 #include "Settings/SettingsView.h"
@@ -370,6 +371,8 @@ void SourcesIndicator::setShowing(bool showing)
         at.setX(std::clamp(at.x(), area.left(), std::max(area.left(), area.right() - popover->width())));
     }
     popover->move(at);
+    // The pill sits at the window's right: the popover keeps within the window.
+    keepMenuInWindow(popover, m_pill);
     popover->show();
     refresh();
 }

@@ -26,6 +26,14 @@
 
 namespace wenlo {
 
+namespace {
+
+// The room between a row's title and its count, also when the title is
+// shortened: a scroll bar takes its width from the rows.
+constexpr int badgeGap = 8;
+
+} // namespace
+
 namespace Sidebar {
 
 QString toggledKey()
@@ -113,7 +121,7 @@ QSize SidebarRow::sizeHint() const
     // (paintEvent's measures), so a sidebar at this width cuts no title.
     int width = 8 + 15 + 8 + fontMetrics().horizontalAdvance(text()) + 8;
     if (m_badge)
-        width += QFontMetrics(brandFont(TextStyle::callout)).horizontalAdvance(*m_badge) + 4;
+        width += QFontMetrics(brandFont(TextStyle::callout)).horizontalAdvance(*m_badge) + badgeGap;
     return {width, fontMetrics().height() + 8 + 6};
 }
 
@@ -140,7 +148,7 @@ void SidebarRow::paintEvent(QPaintEvent *)
         painter.setPen(foreground(Foreground::secondary, palette()));
         const int badgeWidth = QFontMetrics(badgeFont).horizontalAdvance(*m_badge);
         painter.drawText(QRect(right - badgeWidth, 0, badgeWidth, height()), Qt::AlignRight | Qt::AlignVCenter, *m_badge);
-        right -= badgeWidth + 4;
+        right -= badgeWidth + badgeGap;
     }
     painter.setFont(font());
     painter.setPen(palette().color(QPalette::WindowText));

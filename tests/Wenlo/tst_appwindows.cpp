@@ -4,6 +4,8 @@
 #include "WidgetTesting.h"
 
 #include "Common/Appearance.h"
+#include "Entries/EntityDetailView.h"
+#include "Knowledge/SourcesIndicator.h"
 #include "Library/ConversationWorkspace.h"
 #include "Library/HelpView.h"
 #include "Platform/DesktopEntry.h"
@@ -18,6 +20,7 @@
 #include "WenloKit/ClaudeCode/ClaudeCodeMonitor.h"
 #include "WenloKit/Conversation/ConversationModel.h"
 
+#include <QFrame>
 #include <QLayout>
 #include <QMainWindow>
 #include <QMessageBox>
@@ -25,6 +28,7 @@
 #include <QResizeEvent>
 #include <QScopeGuard>
 #include <QScrollBar>
+#include <QToolButton>
 #include <QSignalSpy>
 #include <QPointer>
 #include <QScreen>
@@ -170,6 +174,41 @@ bool insideTheScreen(const QWidget &window)
     return window.screen()->availableGeometry().contains(window.frameGeometry());
 }
 
+// An entry of a type that lists its entries (not a single document), once
+// the entries have loaded; none when there is none.
+std::optional<Entity> listedEntry(AppModel &app)
+{
+    app.setSelection(SidebarItem::all());
+    if (!QTest::qWaitFor([&] { return !app.entities().isEmpty(); }))
+        return std::nullopt;
+    for (const Entity &entity : app.entities())
+        if (app.entityType(entity.typeKey) && !app.entityType(entity.typeKey)->isSingleton)
+            return entity;
+    return std::nullopt;
+}
+
+// What the main window must show on any screen, as an eye would check it:
+// the size it was given, room for what the screen needs, no sideways
+// scrolling, nothing past an edge and no cut button. The screenshot, named
+// after the appearance, the size and the screen, is written either way.
+void checkScreen(QMainWindow &window, const SizeWatch &watch, const QString &tone, const QString &name)
+{
+    const QSize size = window.size();
+    const QString where = u"%1 at %2 by %3"_s.arg(name).arg(size.width()).arg(size.height());
+    QVERIFY2(watch.kept(size), qPrintable(where + u": "_s + watch.report()));
+    // What the screen needs fits: nothing is squeezed below its minimum, so
+    // nothing clips.
+    const QSize needed = window.layout()->minimumSize();
+    QVERIFY2(needed.width() <= size.width() && needed.height() <= size.height(),
+        qPrintable(u"%1 needs %2 by %3"_s.arg(where).arg(needed.width()).arg(needed.height())));
+    // Pages shrink with the window instead of scrolling sideways.
+    for (QScrollBar *bar : window.findChildren<QScrollBar *>())
+        QVERIFY2(bar->orientation() == Qt::Vertical || !bar->isVisible(), qPrintable(where));
+    test::screenshot(window, u"main-%1-%2x%3-%4"_s.arg(tone).arg(size.width()).arg(size.height()).arg(name));
+    const QStringList cut = test::cutButtons(window);
+    QVERIFY2(cut.isEmpty(), qPrintable(where + u":\n  "_s + cut.join(u"\n  "_s)));
+}
+
 } // namespace
 
 class TestAppWindows : public QObject
@@ -259,13 +298,8 @@ private Q_SLOTS:
         QVERIFY(window);
         QCOMPARE(window->minimumSize(), WenloApp::mainWindowMinimum());
         AppModel &app = f.wenlo->app();
-        app.setSelection(SidebarItem::all());
-        QTRY_VERIFY(!app.entities().isEmpty());
-        const QList<Entity> entities = app.entities();
-        const auto entry = std::find_if(entities.cbegin(), entities.cend(), [&](const Entity &entity) {
-            return app.entityType(entity.typeKey) && !app.entityType(entity.typeKey)->isSingleton;
-        });
-        QVERIFY(entry != entities.cend());
+        const std::optional<Entity> entry = listedEntry(app);
+        QVERIFY(entry);
         const QString listedType = entry->typeKey;
         ConversationModel &conversation = f.wenlo->conversation();
         const auto workspace = [&] { return window->findChild<ConversationWorkspace *>(); };
@@ -323,19 +357,7 @@ private Q_SLOTS:
                 show();
                 QTest::qWait(100);
                 test::settleEvents();
-                QVERIFY2(watch.kept(size), qPrintable(where + u": "_s + watch.report()));
-                // What the screen needs fits: nothing is squeezed below its
-                // minimum, so nothing clips.
-                const QSize needed = window->layout()->minimumSize();
-                QVERIFY2(needed.width() <= size.width() && needed.height() <= size.height(),
-                    qPrintable(u"%1 needs %2 by %3"_s.arg(where).arg(needed.width()).arg(needed.height())));
-                // Pages shrink with the window instead of scrolling sideways.
-                for (QScrollBar *bar : window->findChildren<QScrollBar *>())
-                    QVERIFY2(bar->orientation() == Qt::Vertical || !bar->isVisible(), qPrintable(where));
-                test::screenshot(*window,
-                    u"main-%1-%2x%3-%4"_s.arg(tone).arg(size.width()).arg(size.height()).arg(name));
-                const QStringList cut = test::cutButtons(*window);
-                QVERIFY2(cut.isEmpty(), qPrintable(where + u":\n  "_s + cut.join(u"\n  "_s)));
+                checkScreen(*window, watch, tone, name);
                 if (QTest::currentTestFailed())
                     QFAIL(qPrintable(where));
             }
@@ -390,6 +412,122 @@ private Q_SLOTS:
                 strongest = std::max(strongest, qAbs(QColor::fromRgb(it.key()).lightness() - ground.lightness()));
             QVERIFY2(strongest > 100, qPrintable(u"%1: the title stands out by %2 in lightness"_s.arg(where).arg(strongest)));
             test::screenshot(*window, u"main-knowledge-switched-%1-%2x%3"_s.arg(where).arg(size.width()).arg(size.height()));
+        }
+    }
+
+    // The screens in the states users reach past their first: a relation
+    // question and a proposal to combine in Review's Matches, an entry
+    // written with its History open, the tools popover open on the
+    // knowledge page; at both sizes, in light and dark.
+    void mainWindowDrawsTheStatesUsersReach_data()
+    {
+        QTest::addColumn<Appearance>("appearance");
+        QTest::addColumn<QString>("state");
+        for (const auto &[tone, appearance] : {std::pair {"light", Appearance::light}, std::pair {"dark", Appearance::dark}})
+            for (const char *state : {"review-relation", "review-merge-proposal", "entry-history-writing", "knowledge-tools"})
+                QTest::addRow("%s %s", tone, state) << appearance << QString::fromLatin1(state);
+    }
+
+    void mainWindowDrawsTheStatesUsersReach()
+    {
+        QFETCH(Appearance, appearance);
+        QFETCH(QString, state);
+        const QString tone = appearance == Appearance::dark ? u"dark"_s : u"light"_s;
+        TalkingApp f(appearance);
+        // One tool in sync: the shortest pill, at the right end of its row.
+        Connection tool;
+        tool.id = QUuid::createUuid();
+        tool.kind = u"google_drive"_s;
+        tool.name = u"Drive"_s;
+        tool.isSignedIn = true;
+        tool.folders.append(SourceFolder {u"f"_s, u"Folder"_s, false});
+        tool.lastSyncedAt = QDateTime::currentDateTimeUtc().addSecs(-7200);
+        f.service->addConnection(tool);
+        const auto restore = qScopeGuard([] { applyAppearance(Appearance::light); });
+        QMainWindow *window = f.start();
+        QVERIFY(window);
+        AppModel &app = f.wenlo->app();
+        const std::optional<Entity> entry = listedEntry(app);
+        QVERIFY(entry);
+        app.openReview(ReviewTab::matches);
+        QTRY_VERIFY(std::any_of(app.graphProposals().cbegin(), app.graphProposals().cend(),
+            [](const GraphProposal &proposal) { return proposal.kind == GraphProposal::Kind::relation; }));
+        QUuid relation;
+        for (const GraphProposal &proposal : app.graphProposals())
+            if (proposal.kind == GraphProposal::Kind::relation)
+                relation = proposal.id;
+        // A server may offer two objects to combine as a proposal of its own.
+        const GraphProposal merge = test::seedMerge(f.objects[0], f.objects[1]);
+        const auto entryPage = [&] { return window->findChild<EntityDetailView *>(u"detail-entry"_s); };
+        const auto tools = [&] { return window->findChild<SourcesIndicator *>(); };
+
+        struct State {
+            QString name;
+            std::function<void()> show;
+            std::function<void()> leave;
+        };
+        const QList<State> all {
+            {u"review-relation"_s, [&] {
+                 app.openReview(ReviewTab::matches);
+                 app.setSelectedProposalID(relation);
+             }, {}},
+            {u"review-merge-proposal"_s, [&] {
+                 app.setGraphProposals(app.graphProposals() + QList<GraphProposal> {merge});
+                 app.setSelectedProposalID(merge.id);
+             }, [&] {
+                 QList<GraphProposal> kept = app.graphProposals();
+                 kept.removeIf([&](const GraphProposal &proposal) { return proposal.id == merge.id; });
+                 app.setGraphProposals(kept);
+             }},
+            {u"entry-history-writing"_s, [&] {
+                 app.setSelection(SidebarItem::all());
+                 app.setSelectedEntityID(entry->id);
+                 QTRY_VERIFY(entryPage() && entryPage()->isVisible());
+                 entryPage()->setShowingHistory(true);
+                 QTest::mouseClick(window->findChild<QToolButton *>(u"editEntry"_s), Qt::LeftButton);
+                 QTRY_VERIFY(entryPage()->writing().has_value());
+             }, [&] {
+                 entryPage()->cancelWriting();
+                 entryPage()->setShowingHistory(false);
+             }},
+            {u"knowledge-tools"_s, [&] {
+                 app.setSelection(SidebarItem::health());
+                 app.setSelectedHealthTypeKey(std::nullopt);
+                 QTRY_VERIFY(tools() && tools()->isVisible());
+                 tools()->setShowing(true);
+                 QTRY_VERIFY(tools()->popover() && tools()->popover()->isVisible());
+             }, [&] { tools()->setShowing(false); }},
+        };
+        const auto chosen = std::find_if(all.cbegin(), all.cend(), [&](const State &each) { return each.name == state; });
+        QVERIFY(chosen != all.cend());
+        for (const QSize size : {QSize(1180, 760), WenloApp::mainWindowMinimum()}) {
+            window->resize(size);
+            QTRY_COMPARE(window->size(), size);
+            const SizeWatch watch(*window);
+            const QString where = u"%1 at %2 by %3"_s.arg(state).arg(size.width()).arg(size.height());
+            chosen->show();
+            if (QTest::currentTestFailed())
+                QFAIL(qPrintable(where));
+            QTest::qWait(100);
+            test::settleEvents();
+            checkScreen(*window, watch, tone, state);
+            // A popover stays between the window's sides, as a menu does.
+            if (QWidget *popover = QApplication::activePopupWidget()) {
+                test::screenshot(*popover,
+                    u"main-%1-%2x%3-%4-popover"_s.arg(tone).arg(size.width()).arg(size.height()).arg(state));
+                const QRect inside(window->mapToGlobal(QPoint()), window->size());
+                const QRect placed(popover->mapToGlobal(QPoint()), popover->size());
+                QVERIFY2(placed.left() >= inside.left() && placed.right() <= inside.right(),
+                    qPrintable(u"%1: the popover spans %2 to %3, the window %4 to %5"_s.arg(where)
+                                   .arg(placed.left())
+                                   .arg(placed.right())
+                                   .arg(inside.left())
+                                   .arg(inside.right())));
+            }
+            if (QTest::currentTestFailed())
+                QFAIL(qPrintable(where));
+            if (chosen->leave)
+                chosen->leave();
         }
     }
 

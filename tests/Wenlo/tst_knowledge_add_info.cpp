@@ -234,8 +234,11 @@ private Q_SLOTS:
     {
         Form f;
         AddInformationForm form(f.environment());
+        // As wide as on the knowledge page, where the titles show.
+        form.resize(760, 60);
         form.show();
         ChatSuggestion *website = form.option(QStringLiteral("addWebsite"));
+        QVERIFY(!website->isIconOnly());
         QVERIFY(website->isEnabled());
         QCOMPARE(website->toolTip(), QStringLiteral("Wenlo reads it and drafts what's new"));
         f.startReply();
@@ -484,9 +487,14 @@ private Q_SLOTS:
         f.app->setCoverage({coverage(QStringLiteral("product"), 0)});
         AddInformationForm narrow(f.environment());
         screenshot(narrow, QStringLiteral("knowledge_addinfo_360_icons"), QSize(360, 40));
+        // An icon alone is named first in its tooltip, then helped.
         QVERIFY(narrow.option(QStringLiteral("addWebsite"))->isIconOnly());
         QCOMPARE(narrow.option(QStringLiteral("addWebsite"))->toolTip(),
-            QStringLiteral("Wenlo reads it and drafts what's new"));
+            QStringLiteral("Add a website\nWenlo reads it and drafts what's new"));
+        f.startReply();
+        QCOMPARE(narrow.option(QStringLiteral("addWebsite"))->toolTip(),
+            QStringLiteral("Add a website\nWenlo is still replying."));
+        f.finishReply();
     }
 };
 

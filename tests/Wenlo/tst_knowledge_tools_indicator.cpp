@@ -10,8 +10,10 @@
 #include "Settings/SettingsView.h"
 
 #include <QFrame>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
+#include <QScreen>
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
@@ -253,6 +255,35 @@ private Q_SLOTS:
         indicator.popover()->close();
         settleEvents();
         QVERIFY(!indicator.isShowing());
+    }
+
+    // The pill sits at the right end of its row: its popover, centred below
+    // it, is moved to stay within the window instead of hanging past its
+    // right edge (the screen has room there).
+    void popoverStaysWithinTheWindow()
+    {
+        Indicated f({connection(QStringLiteral("google_drive"), QStringLiteral("Drive"))});
+        QWidget window;
+        auto *row = new QHBoxLayout(&window);
+        row->addStretch(1);
+        auto *indicator = new SourcesIndicator(f.environment(), &window);
+        row->addWidget(indicator);
+        window.setGeometry(10, 40, 400, 80);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QVERIFY(window.screen()->availableGeometry().right() > window.geometry().right() + 200);
+        indicator->setShowing(true);
+        QFrame *popover = indicator->popover();
+        QVERIFY(popover && popover->isVisible());
+        const QRect inside(window.mapToGlobal(QPoint()), window.size());
+        const QRect placed(popover->mapToGlobal(QPoint()), popover->size());
+        QVERIFY2(placed.left() >= inside.left() && placed.right() <= inside.right(),
+            qPrintable(QStringLiteral("the popover spans %1 to %2, the window %3 to %4")
+                           .arg(placed.left())
+                           .arg(placed.right())
+                           .arg(inside.left())
+                           .arg(inside.right())));
+        indicator->setShowing(false);
     }
 
     void syncNowOffersOnlyReadyTools_data()

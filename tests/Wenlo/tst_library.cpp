@@ -363,6 +363,35 @@ private Q_SLOTS:
         QTRY_VERIFY(!f.app->isCreatingWorkspace());
     }
 
+    // A row's count keeps its distance from the title, whole or shortened
+    // (a scroll bar at the window's minimum takes width from the rows).
+    void aCountKeepsAGapFromItsTitle_data()
+    {
+        QTest::addColumn<int>("narrower");
+        QTest::newRow("whole") << 0;
+        QTest::newRow("shortened") << 30;
+    }
+
+    void aCountKeepsAGapFromItsTitle()
+    {
+        QFETCH(int, narrower);
+        const QString count = u"4"_s;
+        SidebarRow row(SidebarItem::objects(u"party"_s), u"Customers and contacts"_s, u"person.2"_s, count);
+        row.resize(row.sizeHint().width() - narrower, row.sizeHint().height());
+        const QImage image = row.grab().toImage();
+        // The count is drawn at the right, inside the row's 8 of margin;
+        // the title's last coloured column comes before it.
+        const int countLeft = row.width() - 8 - QFontMetrics(brandFont(TextStyle::callout)).horizontalAdvance(count);
+        const QRgb ground = image.pixel(image.width() - 1, 0);
+        int titleEnd = -1;
+        for (int x = 0; x < countLeft; ++x)
+            for (int y = 0; y < image.height(); ++y)
+                if (image.pixel(x, y) != ground)
+                    titleEnd = x;
+        QVERIFY2(countLeft - titleEnd - 1 >= 8,
+            qPrintable(u"%1 px between the title and its count"_s.arg(countLeft - titleEnd - 1)));
+    }
+
     // At the default size the sidebar is wide enough for every title
     // ("Customers and contacts" among the business data); once the user
     // drags its edge, the width stays theirs.
