@@ -9,6 +9,7 @@
 #include "Common/PlainText.h"
 #include "Common/Spinner.h"
 #include "Common/Symbols.h"
+#include "Common/WorkspaceGuard.h"
 #include "Conversation/Transcript.h"
 #include "Review/DraftDocument.h"
 #include "WenloKit/AppModel/AppModel.h"
@@ -596,11 +597,13 @@ void DraftReviewView::talkItThrough()
         setShowsDocument(false);
         return;
     }
+    // The draft is this workspace's: a consent given after it was left
+    // starts nothing.
     QPointer<DraftReviewView> self(this);
-    const auto talk = [self] {
+    const auto talk = inThisWorkspace(m_env.app, [self] {
         if (self)
             self->discuss(std::nullopt);
-    };
+    });
     if (m_env.claude)
         m_env.claude->ensureAllowed(talk);
     else

@@ -6,6 +6,7 @@
 #include "Common/Failure.h"
 #include "Common/FreshTimes.h"
 #include "Common/Symbols.h"
+#include "Common/WorkspaceGuard.h"
 #include "WenloKit/AppModel/AppModel.h"
 #include "WenloKit/ClaudeCode/ClaudeCodeMonitor.h"
 #include "WenloKit/Routines/RoutineRunner.h"
@@ -183,12 +184,13 @@ QCoro::Task<std::optional<QList<RoutineRun>>> RoutineSection::readRuns(AppModel 
 void RoutineSection::runNow()
 {
     // The consent may come much later, from the prompt: only a guarded
-    // pointer to the section waits with it.
+    // pointer to the section waits with it, and the routine is this
+    // workspace's, so a consent given after it was left queues nothing.
     QPointer<RoutineSection> self(this);
-    std::function<void()> action = [self] {
+    std::function<void()> action = inThisWorkspace(m_env.app, [self] {
         if (self)
             self->queue();
-    };
+    });
     if (m_env.claude)
         m_env.claude->ensureAllowed(std::move(action));
     else

@@ -25,7 +25,9 @@
 #include "Entries/EditorSheet.h"
 #include "Entries/FieldEditor.h"
 #include "Library/LibraryView.h"
+#include "Review/DraftReviewView.h"
 #include "Review/NewDocumentsBanner.h"
+#include "Routines/RoutineSection.h"
 #include "WenloKit/ClaudeCode/ClaudeCodeEngine.h"
 #include "WenloKit/Guidance/KnowledgeMap.h"
 #include "WenloKit/Support/Text.h"
@@ -54,7 +56,7 @@ using namespace Qt::StringLiterals;
 namespace {
 
 enum class Leaving { switching, enteringNew, signingOut };
-enum class Asker { nextStep, knowledgeGap, addInformation, question };
+enum class Asker { nextStep, knowledgeGap, addInformation, question, draft };
 enum class SettingsSheet { invite, removeMember, revokeKey, disconnectTool };
 
 // Signed in to the sample workspace, with another one to switch to.
@@ -181,7 +183,7 @@ private Q_SLOTS:
         QTest::addColumn<bool>("leaves");
         for (const auto &[name, asker] : {std::pair("next step", Asker::nextStep),
                  std::pair("knowledge gap", Asker::knowledgeGap), std::pair("add information", Asker::addInformation),
-                 std::pair("open question", Asker::question)}) {
+                 std::pair("open question", Asker::question), std::pair("draft talked through", Asker::draft)}) {
             QTest::addRow("%s, consent after a switch", name) << asker << true;
             QTest::addRow("%s, consent in the same workspace", name) << asker << false;
         }
@@ -190,7 +192,14 @@ private Q_SLOTS:
     {
         QFETCH(Asker, asker);
         QFETCH(bool, leaves);
-        Workspaces f;
+        // Both workspaces hold a draft of this id: the talk must not find it
+        // in the next one.
+        Draft draft;
+        draft.id = QUuid::createUuid();
+        draft.typeKey = QString::fromUtf16(EntrySeed::typeKey);
+        draft.title = u"Havbris Fiskeoppdrett"_s;
+        draft.createdAt = QDateTime::currentDateTimeUtc();
+        Workspaces f([&draft](SampleCanonService &service) { service.insertDraft(draft); });
         std::unique_ptr<QWidget> view;
         switch (asker) {
         case Asker::nextStep: {
@@ -224,6 +233,14 @@ private Q_SLOTS:
             QTest::mouseClick(view->findChild<QPushButton *>(u"questionAsk"_s), Qt::LeftButton);
             break;
         }
+        case Asker::draft: {
+            auto *review = new DraftReviewView(f.environment(), draft.id);
+            view.reset(review);
+            review->show();
+            QTRY_VERIFY(review->draft());
+            QTest::mouseClick(view->findChild<QPushButton *>(u"talkDraft"_s), Qt::LeftButton);
+            break;
+        }
         }
         QTRY_VERIFY(f.claude->isAsking());
         if (leaves)
@@ -234,6 +251,32 @@ private Q_SLOTS:
         QCOMPARE(userTexts(*f.conversation).size(), leaves ? 0 : 1);
         if (leaves)
             QVERIFY(f.conversationEngine.channels.isEmpty());
+    }
+
+    // "Run now" waits for consent too: given after the workspace was left,
+    // it asks no workspace to run the old one's routine.
+    void aRoutineRunWaitingForConsent_data()
+    {
+        QTest::addColumn<bool>("leaves");
+        QTest::newRow("consent after a switch") << true;
+        QTest::newRow("consent in the same workspace") << false;
+    }
+    void aRoutineRunWaitingForConsent()
+    {
+        QFETCH(bool, leaves);
+        const Entity routine = seedEntry(u"routine"_s, u"Weekly account check"_s, {}, 30);
+        Workspaces f([&routine](SampleCanonService &service) { service.insertEntity(routine); });
+        RoutineSection section(f.environment(), routine);
+        section.show();
+        QTest::mouseClick(section.findChild<QPushButton *>(u"routineRunNow"_s), Qt::LeftButton);
+        QTRY_VERIFY(f.claude->isAsking());
+        if (leaves)
+            f.leave(Leaving::switching);
+        f.allowClaude();
+        f.claude->accept();
+        QTRY_VERIFY(!section.isQueueing());
+        settleEvents();
+        QCOMPARE(f.script->count(u"runRoutine"_s), leaves ? 0 : 1);
     }
 
     // The tools tab stays; the sheets of the old workspace close, and a tool
