@@ -248,9 +248,10 @@ void DraftCard::refresh()
     m_badge->setStatus(d ? d->status : DraftStatus::pending);
     m_badge->setVisible(!failed);
     m_title->setText(d ? d->title : failed ? AppText::tr("Couldn't load draft") : AppText::tr("Loading…"));
+    // Inside the card's button the label draws with the button's text role.
     QPalette title;
     if (failed)
-        title.setColor(QPalette::WindowText, systemRed());
+        title.setColor(m_title->foregroundRole(), systemRed());
     m_title->setPalette(title);
     const bool superseded = isSuperseded();
     if (superseded) {

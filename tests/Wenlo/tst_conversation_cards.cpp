@@ -16,6 +16,23 @@ using namespace wenlo;
 using namespace wenlo::test;
 using namespace Qt::StringLiterals;
 
+namespace {
+
+// How many of the pixels `widget` paints are clearly red.
+int redPixels(QWidget &widget)
+{
+    const QImage image = widget.grab().toImage();
+    int red = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) {
+            const QColor c = image.pixelColor(x, y);
+            red += c.red() > 150 && c.green() < 120 && c.blue() < 120;
+        }
+    return red;
+}
+
+} // namespace
+
 class TestConversationCards : public QObject
 {
     Q_OBJECT
@@ -122,7 +139,7 @@ private Q_SLOTS:
         QTRY_COMPARE(card->titleLabel()->text(), u"Couldn't load draft"_s);
         QVERIFY(card->badge()->isHidden());
         QCOMPARE(card->iconSymbol(), u"exclamationmark.triangle.fill"_s);
-        QCOMPARE(card->titleLabel()->palette().color(QPalette::WindowText), systemRed());
+        QVERIFY2(redPixels(*card->titleLabel()) > 20, "the title is not drawn in red");
         screenshot(workspace, u"conversation-draft-unloadable-light"_s);
         applyAppearance(Appearance::dark);
         screenshot(workspace, u"conversation-draft-unloadable-dark"_s);
@@ -138,8 +155,7 @@ private Q_SLOTS:
         resultOf(screen->conversation.fetchDraft(id));
         QCOMPARE(card->titleLabel()->text(), draft.title);
         QVERIFY(!card->badge()->isHidden());
-        QCOMPARE(card->titleLabel()->palette().color(QPalette::WindowText),
-                 card->palette().color(QPalette::WindowText));
+        QCOMPARE(redPixels(*card->titleLabel()), 0);
     }
 
     void aSurroundingReviewTakesTheClick()
