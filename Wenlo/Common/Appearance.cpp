@@ -638,6 +638,16 @@ void applyAppearance(Appearance appearance)
     case Appearance::light: QApplication::setPalette(brandPalette(false)); break;
     case Appearance::dark: QApplication::setPalette(brandPalette(true)); break;
     }
+    // A widget with a style sheet of its own keeps the palette it was
+    // polished with; polished again, it takes the new one.
+    const QWidgetList widgets = QApplication::allWidgets();
+    for (QWidget *widget : widgets) {
+        const QString sheet = widget->styleSheet();
+        if (sheet.isEmpty())
+            continue;
+        widget->setStyleSheet(QString());
+        widget->setStyleSheet(sheet);
+    }
 }
 
 } // namespace wenlo

@@ -181,6 +181,43 @@ QWidget *focusable(const QString &kind, QWidget *parent)
     return new SelfPainted(parent);
 }
 
+// A control with a style sheet of its own, as the composer's buttons, the
+// tool picker's search and the e-mail card's save button carry.
+QWidget *styledControl(QStringView kind, QWidget *parent)
+{
+    if (kind == u"borderless tool button") {
+        auto *button = new QToolButton(parent);
+        button->setText(u"Attach"_s);
+        button->setStyleSheet(u"QToolButton { border: none; }"_s);
+        return button;
+    }
+    if (kind == u"transparent field") {
+        auto *field = new QLineEdit(u"Search tools"_s, parent);
+        field->setStyleSheet(u"QLineEdit { background: transparent; }"_s);
+        // Neither window may draw a cursor in it.
+        field->setFocusPolicy(Qt::NoFocus);
+        return field;
+    }
+    auto *button = new QPushButton(u"Save draft"_s, parent);
+    button->setEnabled(false);
+    button->setStyleSheet(u"QPushButton { background: palette(link); color: white; padding: 3px 10px; }"
+                          "QPushButton:disabled { background: palette(mid); color: palette(base); }"_s);
+    return button;
+}
+
+// `kind` in a small window of its own, drawn.
+struct StyledFrame {
+    explicit StyledFrame(QStringView kind)
+    {
+        frame.resize(220, 48);
+        (new QHBoxLayout(&frame))->addWidget(styledControl(kind, &frame));
+        frame.show();
+        test::settleEvents();
+    }
+    QImage drawn() { return frame.grab().toImage(); }
+    QWidget frame;
+};
+
 } // namespace
 
 class TestAppearance : public QObject
@@ -473,6 +510,30 @@ private Q_SLOTS:
         for (int y = edge.center().y(); y < edge.bottom() - 4; y += 3)
             for (const int x : {edge.left(), edge.left() + 2, edge.right() - 2, edge.right()})
                 QVERIFY2(before.pixel(x, y) == after.pixel(x, y), qPrintable(u"a ring at %1, %2"_s.arg(x).arg(y)));
+    }
+
+    // A control with its own style sheet, made before the appearance
+    // changed, draws as one made after it: the sheet kept the old palette,
+    // dark text on the dark ground.
+    void ownStyleSheetsFollowTheAppearance_data()
+    {
+        QTest::addColumn<QString>("kind");
+        for (const char *kind : {"borderless tool button", "transparent field", "disabled coloured button"})
+            QTest::newRow(kind) << QString::fromLatin1(kind);
+    }
+    void ownStyleSheetsFollowTheAppearance()
+    {
+        QFETCH(QString, kind);
+        StyledFrame switched(kind);
+        for (const Appearance appearance : {Appearance::dark, Appearance::light}) {
+            applyAppearance(appearance);
+            test::settleEvents();
+            StyledFrame fresh(kind);
+            const QString where = appearance == Appearance::dark ? u"dark"_s : u"light"_s;
+            QWidget *control = switched.frame.findChild<QWidget *>();
+            QVERIFY2(switched.drawn() == fresh.drawn(),
+                qPrintable(u"%1: drawn in %2"_s.arg(where, control->palette().color(control->foregroundRole()).name())));
+        }
     }
 
     // Disabled text is dimmer than enabled text in both appearances: menu
