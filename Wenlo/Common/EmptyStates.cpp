@@ -46,7 +46,7 @@ SpotImage::SpotImage(const QString &path, QWidget *parent)
 {
     if (QFile file(path); file.open(QIODevice::ReadOnly))
         m_source = file.readAll();
-    m_renderer->load(m_source);
+    recolour();
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
     setMaximumSize(300, 225);
     setVisible(m_renderer->isValid());
@@ -73,15 +73,24 @@ int SpotImage::heightForWidth(int width) const
     return m_renderer->defaultSize().scaled(qMin(width, 300), 225, Qt::KeepAspectRatio).height();
 }
 
+void SpotImage::recolour()
+{
+    m_renderer->load(inAppearance(m_source, palette()));
+}
+
+void SpotImage::changeEvent(QEvent *event)
+{
+    // The colours follow the appearance: a change of it, or a new parent,
+    // brings a new palette.
+    if (event->type() == QEvent::PaletteChange)
+        recolour();
+    QWidget::changeEvent(event);
+}
+
 void SpotImage::paintEvent(QPaintEvent *)
 {
     if (!isValid())
         return;
-    // The colours follow the appearance the illustration is painted in.
-    if (const QByteArray drawn = inAppearance(m_source, palette()); drawn != m_drawn) {
-        m_renderer->load(drawn);
-        m_drawn = drawn;
-    }
     QPainter painter(this);
     const QSize size = m_renderer->defaultSize().scaled(qMin(width(), 300), qMin(height(), 225), Qt::KeepAspectRatio);
     const QRect target((width() - size.width()) / 2, (height() - size.height()) / 2, size.width(), size.height());

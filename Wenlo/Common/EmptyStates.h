@@ -45,13 +45,15 @@ public:
     int heightForWidth(int width) const override;
 
 protected:
+    void changeEvent(QEvent *) override;
     void paintEvent(QPaintEvent *) override;
 
 private:
+    // Loads the illustration in the colours of the palette it has now.
+    void recolour();
+
     QSvgRenderer *m_renderer;
     QByteArray m_source;
-    // The source in the colours it was last painted in.
-    QByteArray m_drawn;
 };
 
 class SpotState : public QWidget

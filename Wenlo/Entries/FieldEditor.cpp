@@ -201,10 +201,9 @@ protected:
             report();
             layOut();
             // What the user types next goes into the new row, not to the button.
-            QLayoutItem *row = m_column->count() >= 2 ? m_column->itemAt(m_column->count() - 2) : nullptr;
-            if (QWidget *holder = row ? row->widget() : nullptr) {
-                holder->show();
-                if (auto *field = holder->findChild<QLineEdit *>())
+            if (QWidget *row = lastRow()) {
+                row->show();
+                if (auto *field = row->findChild<QLineEdit *>())
                     field->setFocus(Qt::OtherFocusReason);
             }
         });
@@ -222,7 +221,7 @@ protected:
         m_column->addWidget(m_add, 0, Qt::AlignLeft);
         // Tab reaches the button after the rows, where it stands: the rows
         // are made after it.
-        if (QWidget *last = m_column->count() >= 2 ? m_column->itemAt(m_column->count() - 2)->widget() : nullptr) {
+        if (QWidget *last = lastRow()) {
             const QList<QWidget *> inside = last->findChildren<QWidget *>();
             const auto stop = std::find_if(inside.crbegin(), inside.crend(),
                 [](const QWidget *widget) { return widget->focusPolicy() & Qt::TabFocus; });
@@ -234,6 +233,11 @@ protected:
             editor->setReadOnly(editor->isReadOnly());
             editor->setRoundedFields(editor->roundsFields());
         }
+    }
+    // The row laid out last, just above the add button; none without rows.
+    QWidget *lastRow() const
+    {
+        return m_column->count() >= 2 ? m_column->itemAt(m_column->count() - 2)->widget() : nullptr;
     }
     // Writes at a position that still exists; a gone one ignores it.
     void edit(qsizetype at, const std::function<void(Item &)> &change)

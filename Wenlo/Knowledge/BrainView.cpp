@@ -99,9 +99,7 @@ BrainDashboard::BrainDashboard(Environment environment, QWidget *parent)
     m_typeButton->setToolTip(AppText::tr("How complete and current one type of entry is"));
     m_typeButton->setAutoRaise(true);
     m_typeButton->setPopupMode(QToolButton::InstantPopup);
-    // No style sheet: one keeps the palette it was polished with, and the
-    // title would stay in the previous appearance's colour. The style ends
-    // the button in its chevron instead of the menu indicator.
+    // The style ends the button in its chevron instead of the menu indicator.
     auto *typeMenu = new QMenu(m_typeButton);
     typeMenu->setObjectName(QStringLiteral("typeHealthMenu"));
     m_typeButton->setMenu(typeMenu);

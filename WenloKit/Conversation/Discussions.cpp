@@ -74,8 +74,7 @@ QCoro::Task<> ConversationModel::fetchDraft(QUuid id)
     const QPointer<ConversationModel> self(this);
     std::optional<Draft> loaded;
     try {
-        Draft draft = co_await m_app.loadDraft(id);
-        loaded = std::move(draft);
+        loaded = co_await m_app.loadDraft(id);
     } catch (const std::exception &) {
     }
     if (!self)

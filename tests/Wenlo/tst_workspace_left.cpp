@@ -93,6 +93,29 @@ struct Workspaces : RecordedAppFixture {
             return;
         }
     }
+    // Gives Claude Code's consent once it is asked for: after a switch of
+    // workspace when `leaves` (`then` runs in the next workspace), else in
+    // the workspace it was asked in.
+    void consent(bool leaves, const std::function<void()> &then = {})
+    {
+        QTRY_VERIFY(claude->isAsking());
+        if (leaves) {
+            leave(Leaving::switching);
+            if (then)
+                then();
+        }
+        allowClaude();
+        claude->accept();
+        settleEvents();
+    }
+    // The talk asked for started in its workspace, and nothing after it
+    // was left.
+    void verifyTalkStarted(bool leaves)
+    {
+        QCOMPARE(userTexts(*conversation).size(), leaves ? 0 : 1);
+        if (leaves)
+            QVERIFY(conversationEngine.channels.isEmpty());
+    }
     // The workspace that serves after the leave, if any.
     std::shared_ptr<SampleCanonService> next(Leaving how) const
     {
@@ -242,15 +265,8 @@ private Q_SLOTS:
             break;
         }
         }
-        QTRY_VERIFY(f.claude->isAsking());
-        if (leaves)
-            f.leave(Leaving::switching);
-        f.allowClaude();
-        f.claude->accept();
-        settleEvents();
-        QCOMPARE(userTexts(*f.conversation).size(), leaves ? 0 : 1);
-        if (leaves)
-            QVERIFY(f.conversationEngine.channels.isEmpty());
+        f.consent(leaves);
+        f.verifyTalkStarted(leaves);
     }
 
     // "Run now" waits for consent too: given after the workspace was left,
@@ -269,11 +285,7 @@ private Q_SLOTS:
         RoutineSection section(f.environment(), routine);
         section.show();
         QTest::mouseClick(section.findChild<QPushButton *>(u"routineRunNow"_s), Qt::LeftButton);
-        QTRY_VERIFY(f.claude->isAsking());
-        if (leaves)
-            f.leave(Leaving::switching);
-        f.allowClaude();
-        f.claude->accept();
+        f.consent(leaves);
         QTRY_VERIFY(!section.isQueueing());
         settleEvents();
         QCOMPARE(f.script->count(u"runRoutine"_s), leaves ? 0 : 1);
@@ -582,19 +594,13 @@ private Q_SLOTS:
         QVERIFY(button);
         QVERIFY(button->isEnabled());
         QTest::mouseClick(button, Qt::LeftButton);
-        QTRY_VERIFY(f.claude->isAsking());
-        if (leaves) {
-            f.leave(Leaving::switching);
+        // The next workspace has new documents too.
+        f.consent(leaves, [&f] {
             f.app->refreshConnections();
             f.app->refreshInbox();
             QTRY_VERIFY(!f.app->newDocuments().isEmpty());
-        }
-        f.allowClaude();
-        f.claude->accept();
-        settleEvents();
-        QCOMPARE(userTexts(*f.conversation).size(), leaves ? 0 : 1);
-        if (leaves)
-            QVERIFY(f.conversationEngine.channels.isEmpty());
+        });
+        f.verifyTalkStarted(leaves);
     }
 
     // An entry typed into the editor sheet when the server ends the session
