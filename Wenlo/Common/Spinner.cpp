@@ -2,6 +2,7 @@
 
 #include <QPainter>
 #include <QTimerEvent>
+#include <QWindow>
 
 namespace wenlo {
 
@@ -40,12 +41,47 @@ qreal Spinner::angle() const
     return 360.0 * m_step / stepsPerTurn;
 }
 
+bool Spinner::windowShown() const
+{
+    const QWidget *top = window();
+    if (top->isMinimized())
+        return false;
+    const QWindow *handle = top->windowHandle();
+    return !handle || handle->isExposed();
+}
+
 bool Spinner::event(QEvent *event)
 {
     // Whatever a subclass paints, a paint means it can be seen.
-    if (event->type() == QEvent::Paint && g_animations && !m_turn.isActive())
+    if (event->type() == QEvent::Paint && g_animations && !m_turn.isActive() && windowShown())
         m_turn.start(stepInterval, this);
     return QWidget::event(event);
+}
+
+bool Spinner::eventFilter(QObject *watched, QEvent *event)
+{
+    // A minimised window may stay exposed (the platform decides), and a
+    // restored one is not always painted again: its state says both.
+    if (watched == m_window && event->type() == QEvent::WindowStateChange) {
+        if (m_window->isMinimized())
+            m_turn.stop();
+        else if (isVisible())
+            update(ring().toAlignedRect());
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void Spinner::showEvent(QShowEvent *)
+{
+    // Its window is known once it is shown; a spinner moved to another
+    // window follows that one.
+    QWidget *top = window();
+    if (top == m_window || top == this)
+        return;
+    if (m_window)
+        m_window->removeEventFilter(this);
+    m_window = top;
+    m_window->installEventFilter(this);
 }
 
 void Spinner::timerEvent(QTimerEvent *event)
@@ -53,7 +89,7 @@ void Spinner::timerEvent(QTimerEvent *event)
     if (event->timerId() != m_turn.timerId())
         return QWidget::timerEvent(event);
     // Out of sight: the next paint, when it comes back in view, goes on.
-    if (visibleRegion().isEmpty()) {
+    if (visibleRegion().isEmpty() || !windowShown()) {
         m_turn.stop();
         return;
     }

@@ -4,6 +4,7 @@
 // Tests switch animations off through setAnimationsEnabled(false).
 
 #include <QBasicTimer>
+#include <QPointer>
 #include <QWidget>
 
 namespace wenlo {
@@ -14,8 +15,10 @@ bool animationsEnabled();
 
 // It turns only while some of it can be seen: a paint starts it, and it
 // stops once hidden or out of its parents' sight (an index widget an item
-// view keeps outside its viewport, a page behind another), where turning
-// would wake the program for nothing. A turn repaints only the ring.
+// view keeps outside its viewport, a page behind another), or once its
+// window is minimised or no longer exposed (covered, where the platform
+// says so), where turning would wake the program for nothing. A turn
+// repaints only the ring.
 class Spinner : public QWidget
 {
     Q_OBJECT
@@ -31,12 +34,19 @@ protected:
     qreal angle() const;
 
     bool event(QEvent *) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
     void paintEvent(QPaintEvent *) override;
     void timerEvent(QTimerEvent *) override;
+    void showEvent(QShowEvent *) override;
     void hideEvent(QHideEvent *) override;
 
 private:
+    // Whether its window is on screen: not minimised, and exposed.
+    bool windowShown() const;
+
     QBasicTimer m_turn;
+    // The window whose minimising and restoring it follows.
+    QPointer<QWidget> m_window;
     int m_step = 0;
 };
 

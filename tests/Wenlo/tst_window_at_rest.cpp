@@ -45,6 +45,16 @@ QRgb rgb(const QColor &color)
     return color.rgb() & 0xFFFFFF;
 }
 
+// Counts the timer events that reach the objects it filters.
+struct TimerTicks : QObject {
+    int count = 0;
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        count += event->type() == QEvent::Timer ? 1 : 0;
+        return false;
+    }
+};
+
 } // namespace
 
 class TestWindowAtRest : public QObject
@@ -202,6 +212,44 @@ private Q_SLOTS:
         // One late timer of the page's loading may land in the second on a
         // busy machine; anything that repeats ticks many times.
         QVERIFY2(painted == 0 && ticked <= 1, qPrintable(report));
+    }
+
+    // A spinner in a window the user cannot see, minimised or hidden, runs
+    // no timer, even when the window is painted, and turns again once the
+    // window is shown.
+    void aSpinnerRestsWhileItsWindowIsOutOfSight_data()
+    {
+        QTest::addColumn<bool>("minimise");
+        QTest::newRow("minimised") << true;
+        QTest::newRow("hidden") << false;
+    }
+    void aSpinnerRestsWhileItsWindowIsOutOfSight()
+    {
+        QFETCH(bool, minimise);
+        QWidget window;
+        window.resize(240, 120);
+        auto *spinner = new Spinner(&window);
+        spinner->setGeometry(100, 40, 32, 32);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QTRY_VERIFY(spinner->isTurning());
+
+        TimerTicks ticks;
+        spinner->installEventFilter(&ticks);
+        if (minimise)
+            window.showMinimized();
+        else
+            window.hide();
+        // A paint that still reaches the window (the desktop exposes a
+        // minimised window for its thumbnail) starts nothing either.
+        window.repaint();
+        QTest::qWait(300);
+        // One tick may find it out of sight; a turning one ticks nine times.
+        QVERIFY2(ticks.count <= 1, qPrintable(u"%1 ticks while out of sight"_s.arg(ticks.count)));
+        QVERIFY(!spinner->isTurning());
+
+        window.showNormal();
+        QTRY_VERIFY(spinner->isTurning());
     }
 
     void everyPageLiesOnItsCard_data()
