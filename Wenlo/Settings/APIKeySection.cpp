@@ -4,6 +4,7 @@
 #include "Common/Brand.h"
 #include "Common/Failure.h"
 #include "Common/Spinner.h"
+#include "Common/WorkspaceGuard.h"
 #include "WenloKit/AppModel/AppModel.h"
 
 #include <QCheckBox>
@@ -110,6 +111,13 @@ APIKeySection::APIKeySection(Environment environment, QWidget *parent)
     });
     // A refused toggle keeps showing what the server holds.
     connect(m_env.app, &AppModel::actionErrorChanged, this, &APIKeySection::refresh);
+    // A key typed for one workspace goes with it: Return in the next one
+    // would add it there. Its refusal goes too.
+    whenWorkspaceLeft(m_env.app, this, [this] {
+        m_key->clear();
+        m_error.reset();
+        refresh();
+    });
     rebuildKeyRows();
     refresh();
 }

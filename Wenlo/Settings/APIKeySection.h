@@ -4,7 +4,8 @@
 // no computer is open: admins and owners add, replace, remove and choose the
 // key in use and its model; everyone but a viewer decides whether their own
 // routines may run with it. The typed key lives only in the masked field
-// until it is sent, and is cleared once the server has it.
+// until it is sent, and is cleared once the server has it or its workspace
+// is left.
 
 #include "Common/Environment.h"
 #include "Common/SettingsForm.h"

@@ -12,6 +12,7 @@
 #include "Knowledge/AddInformationForm.h"
 #include "Knowledge/KnowledgeGaps.h"
 #include "Review/QuestionsView.h"
+#include "Settings/APIKeySection.h"
 #include "Settings/ClaudeSettingsView.h"
 #include "Settings/InviteSheet.h"
 #include "Settings/MembersSettingsView.h"
@@ -408,6 +409,39 @@ private Q_SLOTS:
         QCOMPARE(f.script->count(operation), before);
         QVERIFY(awaited(f.other->members()).contains(vera));
         QCOMPARE(awaited(f.other->apiKeys()).size(), 3);
+    }
+
+    // A provider key typed in the AI tab and not yet added goes with its
+    // workspace, with what was said of it: the field is empty in the next
+    // one, and Return there adds nothing.
+    void aTypedProviderKeyGoesWithItsWorkspace_data() { addLeavingRows(); }
+    void aTypedProviderKeyGoesWithItsWorkspace()
+    {
+        QFETCH(Leaving, how);
+        Workspaces f;
+        ClaudeSettingsView tab(f.environment());
+        tab.resize(580, 540);
+        tab.show();
+        APIKeySection *keys = tab.keySection();
+        auto *field = keys->findChild<QLineEdit *>(u"providerKeyField"_s);
+        QTRY_VERIFY(field && field->isVisible());
+        field->setFocus();
+        QTest::keyClicks(field, u"sk-ant-short"_s);
+        QTest::keyClick(field, Qt::Key_Return);
+        QTRY_VERIFY(keys->error());
+        field->clear();
+        QTest::keyClicks(field, u"sk-ant-api03-0123456789abcdefAN22"_s);
+
+        f.leave(how);
+        QCOMPARE(field->text(), QString());
+        QVERIFY(!keys->error());
+        if (f.next(how)) {
+            QTRY_VERIFY(field->isVisible());
+            QTest::keyClick(field, Qt::Key_Return);
+            settleEvents();
+        }
+        QCOMPARE(f.script->count(u"setProviderKey"_s), 1);
+        QVERIFY(!f.app->serverRuns() || f.app->serverRuns()->keys.isEmpty());
     }
 
     // Writing in place when the workspace is left: nothing is sent to the
