@@ -505,12 +505,17 @@ QString EditorSheet::unsavedTitle(const EntityDraft &written) const
     return type ? type->name : written.typeKey;
 }
 
+QString EditorSheet::renamedTitle(const EntityDraft &written) const
+{
+    return renamedText(written.trimmedTitle(), m_opened ? m_opened->trimmedTitle() : QString());
+}
+
 QString EditorSheet::writtenText(const EntityDraft &written) const
 {
     const bool sameType = m_opened && m_opened->typeKey == written.typeKey;
     QStringList parts;
-    if (const QString title = written.trimmedTitle(); !m_opened || title != m_opened->trimmedTitle())
-        parts.append(AppText::tr("Title") + u'\n' + (title.isEmpty() ? AppText::tr("(empty)") : title));
+    if (const QString title = renamedTitle(written); !title.isEmpty())
+        parts.append(title);
     const std::optional<EntityType> type = m_env.app->entityType(written.typeKey);
     const QString fields = unsavedFieldsText(written.trimmedFields(),
         sameType ? m_opened->trimmedFields() : FieldValues(), type ? type->fields : QList<FieldDefinition>());
@@ -882,8 +887,12 @@ QCoro::Task<> EditorSheet::runSave(EntityDraft copy)
     const quint64 generation = m_generation;
     const QPointer<QWidget> covered = coveredWindow();
     const QString title = unsavedTitle(copy);
+    // Part of it saved, the entry keeps the title it had.
+    const QString keptTitle = m_opened ? unsavedTitle(*m_opened) : title;
     const QString written = writtenText(copy);
+    const QString renamed = renamedTitle(copy);
     std::exception_ptr failure;
+    bool linking = false;
     try {
         if (reviewing) {
             DraftEdits edits;
@@ -905,16 +914,39 @@ QCoro::Task<> EditorSheet::runSave(EntityDraft copy)
                         self->m_createdEntity = created;
                 }
             }
-            if (about)
+            if (about) {
+                linking = true;
                 co_await app->linkObject(*created, about->objectID);
+            }
         }
     } catch (...) {
         failure = std::current_exception();
     }
+    // What the server took before its workspace was left is saved there:
+    // taken whole, the save ends as any save does; else only the rest is
+    // told as not saved.
+    std::optional<QString> restUnsent;
+    QString restWritten;
+    try {
+        if (failure)
+            std::rethrow_exception(failure);
+    } catch (const AppModel::TakenThenSuperseded &taken) {
+        if (!taken.isWhole()) {
+            restWritten = renamed;
+            restUnsent = fieldsSavedReason(!renamed.isEmpty());
+        } else if (about && !linking) {
+            restUnsent = entrySavedReason();
+        } else {
+            failure = nullptr;
+        }
+    } catch (...) {
+    }
     if (!self || self->m_generation != generation) {
-        if (failure) {
+        if (restUnsent) {
+            showPartlyUnsavedWriting(keptTitle, *restUnsent, restWritten, covered);
+        } else if (failure) {
             const std::optional<QString> text = failureText(failure);
-            // Superseded: the workspace was left while it was being sent.
+            // Superseded: the workspace was left before the server took anything.
             showUnsavedWriting(title, text ? failedSaveReason(*text) : leftWorkspaceReason(), written, covered);
         }
         if (self)

@@ -94,6 +94,8 @@ private:
     QString unsavedTitle(const EntityDraft &written) const;
     // What was written in `written` that the sheet did not open with.
     QString writtenText(const EntityDraft &written) const;
+    // Its part of writtenText: the new title, if the title changed.
+    QString renamedTitle(const EntityDraft &written) const;
     // The window the sheet covers, which outlives it.
     QWidget *coveredWindow() const;
     void setDraft(EntityDraft draft);

@@ -62,6 +62,15 @@ namespace wenlo {
 
 namespace {
 
+// What a save of writing in place sends, told over `window` should the
+// workspace be left before the server took all of it.
+struct UnsentWriting {
+    QString title;
+    QString written;
+    QString renamed;
+    QPointer<QWidget> window;
+};
+
 EntryVisibility visibilityOf(const Entity &entity)
 {
     return entryVisibility(entity.isPrivate, entity.sensitivity);
@@ -1495,12 +1504,31 @@ void EntityDetailView::save(bool forReview)
     m_isSavingWriting = true;
     showSavingState();
     const quint64 generation = m_writingGeneration;
+    // Should the workspace be left while the save runs, what the server did
+    // not take is told over the window, which outlives the page.
+    const EntityDraft base = m_writingBase.value_or(copy);
+    const QString renamed = renamedText(copy.trimmedTitle(), base.trimmedTitle());
+    QStringList written {unsavedFieldsText(copy.trimmedFields(), base.trimmedFields(), m_shownFields)};
+    if (!renamed.isEmpty())
+        written.prepend(renamed);
+    written.removeAll(QString());
+    const UnsentWriting unsent {base.trimmedTitle(), written.join(QStringLiteral("\n\n")), renamed, window()};
     [](QPointer<EntityDetailView> self, QPointer<AppModel> app, EntityDraft copy, EntityDraft sent,
-        quint64 generation) -> QCoro::Task<> {
-        std::function<QCoro::Task<>()> request = [app, sent]() -> QCoro::Task<> {
+        quint64 generation, UnsentWriting unsent) -> QCoro::Task<> {
+        std::optional<QString> failed;
+        try {
             co_await app->saveDraft(sent);
-        };
-        const std::optional<QString> failed = co_await failureOf(std::move(request));
+        } catch (const AppModel::TakenThenSuperseded &taken) {
+            // Saved in the workspace that was left, all but perhaps its title.
+            if (!taken.isWhole())
+                showPartlyUnsavedWriting(unsent.title, fieldsSavedReason(!unsent.renamed.isEmpty()), unsent.renamed,
+                    unsent.window);
+        } catch (const AppModel::Superseded &) {
+            // The workspace was left before the server took any of it.
+            showUnsavedWriting(unsent.title, leftWorkspaceReason(), unsent.written, unsent.window);
+        } catch (...) {
+            failed = failureText(std::current_exception());
+        }
         if (!self) {
             // The page went while its save ran: the changes were sent once,
             // by this save; a failure must not vanish with the page.
@@ -1529,7 +1557,8 @@ void EntityDetailView::save(bool forReview)
         ++self->m_writingGeneration;
         self->m_writing.reset();
         self->refresh();
-    }(QPointer<EntityDetailView>(this), QPointer<AppModel>(m_env.app), std::move(copy), std::move(sent), generation);
+    }(QPointer<EntityDetailView>(this), QPointer<AppModel>(m_env.app), std::move(copy), std::move(sent), generation,
+        unsent);
 }
 
 void EntityDetailView::saveOnLeave()

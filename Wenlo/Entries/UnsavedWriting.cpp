@@ -36,6 +36,13 @@ QString unsavedFieldsText(const FieldValues &written, const FieldValues &before,
     return changed.join(QStringLiteral("\n\n"));
 }
 
+QString renamedText(const QString &written, const QString &before)
+{
+    if (written == before)
+        return {};
+    return AppText::tr("Title") + u'\n' + (written.isEmpty() ? AppText::tr("(empty)") : written);
+}
+
 QString leftWorkspaceReason()
 {
     return AppText::tr("You left its workspace before they were sent. What you wrote is under Show Details, to copy.");
@@ -46,15 +53,40 @@ QString failedSaveReason(const QString &failure)
     return failure + u' ' + AppText::tr("What you wrote is under Show Details, to copy.");
 }
 
-QMessageBox *showUnsavedWriting(const QString &title, const QString &why, const QString &written, QWidget *parent)
+QString fieldsSavedReason(bool withWriting)
 {
-    QMessageBox *notice = makeMessageBox(QStringLiteral("unsavedWritingNotice"),
-        AppText::tr("Your changes to “%1” weren't saved.").arg(title), why, parent);
+    const QString why
+        = AppText::tr("Its fields were saved, but you left its workspace before its title and visibility were sent.");
+    return withWriting ? why + u' ' + AppText::tr("What you wrote is under Show Details, to copy.") : why;
+}
+
+QString entrySavedReason()
+{
+    return AppText::tr("The entry was saved, but you left its workspace before it was linked.");
+}
+
+namespace {
+
+QMessageBox *showNotice(const QString &headline, const QString &why, const QString &written, QWidget *parent)
+{
+    QMessageBox *notice = makeMessageBox(QStringLiteral("unsavedWritingNotice"), headline, why, parent);
     notice->setWindowTitle(AppText::tr("Changes not saved"));
     notice->setDetailedText(written);
     addBoxButton(notice, AppText::tr("OK"), QMessageBox::AcceptRole, ButtonTone::accent);
     notice->open();
     return notice;
+}
+
+} // namespace
+
+QMessageBox *showUnsavedWriting(const QString &title, const QString &why, const QString &written, QWidget *parent)
+{
+    return showNotice(AppText::tr("Your changes to “%1” weren't saved.").arg(title), why, written, parent);
+}
+
+QMessageBox *showPartlyUnsavedWriting(const QString &title, const QString &why, const QString &written, QWidget *parent)
+{
+    return showNotice(AppText::tr("Some of your changes to “%1” weren't saved.").arg(title), why, written, parent);
 }
 
 } // namespace wenlo

@@ -100,6 +100,9 @@ QCoro::Task<> NewWorkspaceSheet::run(QString name, QString language, std::option
     std::optional<QString> failure;
     try {
         co_await app.createAnotherWorkspace(name, language, website);
+    } catch (const AppModel::TakenThenSuperseded &) {
+        // Made, though another workspace was chosen meanwhile: creating it
+        // again would make a second one.
     } catch (...) {
         failure = failureText(std::current_exception()).value_or(QString());
     }

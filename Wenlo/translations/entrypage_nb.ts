@@ -231,5 +231,17 @@
         <source>(empty)</source>
         <translation>(tomt)</translation>
     </message>
+    <message>
+        <source>Some of your changes to “%1” weren&apos;t saved.</source>
+        <translation>Noen av endringene dine i «%1» ble ikke lagret.</translation>
+    </message>
+    <message>
+        <source>Its fields were saved, but you left its workspace before its title and visibility were sent.</source>
+        <translation>Feltene ble lagret, men du forlot arbeidsområdet før tittelen og synligheten ble sendt.</translation>
+    </message>
+    <message>
+        <source>The entry was saved, but you left its workspace before it was linked.</source>
+        <translation>Oppføringen ble lagret, men du forlot arbeidsområdet før koblingen ble sendt.</translation>
+    </message>
 </context>
 </TS>

@@ -476,6 +476,16 @@ void AppModel::runDetached(QCoro::Task<> task)
     [[maybe_unused]] QCoro::Task<> running = dropFailure(std::move(task));
 }
 
+QCoro::Task<> AppModel::afterChange(QCoro::Task<> step)
+{
+    try {
+        co_await std::move(step);
+        co_return;
+    } catch (const Superseded &) {
+    }
+    throw TakenThenSuperseded();
+}
+
 void AppModel::perform(std::function<QCoro::Task<>()> operation)
 {
     [[maybe_unused]] QCoro::Task<> running = performing(std::move(operation));

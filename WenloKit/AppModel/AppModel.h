@@ -16,7 +16,9 @@
 //   operations through perform(), which puts the message into actionError.
 // - After every co_await it checks the StateGuard it took at its start: once
 //   the state was reset (sign-out, workspace switch) or the model is gone, it
-//   writes nothing more into the model.
+//   writes nothing more into the model, and throws Superseded; once the
+//   server had taken its change, TakenThenSuperseded, so that nobody tells
+//   a change that was made as lost.
 // - Loaders report nothing: a failed call leaves the list as it was.
 // - The API key lives only in apiKey and the secret store: never in the
 //   settings, a log line or an error text.
@@ -159,6 +161,21 @@ public:
     {
     public:
         const char *what() const noexcept override { return "superseded by a newer state"; }
+    };
+    // Thrown in place of Superseded once the server has taken the change
+    // the operation sent: the change is made in the workspace that was
+    // left, though the model, which serves another state by now, shows
+    // nothing of it. Not whole when the state was left between two of the
+    // operation's requests and the later ones were never sent.
+    class TakenThenSuperseded : public Superseded
+    {
+    public:
+        explicit TakenThenSuperseded(bool whole = true) : m_whole(whole) { }
+        bool isWhole() const { return m_whole; }
+        const char *what() const noexcept override { return "taken by the server, then superseded by a newer state"; }
+
+    private:
+        bool m_whole;
     };
 
     // The built-in address of the product's server.
@@ -456,6 +473,9 @@ private:
     QCoro::Task<QList<Entity>> readEntryPages(ServicePointer service, EntityQuery query, qsizetype enough);
     // loadEntity on a service taken earlier.
     QCoro::Task<Entity> fetchEntity(ServicePointer service, QUuid id);
+    // fetchEntity once the server has taken a change of the entry: a state
+    // left meanwhile leaves the change made (TakenThenSuperseded).
+    QCoro::Task<Entity> fetchChangedEntity(ServicePointer service, QUuid id);
     void storeLatest(const Entity &entity);
     // Into `latest`, and into the entry's row of `entities` when it is listed.
     void storeEntity(const Entity &entity);
@@ -775,6 +795,9 @@ private:
     // Runs a task nobody awaits to its end; what it throws is logged and
     // dropped (never with a secret).
     static void runDetached(QCoro::Task<> task);
+    // Awaits a step that follows a change the server took (a reload): a
+    // state left meanwhile leaves the change made (TakenThenSuperseded).
+    static QCoro::Task<> afterChange(QCoro::Task<> step);
     QCoro::Task<> performing(std::function<QCoro::Task<>()> operation);
 
     // Every assignment notifies: neither has a comparison.

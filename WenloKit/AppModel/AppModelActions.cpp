@@ -20,7 +20,7 @@ QCoro::Task<SavedEmailDraft> AppModel::executeAction(EmailPreview email)
     const StateGuard guard = stateGuard();
     SavedEmailDraft saved = co_await service->executeAction(std::move(email));
     if (!guard)
-        throw Superseded();
+        throw TakenThenSuperseded();
     refreshActions();
     co_return saved;
 }
@@ -77,7 +77,7 @@ QCoro::Task<> AppModel::setProviderKey(AIProvider provider, QString key, std::op
     // The key goes to the server and is not kept here.
     ServerRuns runs = co_await service->setProviderKey(provider, std::move(key), std::move(model), use);
     if (!guard)
-        throw Superseded();
+        throw TakenThenSuperseded();
     setServerRuns(std::optional(std::move(runs)));
 }
 
@@ -87,7 +87,7 @@ QCoro::Task<> AppModel::removeProviderKey(AIProvider provider)
     const StateGuard guard = stateGuard();
     ServerRuns runs = co_await service->removeProviderKey(provider);
     if (!guard)
-        throw Superseded();
+        throw TakenThenSuperseded();
     setServerRuns(std::optional(std::move(runs)));
 }
 

@@ -115,7 +115,7 @@ QCoro::Task<> AppModel::splitObject(QUuid id, QList<QUuid> recordIDs)
     const StateGuard guard = stateGuard();
     const QUuid created = co_await service->splitObject(id, std::move(recordIDs));
     if (!guard)
-        throw Superseded();
+        throw TakenThenSuperseded();
     raiseBusinessRevision();
     reloadObjects(false);
     refreshBusinessTypes();
@@ -135,7 +135,7 @@ QCoro::Task<> AppModel::linkObject(QUuid entityID, QUuid objectID)
     const StateGuard guard = stateGuard();
     co_await service->linkObject(entityID, objectID);
     if (!guard)
-        throw Superseded();
+        throw TakenThenSuperseded();
     raiseBusinessRevision();
 }
 
@@ -145,7 +145,7 @@ QCoro::Task<> AppModel::unlinkObject(QUuid entityID, QUuid objectID)
     const StateGuard guard = stateGuard();
     co_await service->unlinkObject(entityID, objectID);
     if (!guard)
-        throw Superseded();
+        throw TakenThenSuperseded();
     raiseBusinessRevision();
 }
 
@@ -193,9 +193,10 @@ QCoro::Task<> AppModel::decideGraphProposal(QUuid id, bool accept, QString note)
     const StateGuard guard = stateGuard();
     co_await service->decideGraphProposal(id, accept, std::move(note));
     if (!guard)
-        throw Superseded();
+        throw TakenThenSuperseded();
     std::function<void()> change = [this, id] { dropGraphProposal(id); };
-    co_await finishMatchDecision(std::move(change));
+    QCoro::Task<> reload = finishMatchDecision(std::move(change));
+    co_await afterChange(std::move(reload));
 }
 
 QCoro::Task<> AppModel::decideMatchGroups(QList<MatchGroupDecision> decisions, std::optional<QString> note)
@@ -212,9 +213,10 @@ QCoro::Task<> AppModel::decideMatchGroups(QList<MatchGroupDecision> decisions, s
     QString text = note.value_or(QString());
     co_await service->decideMatchGroups(std::move(decisions), std::move(text));
     if (!guard)
-        throw Superseded();
+        throw TakenThenSuperseded();
     std::function<void()> change = [this, decided] { dropDecidedMatchGroups(decided); };
-    co_await finishMatchDecision(std::move(change));
+    QCoro::Task<> reload = finishMatchDecision(std::move(change));
+    co_await afterChange(std::move(reload));
 }
 
 void AppModel::dropGraphProposal(QUuid id)

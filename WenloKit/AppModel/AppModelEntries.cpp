@@ -161,6 +161,16 @@ QCoro::Task<Entity> AppModel::fetchEntity(ServicePointer service, QUuid id)
     co_return entity;
 }
 
+QCoro::Task<Entity> AppModel::fetchChangedEntity(ServicePointer service, QUuid id)
+{
+    try {
+        Entity entity = co_await fetchEntity(std::move(service), id);
+        co_return entity;
+    } catch (const Superseded &) {
+    }
+    throw TakenThenSuperseded();
+}
+
 void AppModel::storeLatest(const Entity &entity)
 {
     QHash<QUuid, Entity> latest = m_latest;
@@ -224,7 +234,7 @@ QCoro::Task<SaveOutcome> AppModel::saveNewEntry(ServicePointer service, EntityDr
     const StateGuard guard = stateGuard();
     Entity entity = co_await service->createEntity(std::move(draft));
     if (!guard)
-        throw Superseded();
+        throw TakenThenSuperseded();
     const SidebarItem own = SidebarItem::type(entity.typeKey);
     const bool listed = m_selection
         && (*m_selection == own || *m_selection == SidebarItem::all()
@@ -275,8 +285,9 @@ QCoro::Task<SaveOutcome> AppModel::saveExistingEntry(ServicePointer service, Ent
     if (fields != fieldValuesWithContent(current.fields)) {
         Version proposed = co_await service->proposeVersion(id, std::move(fields), draft.sources, draft.changeNote,
                                                             draft.baseVersion, draft.forReview);
+        // The settings, if any, are not sent to a workspace that was left.
         if (!guard)
-            throw Superseded();
+            throw TakenThenSuperseded(patch.isEmpty());
         version = std::move(proposed);
     }
 
@@ -290,15 +301,16 @@ QCoro::Task<SaveOutcome> AppModel::saveExistingEntry(ServicePointer service, Ent
             refused = error;
         }
         if (!guard)
-            throw Superseded();
+            throw TakenThenSuperseded(!refused);
         if (refused) {
             // The content is saved: show it before reporting the refused settings.
             try {
                 co_await fetchEntity(service, id);
             } catch (const WenloError &) {
+            } catch (const Superseded &) {
             }
             if (!guard)
-                throw Superseded();
+                throw TakenThenSuperseded(false);
             reloadEntities(false);
             refreshCoverage();
             throw WenloError::partiallySaved(refused->message());
@@ -308,7 +320,9 @@ QCoro::Task<SaveOutcome> AppModel::saveExistingEntry(ServicePointer service, Ent
     // A version sent for review waits: the counts change with it.
     if (version)
         refreshCoverage();
-    Entity entity = co_await fetchEntity(service, id);
+    // What was sent is taken; with nothing sent, the entry already held
+    // what was written.
+    Entity entity = co_await fetchChangedEntity(service, id);
     reloadEntities(false);
     if (version && version->state != VersionState::approved)
         co_return SaveOutcome::submitted(std::move(entity));
@@ -325,8 +339,8 @@ QCoro::Task<Entity> AppModel::updateEntity(QUuid id, EntityPatch patch)
     const StateGuard guard = stateGuard();
     co_await service->updateEntity(id, std::move(patch));
     if (!guard)
-        throw Superseded();
-    Entity entity = co_await fetchEntity(service, id);
+        throw TakenThenSuperseded();
+    Entity entity = co_await fetchChangedEntity(service, id);
     reloadEntities(false);
     co_return entity;
 }
@@ -344,7 +358,7 @@ QCoro::Task<> AppModel::changeEntityType(QUuid id, QString typeKey)
     const StateGuard guard = stateGuard();
     const Entity entity = co_await service->changeEntityType(id, typeKey);
     if (!guard)
-        throw Superseded();
+        throw TakenThenSuperseded();
     storeLatest(entity);
     refreshCoverage();
     const SidebarItem own = SidebarItem::type(typeKey);
@@ -363,9 +377,9 @@ QCoro::Task<Entity> AppModel::verifyEntity(QUuid id)
     const StateGuard guard = stateGuard();
     co_await service->verifyEntity(id);
     if (!guard)
-        throw Superseded();
+        throw TakenThenSuperseded();
     refreshCoverage();
-    Entity entity = co_await fetchEntity(service, id);
+    Entity entity = co_await fetchChangedEntity(service, id);
     co_return entity;
 }
 

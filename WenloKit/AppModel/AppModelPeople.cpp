@@ -55,8 +55,9 @@ QCoro::Task<> AppModel::invite(QString email, Role role)
     QString address = trimmed(email);
     co_await service->createInvite(std::move(address), role);
     if (!guard)
-        throw Superseded();
-    co_await loadMembers();
+        throw TakenThenSuperseded();
+    QCoro::Task<> reload = loadMembers();
+    co_await afterChange(std::move(reload));
 }
 
 QCoro::Task<> AppModel::revokeInvite(QUuid id)
@@ -65,8 +66,9 @@ QCoro::Task<> AppModel::revokeInvite(QUuid id)
     const StateGuard guard = stateGuard();
     co_await service->revokeInvite(id);
     if (!guard)
-        throw Superseded();
-    co_await loadMembers();
+        throw TakenThenSuperseded();
+    QCoro::Task<> reload = loadMembers();
+    co_await afterChange(std::move(reload));
 }
 
 QCoro::Task<> AppModel::removeMember(QUuid id)
@@ -75,8 +77,9 @@ QCoro::Task<> AppModel::removeMember(QUuid id)
     const StateGuard guard = stateGuard();
     co_await service->removeMember(id);
     if (!guard)
-        throw Superseded();
-    co_await loadMembers();
+        throw TakenThenSuperseded();
+    QCoro::Task<> reload = loadMembers();
+    co_await afterChange(std::move(reload));
 }
 
 // --- Questions and the audit log ---
@@ -87,7 +90,7 @@ QCoro::Task<> AppModel::updateQuestion(QUuid id, QuestionUpdate update)
     const StateGuard guard = stateGuard();
     co_await service->updateQuestion(id, std::move(update));
     if (!guard)
-        throw Superseded();
+        throw TakenThenSuperseded();
     refreshOpenQuestions();
     refreshCoverage();
 }
@@ -107,8 +110,9 @@ QCoro::Task<> AppModel::revokeAPIKey(QUuid id)
     const StateGuard guard = stateGuard();
     co_await service->revokeAPIKey(id);
     if (!guard)
-        throw Superseded();
-    co_await loadMembers();
+        throw TakenThenSuperseded();
+    QCoro::Task<> reload = loadMembers();
+    co_await afterChange(std::move(reload));
 }
 
 QCoro::Task<> AppModel::loadAPIKeys()
@@ -145,8 +149,9 @@ QCoro::Task<> AppModel::disconnectAITool(QUuid keyID)
     const StateGuard guard = stateGuard();
     co_await service->revokeAPIKey(keyID);
     if (!guard)
-        throw Superseded();
-    co_await loadAPIKeys();
+        throw TakenThenSuperseded();
+    QCoro::Task<> reload = loadAPIKeys();
+    co_await afterChange(std::move(reload));
 }
 
 } // namespace wenlo

@@ -31,7 +31,7 @@ QCoro::Task<Entity> AppModel::acceptDraft(QUuid id, DraftEdits edits, QString no
     std::optional<DraftEdits> changes = std::move(edits);
     AcceptedDraft accepted = co_await service->acceptDraft(id, std::move(changes), std::move(note));
     if (!guard)
-        throw Superseded();
+        throw TakenThenSuperseded();
     raiseDraftsRevision();
     storeLatest(accepted.entity);
     refreshInbox();
@@ -46,7 +46,7 @@ QCoro::Task<> AppModel::dismissDraft(QUuid id, QString note)
     const StateGuard guard = stateGuard();
     co_await service->dismissDraft(id, std::move(note));
     if (!guard)
-        throw Superseded();
+        throw TakenThenSuperseded();
     raiseDraftsRevision();
     refreshInbox();
 }
@@ -57,7 +57,7 @@ QCoro::Task<> AppModel::dismissAction(QUuid id)
     const StateGuard guard = stateGuard();
     co_await service->dismissAction(id);
     if (!guard)
-        throw Superseded();
+        throw TakenThenSuperseded();
     if (m_selectedActionID == id)
         setSelectedActionID(std::nullopt);
     refreshActions();

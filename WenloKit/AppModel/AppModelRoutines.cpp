@@ -11,7 +11,7 @@ QCoro::Task<RoutineRun> AppModel::runRoutine(QUuid routineID)
     const StateGuard guard = stateGuard();
     RoutineRun run = co_await service->runRoutine(routineID);
     if (!guard)
-        throw Superseded();
+        throw TakenThenSuperseded();
     refreshRoutineRuns();
     co_return run;
 }
@@ -34,7 +34,7 @@ QCoro::Task<> AppModel::setServerRuns(bool allow)
     const StateGuard guard = stateGuard();
     ServerRuns runs = co_await service->setServerRuns(allow);
     if (!guard)
-        throw Superseded();
+        throw TakenThenSuperseded();
     setServerRuns(std::optional(std::move(runs)));
 }
 

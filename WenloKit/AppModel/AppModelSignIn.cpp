@@ -190,9 +190,12 @@ QCoro::Task<> AppModel::createAnotherWorkspace(QString name, QString contentLang
     const StateGuard guard = stateGuard();
     SessionResult result = co_await service->createAnotherWorkspace(name);
     if (!guard)
-        throw Superseded();
-    co_await adoptSession(std::move(result));
-    co_await settleNewWorkspace(std::move(contentLanguage), std::move(website));
+        throw TakenThenSuperseded();
+    // The workspace exists: a state left from now on leaves it made.
+    QCoro::Task<> adopting = adoptSession(std::move(result));
+    co_await afterChange(std::move(adopting));
+    QCoro::Task<> settling = settleNewWorkspace(std::move(contentLanguage), std::move(website));
+    co_await afterChange(std::move(settling));
 }
 
 QCoro::Task<> AppModel::adoptSession(SessionResult result)

@@ -99,7 +99,7 @@ QCoro::Task<AppModel::AddedConnection> AppModel::addConnection(Connector connect
     } else {
         Connection created = co_await service->createConnection(connector.kind, sensitivity);
         if (!guard)
-            throw Superseded();
+            throw TakenThenSuperseded();
         storeConnection(created);
         connection = std::move(created);
     }
@@ -158,7 +158,7 @@ QCoro::Task<> AppModel::setConnectionToken(QString token, std::optional<QString>
     token = trimmed(token);
     const Connection connection = co_await service->setConnectionToken(connectionID, std::move(token), std::move(clientID));
     if (!guard)
-        throw Superseded();
+        throw TakenThenSuperseded();
     storeConnection(connection);
 }
 
@@ -177,7 +177,7 @@ QCoro::Task<Connection> AppModel::updateConnection(QUuid connectionID, Connectio
     const StateGuard guard = stateGuard();
     Connection connection = co_await service->updateConnection(connectionID, std::move(update));
     if (!guard)
-        throw Superseded();
+        throw TakenThenSuperseded();
     storeConnection(connection);
     co_return connection;
 }
@@ -188,7 +188,7 @@ QCoro::Task<> AppModel::syncConnection(QUuid connectionID)
     const StateGuard guard = stateGuard();
     const Connection connection = co_await service->syncConnection(connectionID);
     if (!guard)
-        throw Superseded();
+        throw TakenThenSuperseded();
     storeConnection(connection);
 }
 
@@ -198,7 +198,7 @@ QCoro::Task<> AppModel::deleteConnection(QUuid connectionID)
     const StateGuard guard = stateGuard();
     co_await service->deleteConnection(connectionID);
     if (!guard)
-        throw Superseded();
+        throw TakenThenSuperseded();
     QList<Connection> connections = m_connections;
     connections.removeIf([&](const Connection &held) { return held.id == connectionID; });
     setConnections(std::move(connections));

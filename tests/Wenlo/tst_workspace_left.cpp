@@ -26,9 +26,12 @@
 #include "Entries/EditorSheet.h"
 #include "Entries/FieldEditor.h"
 #include "Library/LibraryView.h"
+#include "Library/NewWorkspaceSheet.h"
+#include "SignIn/NewWorkspaceFields.h"
 #include "Review/DraftReviewView.h"
 #include "Review/NewDocumentsBanner.h"
 #include "Routines/RoutineSection.h"
+#include "WenloKit/Business/BusinessObject.h"
 #include "WenloKit/ClaudeCode/ClaudeCodeEngine.h"
 #include "WenloKit/Guidance/KnowledgeMap.h"
 #include "WenloKit/Support/Text.h"
@@ -59,6 +62,11 @@ namespace {
 enum class Leaving { switching, enteringNew, signingOut };
 enum class Asker { nextStep, knowledgeGap, addInformation, question, draft };
 enum class SettingsSheet { invite, removeMember, revokeKey, disconnectTool };
+// Where an editor sheet's save stands when its workspace is left: the server
+// has yet to read the entry, or has taken the new entry (one written about
+// an object, then not linked), the changed content, or the content with a
+// new title that is then never sent.
+enum class SheetSave { notYetRead, newEntry, aboutAnObject, content, contentAndTitle };
 
 // Signed in to the sample workspace, with another one to switch to.
 struct Workspaces : RecordedAppFixture {
@@ -178,6 +186,7 @@ void screenshotNotice(QWidget &window, QMessageBox &notice, const QString &name)
 Q_DECLARE_METATYPE(Leaving)
 Q_DECLARE_METATYPE(Asker)
 Q_DECLARE_METATYPE(SettingsSheet)
+Q_DECLARE_METATYPE(SheetSave)
 
 namespace {
 
@@ -187,6 +196,14 @@ void addLeavingRows()
     QTest::addColumn<Leaving>("how");
     QTest::newRow("switch") << Leaving::switching;
     QTest::newRow("new workspace") << Leaving::enteringNew;
+    QTest::newRow("sign-out") << Leaving::signingOut;
+}
+
+// A switch and a sign-out, as rows.
+void addSwitchAndSignOutRows()
+{
+    QTest::addColumn<Leaving>("how");
+    QTest::newRow("switch") << Leaving::switching;
     QTest::newRow("sign-out") << Leaving::signingOut;
 }
 
@@ -294,12 +311,7 @@ private Q_SLOTS:
 
     // The tools tab stays; the sheets of the old workspace close, and a tool
     // added there opens nothing here.
-    void toolSheetsCloseWithTheirWorkspace_data()
-    {
-        QTest::addColumn<Leaving>("how");
-        QTest::newRow("switch") << Leaving::switching;
-        QTest::newRow("sign-out") << Leaving::signingOut;
-    }
+    void toolSheetsCloseWithTheirWorkspace_data() { addSwitchAndSignOutRows(); }
     void toolSheetsCloseWithTheirWorkspace()
     {
         QFETCH(Leaving, how);
@@ -411,6 +423,31 @@ private Q_SLOTS:
         QCOMPARE(awaited(f.other->apiKeys()).size(), 3);
     }
 
+    // A workspace whose making the server answers once the one it was asked
+    // from was left exists: its sheet closes rather than offer to make it
+    // a second time.
+    void aWorkspaceMadeWhileLeavingIsNotOfferedAgain_data() { addSwitchAndSignOutRows(); }
+    void aWorkspaceMadeWhileLeavingIsNotOfferedAgain()
+    {
+        QFETCH(Leaving, how);
+        Workspaces f;
+        f.app->setIsSession(true);
+        QWidget window;
+        window.resize(1180, 760);
+        window.show();
+        const QPointer<NewWorkspaceSheet> sheet = new NewWorkspaceSheet(*f.app, u"en"_s, &window);
+        sheet->open();
+        QTest::keyClicks(sheet->fields()->companyField(), u"Globex"_s);
+        Gate &gate = f.script->hold(u"createAnotherWorkspace"_s);
+        QTest::mouseClick(sheet->createButton(), Qt::LeftButton);
+        QTRY_COMPARE(gate.waiting(), 1);
+
+        f.leave(how);
+        gate.open();
+        QTRY_VERIFY(!sheet || !sheet->isVisible());
+        QCOMPARE(f.script->count(u"createAnotherWorkspace"_s), 1);
+    }
+
     // A provider key typed in the AI tab and not yet added goes with its
     // workspace, with what was said of it: the field is empty in the next
     // one, and Return there adds nothing.
@@ -446,16 +483,25 @@ private Q_SLOTS:
 
     // Writing in place when the workspace is left: nothing is sent to the
     // next workspace (or without one), no error appears, and the person is
-    // told what was not saved, with what they wrote.
+    // told what was not saved, with what they wrote. A save on its way is
+    // told so only when the server had not yet read it; what it took stays
+    // saved, untold.
     void writingOfALeftWorkspaceIsKeptNotSent_data()
     {
         QTest::addColumn<Leaving>("how");
-        QTest::newRow("switch") << Leaving::switching;
-        QTest::newRow("sign-out") << Leaving::signingOut;
+        QTest::addColumn<QString>("saving");
+        for (const auto &[leaving, how] :
+            {std::pair("switch", Leaving::switching), std::pair("sign-out", Leaving::signingOut)}) {
+            QTest::addRow("%s", leaving) << how << QString();
+            QTest::addRow("%s, its save not yet read", leaving) << how << u"entity"_s;
+            QTest::addRow("%s, its save taken", leaving) << how << u"proposeVersion"_s;
+        }
     }
     void writingOfALeftWorkspaceIsKeptNotSent()
     {
         QFETCH(Leaving, how);
+        QFETCH(QString, saving);
+        const bool taken = saving == u"proposeVersion";
         Workspaces f;
         QWidget window;
         window.resize(800, 700);
@@ -470,17 +516,172 @@ private Q_SLOTS:
         QVERIFY(field);
         Q_EMIT field->valueChanged(FieldValue::text(u"Enterprise"_s));
         QVERIFY(page->hasChanges());
+        Gate *gate = nullptr;
+        if (!saving.isEmpty()) {
+            gate = &f.script->hold(saving);
+            QTest::mouseClick(page->findChild<QPushButton *>(u"writingSave"_s), Qt::LeftButton);
+            QTRY_COMPARE(gate->waiting(), 1);
+        }
 
         f.leave(how);
         delete page; // the library drops the old workspace's page
+        const auto segment = [&f] {
+            const QList<Entity> all = f.sample->storedEntities();
+            const auto blank
+                = std::find_if(all.cbegin(), all.cend(), [&f](const Entity &e) { return e.id == f.seed.empty; });
+            return blank->fields.value(u"segment"_s, FieldValue::text(QString()));
+        };
+        if (gate) {
+            gate->open();
+            // The save has ended once the server has what it took, or the
+            // notice tells what it did not.
+            if (taken)
+                QTRY_COMPARE(segment(), FieldValue::text(u"Enterprise"_s));
+            else
+                QTRY_VERIFY(window.findChild<QMessageBox *>(u"unsavedWritingNotice"_s));
+        }
         settleEvents();
-        QCOMPARE(f.script->count(u"proposeVersion"_s), 0);
+        QCOMPARE(f.script->count(u"proposeVersion"_s), taken ? 1 : 0);
         QVERIFY(!f.app->actionError());
         auto *notice = window.findChild<QMessageBox *>(u"unsavedWritingNotice"_s);
+        if (taken) {
+            QVERIFY2(!notice, qPrintable(notice ? notice->text() : QString()));
+            return;
+        }
+        QCOMPARE(segment(), FieldValue::text(QString()));
         QVERIFY(notice);
         QVERIFY(notice->isVisible());
         QVERIFY(notice->text().contains(u"Blank Ltd"_s));
         QVERIFY(notice->detailedText().contains(u"Enterprise"_s));
+    }
+
+    // A save of the editor sheet whose answer comes once its workspace was
+    // left (the sheet closed with it): what the server took is saved there,
+    // once, and not told as lost; only what it never took is.
+    void editorSheetSaveTakenBeforeALeave_data()
+    {
+        QTest::addColumn<SheetSave>("save");
+        QTest::addColumn<Leaving>("how");
+        QTest::addColumn<QString>("headline");
+        QTest::addColumn<QString>("why");
+        QTest::addColumn<QString>("details");
+        const QString unsent
+            = u"You left its workspace before they were sent. What you wrote is under Show Details, to copy."_s;
+        const struct {
+            const char *name;
+            SheetSave save;
+            const char *headline;
+            QString why;
+            const char *details;
+        } rows[] = {
+            {"not yet read", SheetSave::notYetRead, "Your changes to “Blank Ltd” weren't saved.", unsent, "Enterprise"},
+            {"a new entry", SheetSave::newEntry, "", {}, ""},
+            {"an entry about an object", SheetSave::aboutAnObject,
+                "Some of your changes to “Nordlys Kaffe AS” weren't saved.",
+                u"The entry was saved, but you left its workspace before it was linked."_s, ""},
+            {"changed content", SheetSave::content, "", {}, ""},
+            {"changed content and title", SheetSave::contentAndTitle,
+                "Some of your changes to “Blank Ltd” weren't saved.",
+                u"Its fields were saved, but you left its workspace before its title and visibility were sent. "
+                 "What you wrote is under Show Details, to copy."_s,
+                "Title\nBlank Holding"},
+        };
+        for (const auto &row : rows) {
+            for (const auto &[leaving, how] :
+                {std::pair("switch", Leaving::switching), std::pair("sign-out", Leaving::signingOut)}) {
+                QTest::addRow("%s, %s", row.name, leaving)
+                    << row.save << how << QString::fromUtf8(row.headline) << row.why << QString::fromUtf8(row.details);
+            }
+        }
+    }
+    void editorSheetSaveTakenBeforeALeave()
+    {
+        QFETCH(SheetSave, save);
+        QFETCH(Leaving, how);
+        QFETCH(QString, headline);
+        QFETCH(QString, why);
+        QFETCH(QString, details);
+        BusinessObject object;
+        object.id = QUuid::createUuid();
+        object.typeKey = u"customer"_s;
+        object.name = u"Nordlys Kaffe AS"_s;
+        Workspaces f([&object](SampleCanonService &service) { service.addObject(object); });
+        QWidget window;
+        window.resize(1180, 760);
+        auto *library = new LibraryView(f.environment(), &window);
+        library->resize(window.size());
+        window.show();
+        const bool isNew = save == SheetSave::newEntry || save == SheetSave::aboutAnObject;
+        if (save == SheetSave::newEntry)
+            f.app->setEditorRequest(EditorRequest::new_(u"account"_s));
+        else if (save == SheetSave::aboutAnObject)
+            f.app->setEditorRequest(EditorRequest::about(u"account"_s, u"Nordlys Kaffe AS"_s, object.id));
+        else
+            f.app->setEditorRequest(EditorRequest::edit(f.seed.empty));
+        QTRY_VERIFY(library->editorSheet());
+        const QPointer<EditorSheet> sheet = library->editorSheet();
+        QTRY_COMPARE(sheet->state(), EditorSheet::State::editing);
+        auto *title = sheet->findChild<QLineEdit *>(u"editorTitle"_s);
+        if (save == SheetSave::newEntry || save == SheetSave::contentAndTitle) {
+            title->setFocus();
+            title->selectAll();
+            QTest::keyClicks(title, save == SheetSave::newEntry ? u"Fjell Bakeri"_s : u"Blank Holding"_s);
+        }
+        auto *segment = sheet->fieldEditor(u"segment"_s)->findChild<QLineEdit *>();
+        segment->setFocus();
+        QTest::keyClicks(segment, u"Enterprise"_s);
+        const QString sending = isNew ? u"createEntity"_s
+            : save == SheetSave::notYetRead ? u"entity"_s
+                                            : u"proposeVersion"_s;
+        Gate &gate = f.script->hold(sending);
+        QTest::mouseClick(sheet->primaryButton(), Qt::LeftButton);
+        QTRY_COMPARE(gate.waiting(), 1);
+
+        f.leave(how);
+        QTRY_VERIFY(!sheet);
+        gate.open();
+        const QString made = save == SheetSave::newEntry ? u"Fjell Bakeri"_s : u"Nordlys Kaffe AS"_s;
+        const auto madeOnce = [&f, &made] {
+            const QList<Entity> all = f.sample->storedEntities();
+            return std::count_if(all.cbegin(), all.cend(), [&](const Entity &e) { return e.title == made; }) == 1;
+        };
+        const auto blank = [&f] {
+            const QList<Entity> all = f.sample->storedEntities();
+            return *std::find_if(all.cbegin(), all.cend(), [&f](const Entity &e) { return e.id == f.seed.empty; });
+        };
+        // The save has ended once the server has what it took, or the
+        // notice tells what it did not.
+        if (isNew)
+            QTRY_VERIFY(madeOnce());
+        else if (save == SheetSave::notYetRead)
+            QTRY_VERIFY(window.findChild<QMessageBox *>(u"unsavedWritingNotice"_s));
+        else
+            QTRY_VERIFY(blank().fields.contains(u"segment"_s));
+        settleEvents();
+        if (!isNew) {
+            QCOMPARE(blank().fields.contains(u"segment"_s), save != SheetSave::notYetRead);
+            QCOMPARE(blank().title, u"Blank Ltd"_s);
+        }
+        QCOMPARE(f.script->count(u"linkObject"_s), 0);
+        QVERIFY(!f.app->actionError());
+
+        auto *notice = window.findChild<QMessageBox *>(u"unsavedWritingNotice"_s);
+        if (headline.isEmpty()) {
+            QVERIFY2(!notice, qPrintable(notice ? notice->text() + u' ' + notice->informativeText() : QString()));
+            return;
+        }
+        QVERIFY(notice);
+        QVERIFY(notice->isVisible());
+        QCOMPARE(notice->text(), headline);
+        QCOMPARE(notice->informativeText(), why);
+        if (details.isEmpty())
+            QCOMPARE(notice->detailedText(), QString());
+        else
+            QVERIFY2(notice->detailedText().contains(details), qPrintable(notice->detailedText()));
+        if (save == SheetSave::contentAndTitle)
+            QVERIFY(!notice->detailedText().contains(u"Enterprise"_s));
+        screenshotNotice(window, *notice, u"editor-sheet-left-"_s
+                + QString::fromLatin1(QTest::currentDataTag()).replace(u", "_s, u"-"_s).replace(u' ', u'-'));
     }
 
     // The conversation of a left workspace ends mid-reply: its Claude Code

@@ -2,7 +2,7 @@
 // observation, the side effects of selections, derived role tests, the
 // common action mechanics and the two list reloads.
 
-#include "AppModelTesting.h"
+#include "AppModelPaging.h"
 #include "TestSupport.h"
 
 #include "WenloKit/AppModel/ServerAddress.h"
@@ -56,7 +56,42 @@ Account accountWith(Role role, Sensitivity clearance)
     return account;
 }
 
+// A change that outlives a sign-out: what the sample holds first, the
+// operation, and the calls it is held at in turn (the sign-out comes while
+// it waits at the last).
+struct LeftChange {
+    std::function<void(SampleCanonService &)> seed;
+    std::function<QCoro::Task<>(AppModel &, SampleCanonService &)> start;
+    QStringList heldAt;
+};
+
+// The "Mission" entry as a working copy, its statement rewritten.
+EntityDraft rewrittenMission(const SampleCanonService &sample)
+{
+    EntityDraft draft = EntityDraft::forEntity(sampleEntry(sample, str("Mission")));
+    draft.fields.insert(str("statement"), FieldValue::text(str("Remember everything.")));
+    return draft;
+}
+
+// How a task ended, as the views tell it.
+QString told(const std::exception_ptr &failure)
+{
+    if (!failure)
+        return str("succeeded");
+    try {
+        std::rethrow_exception(failure);
+    } catch (const AppModel::TakenThenSuperseded &taken) {
+        return taken.isWhole() ? str("taken") : str("taken in part");
+    } catch (const AppModel::Superseded &) {
+        return str("not taken");
+    } catch (const std::exception &error) {
+        return QString::fromUtf8(error.what());
+    }
+}
+
 } // namespace
+
+Q_DECLARE_METATYPE(LeftChange)
 
 class TestAppModelState : public QObject
 {
@@ -83,6 +118,8 @@ private Q_SLOTS:
     void waitsRunOnTheBootTimeClock();
     void staleAnswersNeverReachTheNewList();
     void loadsResumingAfterSignOutWriteNothing();
+    void changesResumingAfterSignOutTellWhatWasTaken_data();
+    void changesResumingAfterSignOutTellWhatWasTaken();
     void serverAddressCheck_data();
     void serverAddressCheck();
     void localHost_data();
@@ -506,6 +543,140 @@ void TestAppModelState::loadsResumingAfterSignOutWriteNothing()
     QVERIFY(model.inbox().isEmpty());
     QVERIFY(model.coverage().isEmpty());
     QCOMPARE(model.staleAfterDays(), AppModel::defaultStaleAfterDays);
+}
+
+void TestAppModelState::changesResumingAfterSignOutTellWhatWasTaken_data()
+{
+    QTest::addColumn<LeftChange>("change");
+    QTest::addColumn<QString>("expected");
+    const auto none = [](SampleCanonService &) {};
+    const auto row = [](const char *name, std::function<void(SampleCanonService &)> seed,
+                         std::function<QCoro::Task<>(AppModel &, SampleCanonService &)> start, QStringList heldAt,
+                         const char *expected) {
+        QTest::newRow(name) << LeftChange {std::move(seed), std::move(start), std::move(heldAt)} << str(expected);
+    };
+    const auto saving = [](std::function<EntityDraft(const SampleCanonService &)> draft) {
+        return [draft](AppModel &model, SampleCanonService &sample) -> QCoro::Task<> {
+            co_await model.saveDraft(draft(sample));
+        };
+    };
+    const auto product = [](const SampleCanonService &) {
+        EntityDraft draft;
+        draft.typeKey = str("product");
+        draft.title = str("Ledger");
+        return draft;
+    };
+    const auto renamed = [](const SampleCanonService &sample) {
+        EntityDraft draft = rewrittenMission(sample);
+        draft.title = str("Purpose");
+        return draft;
+    };
+    const auto retitled = [](const SampleCanonService &sample) {
+        EntityDraft draft = EntityDraft::forEntity(sampleEntry(sample, str("Mission")));
+        draft.title = str("Purpose");
+        return draft;
+    };
+    const QUuid id = uuid(77);
+
+    // An entry: the server takes each call in turn.
+    row("a new entry", none, saving(product), {str("createEntity")}, "taken");
+    row("an entry's content, before anything is sent", none, saving(rewrittenMission), {str("entity")}, "not taken");
+    row("an entry's content", none, saving(rewrittenMission), {str("proposeVersion")}, "taken");
+    row("an entry's content, read again", none, saving(rewrittenMission), {str("proposeVersion"), str("entity")},
+        "taken");
+    row("an entry's content, its new title unsent", none, saving(renamed), {str("proposeVersion")}, "taken in part");
+    row("an entry's title", none, saving(retitled), {str("updateEntity")}, "taken");
+    row("an entry's settings, read again", none, [](AppModel &model, SampleCanonService &sample) -> QCoro::Task<> {
+        const QUuid mission = sampleEntry(sample, str("Mission")).id;
+        co_await model.updateEntity(mission, patchOf(&EntityPatch::sensitivity, Sensitivity::internal));
+    }, {str("updateEntity"), str("entity")}, "taken");
+    row("a check", none, [](AppModel &model, SampleCanonService &sample) -> QCoro::Task<> {
+        co_await model.verifyEntity(sampleEntry(sample, str("Mission")).id);
+    }, {str("verifyEntity")}, "taken");
+    row("a change of type", none, [](AppModel &model, SampleCanonService &sample) -> QCoro::Task<> {
+        co_await model.changeEntityType(sampleEntry(sample, str("Go for the backend")).id, str("product"));
+    }, {str("changeEntityType")}, "taken");
+
+    // Review and the other changes of a workspace.
+    Draft draft = pendingDraft(str("Ledger"));
+    draft.id = id;
+    draft.typeKey = str("product");
+    row("a draft accepted", [draft](SampleCanonService &sample) { sample.insertDraft(draft); },
+        [id](AppModel &model, SampleCanonService &) -> QCoro::Task<> {
+            co_await model.acceptDraft(id, DraftEdits(), QString());
+        }, {str("acceptDraft")}, "taken");
+    row("a draft dismissed", [draft](SampleCanonService &sample) { sample.insertDraft(draft); },
+        [id](AppModel &model, SampleCanonService &) -> QCoro::Task<> { co_await model.dismissDraft(id, QString()); },
+        {str("dismissDraft")}, "taken");
+    row("an action dismissed", [id](SampleCanonService &sample) {
+            ActionProposal action;
+            action.id = id;
+            action.createdAt = QDateTime::currentDateTimeUtc();
+            sample.addAction(action);
+        }, [id](AppModel &model, SampleCanonService &) -> QCoro::Task<> { co_await model.dismissAction(id); },
+        {str("dismissAction")}, "taken");
+    row("a question handed to nobody", [id](SampleCanonService &sample) {
+            OpenQuestion question;
+            question.id = id;
+            question.question = str("Who signs supplier contracts?");
+            question.createdAt = QDateTime::currentDateTimeUtc();
+            sample.insertQuestion(question);
+        }, [id](AppModel &model, SampleCanonService &) -> QCoro::Task<> {
+            QuestionUpdate update;
+            update.assignee = QuestionUpdate::Assignee::nobody();
+            co_await model.updateQuestion(id, update);
+        }, {str("updateQuestion")}, "taken");
+    row("an invitation, the members read again", none, [](AppModel &model, SampleCanonService &) -> QCoro::Task<> {
+        co_await model.invite(str("new@acme.example"), Role::editor);
+    }, {str("createInvite"), str("members")}, "taken");
+    row("a member removed", [id](SampleCanonService &sample) {
+            sample.addMember(Member {id, str("Vera Viewer"), str("vera@acme.example"), Role::viewer});
+        }, [id](AppModel &model, SampleCanonService &) -> QCoro::Task<> { co_await model.removeMember(id); },
+        {str("removeMember")}, "taken");
+    row("a provider key", none, [](AppModel &model, SampleCanonService &) -> QCoro::Task<> {
+        const QString key = str("sk-ant-api03-0123456789abcdefAN22");
+        co_await model.setProviderKey(AIProvider::anthropic, key, std::nullopt, true);
+    }, {str("setProviderKey")}, "taken");
+    row("runs on the server allowed", none, [](AppModel &model, SampleCanonService &) -> QCoro::Task<> {
+        co_await model.setServerRuns(true);
+    }, {str("setServerRuns")}, "taken");
+    row("a relation accepted, the proposals read again", none,
+        [](AppModel &model, SampleCanonService &sample) -> QCoro::Task<> {
+            const QList<GraphProposal> proposals = co_await sample.graphProposals();
+            const auto relation = std::find_if(proposals.cbegin(), proposals.cend(),
+                [](const GraphProposal &proposal) { return proposal.kind == GraphProposal::Kind::relation; });
+            co_await model.decideGraphProposal(relation->id, true, QString());
+        }, {str("decideGraphProposal"), str("graphProposals")}, "taken");
+    row("a conversation deleted", none, [](AppModel &model, SampleCanonService &sample) -> QCoro::Task<> {
+        const SavedConversation saved = co_await sample.createConversation(str("Pricing"));
+        co_await model.deleteConversation(saved.id);
+    }, {str("deleteConversation")}, "taken");
+}
+
+void TestAppModelState::changesResumingAfterSignOutTellWhatWasTaken()
+{
+    QFETCH(LeftChange, change);
+    QFETCH(QString, expected);
+    ModelFixture f;
+    change.seed(f.sample);
+    f.connect();
+    SampleCanonService owner = f.sample.withKey(f.sample.validKey);
+    Gate *gate = &f.script->hold(change.heldAt.first());
+    auto running = settle(change.start(*f.model, owner));
+    QTRY_COMPARE(gate->waiting(), 1);
+    for (const QString &next : change.heldAt.sliced(1)) {
+        Gate &later = f.script->hold(next);
+        gate->open();
+        QTRY_COMPARE(later.waiting(), 1);
+        gate = &later;
+    }
+    f.model->signOut();
+    gate->open();
+    const auto outcome = QCoro::waitFor(std::move(running));
+    QCOMPARE(told(outcome.exception), expected);
+    ModelFixture::settle();
+    QVERIFY(!f.model->service());
+    QVERIFY(f.model->entities().isEmpty());
 }
 
 void TestAppModelState::serverAddressCheck_data()
