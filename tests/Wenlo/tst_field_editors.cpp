@@ -72,6 +72,36 @@ struct Editing {
     std::optional<FieldValue> last() const { return reported.isEmpty() ? std::nullopt : reported.last(); }
 };
 
+// A list or examples editor between two fields of a shown, active window:
+// alone, or in the document's writing in place.
+struct RowsWindow {
+    AppFixture fixture;
+    QWidget window;
+    QLineEdit *after = nullptr;
+    QToolButton *add = nullptr;
+    bool active = false;
+
+    RowsWindow(FieldKind kind, const std::optional<FieldValue> &value, bool inPlace)
+    {
+        auto *column = new QVBoxLayout(&window);
+        column->addWidget(new QLineEdit(&window));
+        if (inPlace) {
+            auto *document = new DocumentField(fixture.environment(), field(kind), value, &window);
+            document->beginWriting(value);
+            column->addWidget(document);
+        } else {
+            column->addWidget(new FieldEditor(fixture.environment(), field(kind), value, std::nullopt, true, &window));
+        }
+        after = new QLineEdit(&window);
+        column->addWidget(after);
+        window.resize(480, 400);
+        window.show();
+        active = QTest::qWaitForWindowActive(&window);
+        add = window.findChild<QToolButton *>(kind == FieldKind::list ? u"addItem"_s : u"addExample"_s);
+    }
+    QList<QLineEdit *> fields(const QString &name) const { return window.findChildren<QLineEdit *>(name); }
+};
+
 QStringList texts(const QList<QLineEdit *> &fields)
 {
     QStringList shown;
@@ -359,28 +389,15 @@ private Q_SLOTS:
         const bool list = kind == FieldKind::list;
         const std::optional<FieldValue> value = list ? std::optional(FieldValue::list({u"one"_s}))
                                                      : std::optional(FieldValue::examples({Example {u"Say"_s, u"Not"_s}}));
-        AppFixture fixture;
-        QWidget window;
-        auto *column = new QVBoxLayout(&window);
-        auto *before = new QLineEdit(&window);
-        column->addWidget(before);
-        if (inPlace) {
-            auto *document = new DocumentField(fixture.environment(), field(kind), value, &window);
-            document->beginWriting(value);
-            column->addWidget(document);
-        } else {
-            column->addWidget(new FieldEditor(fixture.environment(), field(kind), value, std::nullopt, true, &window));
-        }
-        window.resize(480, 400);
-        window.show();
-        QVERIFY(QTest::qWaitForWindowActive(&window));
+        RowsWindow shown(kind, value, inPlace);
+        QVERIFY(shown.active);
         const QString rowName = list ? u"listItem"_s : u"exampleDoField"_s;
-        auto *add = window.findChild<QToolButton *>(list ? u"addItem"_s : u"addExample"_s);
+        QToolButton *add = shown.add;
         QVERIFY(add);
         if (byKeyboard) {
             // From the last field of the row there is, Tab steps past its
             // remove button to the add button.
-            window.findChildren<QLineEdit *>(list ? u"listItem"_s : u"exampleDontField"_s).last()->setFocus();
+            shown.fields(list ? u"listItem"_s : u"exampleDontField"_s).last()->setFocus();
             for (int step = 0; step < 2 && QApplication::focusWidget() != add; ++step)
                 QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
             QCOMPARE(QApplication::focusWidget(), add);
@@ -388,10 +405,10 @@ private Q_SLOTS:
         } else {
             QTest::mouseClick(add, Qt::LeftButton);
         }
-        QTRY_COMPARE(window.findChildren<QLineEdit *>(rowName).size(), 2);
+        QTRY_COMPARE(shown.fields(rowName).size(), 2);
         QTRY_VERIFY(QApplication::focusWidget());
         QTest::keyClicks(QApplication::focusWidget(), u"typed"_s);
-        const QList<QLineEdit *> rows = window.findChildren<QLineEdit *>(rowName);
+        const QList<QLineEdit *> rows = shown.fields(rowName);
         QCOMPARE(rows.at(0)->text(), list ? u"one"_s : u"Say"_s);
         QCOMPARE(rows.at(1)->text(), u"typed"_s);
         QVERIFY(rows.at(1)->hasFocus());
@@ -433,42 +450,26 @@ private Q_SLOTS:
         }
         const std::optional<FieldValue> value
             = list ? std::optional(FieldValue::list(items)) : std::optional(FieldValue::examples(examples));
-        AppFixture fixture;
-        QWidget window;
-        auto *column = new QVBoxLayout(&window);
-        column->addWidget(new QLineEdit(&window));
-        QWidget *editor = nullptr;
-        if (inPlace) {
-            auto *document = new DocumentField(fixture.environment(), field(kind), value, &window);
-            document->beginWriting(value);
-            editor = document;
-        } else {
-            editor = new FieldEditor(fixture.environment(), field(kind), value, std::nullopt, true, &window);
-        }
-        column->addWidget(editor);
-        auto *after = new QLineEdit(&window);
-        after->setObjectName(u"after"_s);
-        column->addWidget(after);
-        window.resize(480, 400);
-        window.show();
-        QVERIFY(QTest::qWaitForWindowActive(&window));
+        RowsWindow shown(kind, value, inPlace);
+        QVERIFY(shown.active);
         const QString lastField = list ? u"listItem"_s : u"exampleDontField"_s;
-        auto *add = window.findChild<QToolButton *>(list ? u"addItem"_s : u"addExample"_s);
+        QToolButton *add = shown.add;
         QVERIFY(add);
+        const auto removeButtons = [&] { return shown.window.findChildren<QToolButton *>(u"removeButton"_s); };
 
         // From the row's last field, Tab reaches its remove button.
-        window.findChildren<QLineEdit *>(lastField).at(removed)->setFocus();
+        shown.fields(lastField).at(removed)->setFocus();
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
-        QCOMPARE(QApplication::focusWidget(), window.findChildren<QToolButton *>(u"removeButton"_s).at(removed));
+        QCOMPARE(QApplication::focusWidget(), removeButtons().at(removed));
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
-        QTRY_COMPARE(window.findChildren<QLineEdit *>(lastField).size(), rows - 1);
+        QTRY_COMPARE(shown.fields(lastField).size(), rows - 1);
         test::settleEvents();
-        QWidget *expected = focused < 0 ? add : window.findChildren<QToolButton *>(u"removeButton"_s).at(focused);
+        QWidget *expected = focused < 0 ? add : removeButtons().at(focused);
         QCOMPARE(QApplication::focusWidget(), expected);
         if (focused >= 0) {
             // The row that has it now is the neighbour, with its own text.
             const QString kept = list ? u"item %1"_s : u"not %1"_s;
-            QCOMPARE(window.findChildren<QLineEdit *>(lastField).at(focused)->text(),
+            QCOMPARE(shown.fields(lastField).at(focused)->text(),
                 kept.arg(focused < removed ? focused : focused + 1));
         }
         // Tab goes on in the order the rows stand: the add button, then past the editor.
@@ -478,7 +479,7 @@ private Q_SLOTS:
             QCOMPARE(QApplication::focusWidget(), add);
         }
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
-        QCOMPARE(QApplication::focusWidget(), after);
+        QCOMPARE(QApplication::focusWidget(), shown.after);
     }
 
     void datesAreAddedPickedAndRemoved()
