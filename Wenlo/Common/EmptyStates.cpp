@@ -235,7 +235,11 @@ void SpotState::addAction(QWidget *action)
 
 UnavailableState::UnavailableState(const QString &symbol, const QString &title, const QString &description,
     QWidget *parent)
-    : QWidget(parent), m_title(new QLabel(title)), m_message(new QLabel(description)), m_actions(new QHBoxLayout)
+    // The labels are made inside the state: a label without a parent that is
+    // shown (a description given) opens as a window of its own, and takes
+    // the activation from the window the state goes into.
+    : QWidget(parent), m_title(new QLabel(title, this)), m_message(new QLabel(description, this)),
+      m_actions(new QHBoxLayout)
 {
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(16, 16, 16, 16);

@@ -54,4 +54,24 @@ void pressFocusedButtonOnReturn(QWidget *form)
         button->installEventFilter(filter);
 }
 
+QList<QWidget *> tabStops(const QWidget *scope)
+{
+    // As Tab walks: a control that hands its focus to another is not a stop itself.
+    // The whole window's order: a control moved there may stand before its scope.
+    QList<QWidget *> stops;
+    const QWidget *window = scope->window();
+    for (QWidget *widget = window->nextInFocusChain(); widget != window; widget = widget->nextInFocusChain())
+        if (scope->isAncestorOf(widget) && (widget->focusPolicy() & Qt::TabFocus) && !widget->focusProxy())
+            stops.append(widget);
+    return stops;
+}
+
+void placeTabStopsAfter(QWidget *after, const QList<QWidget *> &stops)
+{
+    for (QWidget *stop : stops) {
+        QWidget::setTabOrder(after, stop);
+        after = stop;
+    }
+}
+
 } // namespace wenlo

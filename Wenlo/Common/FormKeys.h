@@ -1,7 +1,10 @@
 #pragma once
 
 // What the keys of a form do beyond Qt's own: a save commits what is being
-// typed first, and Return presses the button that has the focus.
+// typed first, Return presses the button that has the focus, and Tab
+// reaches controls made after the form in the place where they stand.
+
+#include <QList>
 
 class QWidget;
 
@@ -18,5 +21,13 @@ void commitTypedEdit(QWidget *scope);
 // key of a button that is not auto-default on to the dialog, which presses
 // its default button.) For the buttons `form` holds when called.
 void pressFocusedButtonOnReturn(QWidget *form);
+
+// The controls inside `scope` that Tab stops at, in the window's Tab order,
+// shown or not.
+QList<QWidget *> tabStops(const QWidget *scope);
+
+// Puts `stops` in this order right after `after` in the window's Tab order.
+// A control made later joins the end of that order, wherever it stands.
+void placeTabStopsAfter(QWidget *after, const QList<QWidget *> &stops);
 
 } // namespace wenlo

@@ -209,6 +209,9 @@ QWidget *EditorSheet::buildEditing()
     m_scroll->setFrameShape(QFrame::NoFrame);
     m_scroll->setWidgetResizable(true);
     m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    // Tab walks the form's controls, and the form scrolls to each; the area
+    // itself is no stop.
+    m_scroll->setFocusPolicy(Qt::NoFocus);
     auto *form = new QWidget(m_scroll);
     form->setObjectName(QStringLiteral("editorFormContent"));
     auto *sections = new QVBoxLayout(form);
@@ -596,6 +599,39 @@ void EditorSheet::setDraft(EntityDraft draft)
     m_opened = m_draft;
     rebuildForm();
     refresh();
+    placeCursor();
+}
+
+void EditorSheet::placeCursor()
+{
+    // The cursor starts where the user writes first: the title while it is
+    // empty (a new entry), else the first field (the title came filled in).
+    if (m_title->isEnabled() && !m_title->isReadOnly() && m_title->text().trimmed().isEmpty()) {
+        m_title->setFocus(Qt::OtherFocusReason);
+        return;
+    }
+    for (FieldEditor *editor : std::as_const(m_editors))
+        for (QWidget *stop : tabStops(editor))
+            if (stop->isVisible() && stop->isEnabled()) {
+                stop->setFocus(Qt::OtherFocusReason);
+                return;
+            }
+    if (m_title->isEnabled())
+        m_title->setFocus(Qt::OtherFocusReason);
+}
+
+bool EditorSheet::focusNextPrevChild(bool next)
+{
+    // What stands below the fields comes after them, though it was made
+    // first: the fields of a type are made when it is chosen, and join the
+    // end of the window's Tab order, as do the rows added to a list.
+    const QList<QWidget *> below {m_changeNote, m_close, m_review, m_primary};
+    QWidget *last = previousInFocusChain();
+    while (last != this && (below.contains(last) || !(last->focusPolicy() & Qt::TabFocus)))
+        last = last->previousInFocusChain();
+    if (last != this)
+        placeTabStopsAfter(last, below);
+    return QDialog::focusNextPrevChild(next);
 }
 
 void EditorSheet::failed(std::exception_ptr failure)

@@ -82,6 +82,7 @@ protected:
     void done(int result) override;
     void keyPressEvent(QKeyEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
+    bool focusNextPrevChild(bool next) override;
 
 private:
     QCoro::Task<> load();
@@ -99,6 +100,7 @@ private:
     // The window the sheet covers, which outlives it.
     QWidget *coveredWindow() const;
     void setDraft(EntityDraft draft);
+    void placeCursor();
     void setLoadError(const QString &error);
     void failed(std::exception_ptr failure);
     void rebuildForm();

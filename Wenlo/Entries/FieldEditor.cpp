@@ -2,6 +2,7 @@
 
 #include "Common/AppText.h"
 #include "Common/Brand.h"
+#include "Common/FormKeys.h"
 #include "Common/PlainText.h"
 #include "Common/Symbols.h"
 #include "Entries/FieldValueView.h"
@@ -201,16 +202,19 @@ protected:
             report();
             layOut();
             // What the user types next goes into the new row, not to the button.
-            if (QWidget *row = lastRow()) {
-                row->show();
-                if (auto *field = row->findChild<QLineEdit *>())
-                    field->setFocus(Qt::OtherFocusReason);
-            }
+            focusRow(m_rows.size() - 1, 0);
         });
         layOut();
     }
+    // A row of the editor, below the ones added before it.
+    void addRow(QWidget *row)
+    {
+        m_column->addWidget(row);
+        m_rows.append(row);
+    }
     void layOut()
     {
+        m_rows.clear();
         while (m_column->count() > 0) {
             QLayoutItem *item = m_column->takeAt(0);
             if (item->widget() && item->widget() != m_add)
@@ -219,25 +223,12 @@ protected:
         }
         addRows();
         m_column->addWidget(m_add, 0, Qt::AlignLeft);
-        // Tab reaches the button after the rows, where it stands: the rows
-        // are made after it.
-        if (QWidget *last = lastRow()) {
-            const QList<QWidget *> inside = last->findChildren<QWidget *>();
-            const auto stop = std::find_if(inside.crbegin(), inside.crend(),
-                [](const QWidget *widget) { return widget->focusPolicy() & Qt::TabFocus; });
-            if (stop != inside.crend())
-                QWidget::setTabOrder(*stop, m_add);
-        }
+        placeRowsInTabOrder();
         // New rows take the editor's state and look.
         if (auto *editor = parentWidget() ? qobject_cast<FieldEditor *>(parentWidget()) : nullptr) {
             editor->setReadOnly(editor->isReadOnly());
             editor->setRoundedFields(editor->roundsFields());
         }
-    }
-    // The row laid out last, just above the add button; none without rows.
-    QWidget *lastRow() const
-    {
-        return m_column->count() >= 2 ? m_column->itemAt(m_column->count() - 2)->widget() : nullptr;
     }
     // Writes at a position that still exists; a gone one ignores it.
     void edit(qsizetype at, const std::function<void(Item &)> &change)
@@ -255,7 +246,7 @@ protected:
                 return;
             m_items.removeAt(at);
             report();
-            QMetaObject::invokeMethod(this, [this] { layOut(); }, Qt::QueuedConnection);
+            QMetaObject::invokeMethod(this, [this, at] { layOutAfterRemoving(at); }, Qt::QueuedConnection);
         });
         row->addWidget(remove);
     }
@@ -265,8 +256,60 @@ protected:
     QVBoxLayout *m_column;
 
 private:
+    // Rows are made after the add button and would join the end of the
+    // window's Tab order: they are put where they stand, before the button,
+    // after the control that Tab reaches before this editor.
+    void placeRowsInTabOrder()
+    {
+        QList<QWidget *> stops;
+        for (QWidget *row : std::as_const(m_rows))
+            stops += tabStops(row);
+        QWidget *before = m_add->previousInFocusChain();
+        while (before != window() && (isAncestorOf(before) || !(before->focusPolicy() & Qt::TabFocus)))
+            before = before->previousInFocusChain();
+        if (before != window())
+            placeTabStopsAfter(before, stops + QList<QWidget *> {m_add});
+        else if (!stops.isEmpty())
+            // Nothing before the editor takes Tab: the button follows the rows.
+            QWidget::setTabOrder(stops.last(), m_add);
+    }
+    // The focus in a row that goes (its remove button pressed from the
+    // keyboard) moves to the same control of the row that takes its place,
+    // or of the row above when it was the last; to the add button when no
+    // row is left. The focus in another row stays with its item.
+    void layOutAfterRemoving(qsizetype removed)
+    {
+        QWidget *focus = QApplication::focusWidget();
+        qsizetype row = -1;
+        qsizetype stop = -1;
+        for (qsizetype i = 0; focus && row < 0 && i < m_rows.size(); ++i)
+            if (m_rows.at(i)->isAncestorOf(focus)) {
+                row = i;
+                stop = tabStops(m_rows.at(i)).indexOf(focus);
+            }
+        layOut();
+        if (row < 0)
+            return;
+        if (m_rows.isEmpty()) {
+            m_add->setFocus(Qt::OtherFocusReason);
+            return;
+        }
+        focusRow(row == removed ? qMin(removed, m_rows.size() - 1) : row > removed ? row - 1 : row, stop);
+    }
+    void focusRow(qsizetype at, qsizetype stop)
+    {
+        if (at < 0 || at >= m_rows.size())
+            return;
+        QWidget *row = m_rows.at(at);
+        row->show();
+        const QList<QWidget *> stops = tabStops(row);
+        if (!stops.isEmpty())
+            stops.at(qBound<qsizetype>(0, stop, stops.size() - 1))->setFocus(Qt::OtherFocusReason);
+    }
+
     std::function<void(const QList<Item> &)> m_changed;
     QToolButton *m_add = nullptr;
+    QList<QWidget *> m_rows;
 };
 
 QLineEdit *rowField(const QString &text, const QString &name, const QString &title, const QString &placeholder,
@@ -304,7 +347,7 @@ protected:
                 [this, i](const QString &text) { edit(i, [&](QString &item) { item = text; }); });
             row->addWidget(field, 1);
             removeButton(row, i, holder);
-            m_column->addWidget(holder);
+            addRow(holder);
         }
     }
 };
@@ -352,7 +395,7 @@ protected:
             row->addWidget(doField, 1);
             row->addWidget(dontField, 1);
             removeButton(row, i, holder);
-            m_column->addWidget(holder);
+            addRow(holder);
         }
     }
 };
@@ -405,9 +448,17 @@ private:
         std::optional<QDateTime> day;
         if (value && value->asText())
             day = CalendarDay::parse(*value->asText(), zone);
-        m_picker->setVisible(bool(day));
-        m_remove->setVisible(bool(day));
-        m_add->setVisible(!day);
+        // The focus on the button pressed goes to what takes its place; a
+        // focused control hidden first would pass it on past the field.
+        QWidget *focus = QApplication::focusWidget();
+        const bool focused = focus && isAncestorOf(focus);
+        const QList<QWidget *> shown = day ? QList<QWidget *> {m_picker, m_remove} : QList<QWidget *> {m_add};
+        for (QWidget *control : shown)
+            control->show();
+        if (focused)
+            shown.first()->setFocus(Qt::OtherFocusReason);
+        for (QWidget *control : day ? QList<QWidget *> {m_add} : QList<QWidget *> {m_picker, m_remove})
+            control->hide();
         if (day) {
             const QSignalBlocker quiet(m_picker);
             m_picker->setDate(day->toTimeZone(zone).date());

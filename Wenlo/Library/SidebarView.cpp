@@ -12,13 +12,12 @@
 #include "WenloKit/AppModel/AppModel.h"
 #include "WenloKit/Business/ObjectPrompt.h"
 
-#include <QApplication>
 #include <QKeyEvent>
 #include <QLocale>
 #include <QPainter>
 #include <QPainterPath>
-#include <QPointer>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QStyle>
 #include <QTimer>
 #include <QToolButton>
@@ -179,6 +178,7 @@ SidebarView::SidebarView(Environment environment, QWidget *parent) : QWidget(par
     m_layout->addWidget(logoBox);
 
     auto *scroll = new QScrollArea(this);
+    scroll->setObjectName(QStringLiteral("sidebarScroll"));
     m_scroll = scroll;
     // A click on a row leaves the focus with the sidebar, which walks the
     // rows with the arrow keys; the scroll area would take them to scroll.
@@ -368,6 +368,9 @@ void SidebarView::addSection(const QString &key, const QString &title, bool coll
         header->installEventFilter(m_keys);
         m_listLayout->addSpacing(12);
         m_listLayout->addWidget(header, 0, Qt::AlignLeft);
+        // Shown at once, not on a later turn: the list is laid out whole
+        // before the event loop sees it without its headers.
+        header->show();
         connect(header, &QToolButton::toggled, this, [this, key](bool on) { setExpanded(key, on); });
     }
     for (SidebarRow *row : rows) {
@@ -379,6 +382,7 @@ void SidebarView::addSection(const QString &key, const QString &title, bool coll
 void SidebarView::rebuild()
 {
     m_keys->setIds(keyboardOrder());
+    const int scrolled = m_scroll->verticalScrollBar()->value();
     // Rows and headers are made anew from the model each time.
     while (QLayoutItem *item = m_listLayout->takeAt(0)) {
         if (QWidget *widget = item->widget()) {
@@ -452,15 +456,16 @@ void SidebarView::rebuild()
         if (row->isChosen())
             chosen = row;
     }
-    // A row the keys reached stays in view, once the layout has placed it.
-    QWidget *focus = QApplication::focusWidget();
-    if (chosen && focus && (focus == this || isAncestorOf(focus))) {
-        QPointer<SidebarRow> row(chosen);
-        QTimer::singleShot(0, this, [this, row] {
-            if (row)
-                m_scroll->ensureWidgetVisible(row, 0, 8);
-        });
-    }
+    // Laid out now, as it will be drawn: the rows never stand a turn of the
+    // event loop without their headers, which would shorten the list and
+    // take its scroll back to the top. It keeps the scroll the user left,
+    // and a row newly chosen (by a click, the keys or from elsewhere) comes
+    // into view.
+    m_listLayout->activate();
+    m_scroll->verticalScrollBar()->setValue(scrolled);
+    if (chosen && shown != m_chosenBefore)
+        m_scroll->ensureWidgetVisible(chosen, 0, 8);
+    m_chosenBefore = shown;
 
     Q_EMIT rowsRebuilt();
 

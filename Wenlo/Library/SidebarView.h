@@ -107,6 +107,9 @@ private:
     WorkspaceFooter *m_footer = nullptr;
     QVBoxLayout *m_layout;
     bool m_rebuildPending = false;
+    // The row chosen when the rows were last made: a row chosen since is
+    // brought into view.
+    std::optional<SidebarItem> m_chosenBefore;
 };
 
 } // namespace wenlo

@@ -734,6 +734,140 @@ private Q_SLOTS:
             QCOMPARE(stored.asExamples()->last().doText, QStringLiteral("Kari Dahl"));
     }
 
+    // The sheet opens with the cursor where the user writes first, so the
+    // first keys typed land: in the title of a new entry, in the first field
+    // where the title came filled in (an entry about an object, an entry or
+    // a Review draft opened to change).
+    void theCursorStartsWhereTheUserWritesFirst_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("typedInto"); // "title" or a field's key
+        QTest::newRow("new entry") << "new"
+                                   << "title";
+        QTest::newRow("new entry of the chosen type") << "new product"
+                                                      << "title";
+        QTest::newRow("about a product") << "about"
+                                         << "description";
+        QTest::newRow("edit") << "edit"
+                              << "description";
+        QTest::newRow("review draft") << "draft"
+                                      << "segment";
+    }
+    void theCursorStartsWhereTheUserWritesFirst()
+    {
+        QFETCH(QString, kind);
+        QFETCH(QString, typedInto);
+        Sheets f;
+        std::optional<EditorRequest> request;
+        if (kind == u"new")
+            request = EditorRequest::new_();
+        else if (kind == u"new product")
+            request = EditorRequest::new_(QStringLiteral("product"));
+        else if (kind == u"about")
+            request = EditorRequest::about(QStringLiteral("product"), QStringLiteral("Espresso blend"), QUuid::createUuid());
+        else if (kind == u"edit")
+            request = EditorRequest::edit(f.storedTitled(QStringLiteral("Wenlo"))->id);
+        else {
+            const Draft draft = reviewDraft(std::nullopt, QStringLiteral("Fjell Bakeri"), {});
+            f.sample->insertDraft(draft);
+            request = EditorRequest::draft(draft.id);
+        }
+        // Opened as the window opens it: File › New entry and "Write it" set the request.
+        LibraryView library(f.environment());
+        library.resize(1180, 760);
+        library.show();
+        f.app->setEditorRequest(*request);
+        QTRY_VERIFY(library.editorSheet() && library.editorSheet()->isVisible());
+        QPointer<EditorSheet> editor = library.editorSheet();
+        QTRY_COMPARE(editor->state(), EditorSheet::State::editing);
+        editor->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(editor));
+        QWidget *into = typedInto == u"title" ? static_cast<QWidget *>(titleField(*editor))
+                                              : static_cast<QWidget *>(editor->fieldEditor(typedInto));
+        QVERIFY(into);
+        QTRY_VERIFY2(QApplication::focusWidget()
+                && (QApplication::focusWidget() == into || into->isAncestorOf(QApplication::focusWidget())),
+            qPrintable(QApplication::focusWidget() ? QApplication::focusWidget()->objectName() : QStringLiteral("none")));
+        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("Typed first"));
+        if (typedInto == u"title") {
+            QCOMPARE(editor->draft()->title, QStringLiteral("Typed first"));
+        } else {
+            const FieldValue typed = editor->draft()->fields.value(typedInto, FieldValue::text({}));
+            QVERIFY2(typed.asText() && typed.asText()->contains(QStringLiteral("Typed first")),
+                qPrintable(typed.asText() ? *typed.asText() : QStringLiteral("not text")));
+        }
+    }
+
+    // Tab walks the form top down and reaches the buttons last: the fields
+    // of the type and the rows of a list are made after the footer, and a
+    // row removed from the keyboard is made anew.
+    void tabWalksTheFormTopDown_data()
+    {
+        QTest::addColumn<bool>("edit");
+        QTest::addColumn<bool>("removeARow");
+        QTest::newRow("new entry") << false << false;
+        QTest::newRow("edit") << true << false;
+        QTest::newRow("edit, a feature removed with Space") << true << true;
+    }
+    void tabWalksTheFormTopDown()
+    {
+        QFETCH(bool, edit);
+        QFETCH(bool, removeARow);
+        Sheets f;
+        const QString product = QStringLiteral("product");
+        QPointer<EditorSheet> editor = f.editing(
+            edit ? EditorRequest::edit(f.storedTitled(QStringLiteral("Wenlo"))->id) : EditorRequest::new_(product));
+        editor->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(editor));
+        FieldEditor *features = editor->fieldEditor(QStringLiteral("features"));
+        QVERIFY(features);
+        if (removeARow) {
+            features->findChildren<QLineEdit *>(QStringLiteral("listItem")).first()->setFocus();
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            QCOMPARE(QApplication::focusWidget()->objectName(), QStringLiteral("removeButton"));
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+            QTRY_COMPARE(features->findChildren<QLineEdit *>(QStringLiteral("listItem")).size(), 2);
+            test::settleEvents();
+            // The focus stays in the list: on the remove button of the row now first.
+            QCOMPARE(QApplication::focusWidget(), features->findChildren<QWidget *>(QStringLiteral("removeButton")).first());
+            test::screenshot(*editor, QStringLiteral("editor-sheet-row-removed-by-keyboard"));
+        }
+        const qsizetype items = features->findChildren<QLineEdit *>(QStringLiteral("listItem")).size();
+        QStringList expected;
+        if (!edit)
+            expected << QStringLiteral("editorType");
+        expected << QStringLiteral("editorTitle") << QStringLiteral("editorVisibility")
+                 << QStringLiteral("description: markdownEditor");
+        for (qsizetype i = 0; i < items; ++i)
+            expected << QStringLiteral("features: listItem") << QStringLiteral("features: removeButton");
+        expected << QStringLiteral("features: addItem") << QStringLiteral("url: textField");
+        if (edit)
+            expected << QStringLiteral("editorChangeNote");
+        expected << QStringLiteral("editorSheetClose");
+        if (edit)
+            expected << QStringLiteral("editorSendForReview");
+        expected << QStringLiteral("editorSave");
+
+        // From the first control round to it again.
+        QWidget *first = editor->findChild<QWidget *>(expected.first());
+        first->setFocus(Qt::TabFocusReason);
+        QCOMPARE(QApplication::focusWidget(), first);
+        QStringList walked;
+        for (int step = 0; step < 40; ++step) {
+            QWidget *focus = QApplication::focusWidget();
+            QVERIFY(focus);
+            QString name = focus->objectName();
+            for (QWidget *inside = focus; inside && inside != editor; inside = inside->parentWidget())
+                if (auto *field = qobject_cast<FieldEditor *>(inside))
+                    name = field->definition().key + QStringLiteral(": ") + name;
+            walked << name;
+            QTest::keyClick(focus, Qt::Key_Tab);
+            if (QApplication::focusWidget() == first)
+                break;
+        }
+        QCOMPARE(walked.join(QStringLiteral(", ")), expected.join(QStringLiteral(", ")));
+    }
+
     // Escape closes the innermost thing open: an open drop-down list goes,
     // the sheet with what was typed stays.
     void escapeClosesAnOpenListFirst_data()

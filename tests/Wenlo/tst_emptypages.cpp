@@ -8,10 +8,13 @@
 #include "Common/TopicInvitation.h"
 #include "WenloKit/Guidance/Onboarding.h"
 
+#include <QApplication>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
+#include <QVBoxLayout>
 
 using namespace wenlo;
 
@@ -93,6 +96,38 @@ private Q_SLOTS:
         auto *label = state.findChild<QLabel *>(QStringLiteral("spotMessage"));
         QVERIFY(label);
         QTRY_COMPARE(label->height() / label->fontMetrics().lineSpacing(), lines);
+    }
+
+    // An empty state put into the window the user works in, with a
+    // description or without, opens no window of its own: the window keeps
+    // the activation and the keys, as when a page of the library shows one.
+    void anEmptyStateKeepsTheKeysWithItsWindow_data()
+    {
+        QTest::addColumn<QString>("description");
+        QTest::newRow("with a description") << QStringLiteral("Pick an entry in the list.");
+        QTest::newRow("without") << QString();
+    }
+    void anEmptyStateKeepsTheKeysWithItsWindow()
+    {
+        QFETCH(QString, description);
+        QWidget window;
+        auto *column = new QVBoxLayout(&window);
+        auto *field = new QLineEdit(&window);
+        column->addWidget(field);
+        window.resize(480, 360);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        field->setFocus();
+        // Made as the pages make it, then placed.
+        auto *state = new UnavailableState(QStringLiteral("doc.text"), QStringLiteral("Choose an entry"), description);
+        column->addWidget(state);
+        test::settleEvents();
+        for (QWidget *top : QApplication::topLevelWidgets())
+            QVERIFY2(top == &window || !top->isVisible(), top->metaObject()->className());
+        QCOMPARE(QApplication::activeWindow(), &window);
+        QCOMPARE(QApplication::focusWidget(), field);
+        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("still here"));
+        QCOMPARE(field->text(), QStringLiteral("still here"));
     }
 
     void cleanup() { test::settleEvents(); }

@@ -72,6 +72,36 @@ struct Editing {
     std::optional<FieldValue> last() const { return reported.isEmpty() ? std::nullopt : reported.last(); }
 };
 
+// A list or examples editor between two fields of a shown, active window:
+// alone, or in the document's writing in place.
+struct RowsWindow {
+    AppFixture fixture;
+    QWidget window;
+    QLineEdit *after = nullptr;
+    QToolButton *add = nullptr;
+    bool active = false;
+
+    RowsWindow(FieldKind kind, const std::optional<FieldValue> &value, bool inPlace)
+    {
+        auto *column = new QVBoxLayout(&window);
+        column->addWidget(new QLineEdit(&window));
+        if (inPlace) {
+            auto *document = new DocumentField(fixture.environment(), field(kind), value, &window);
+            document->beginWriting(value);
+            column->addWidget(document);
+        } else {
+            column->addWidget(new FieldEditor(fixture.environment(), field(kind), value, std::nullopt, true, &window));
+        }
+        after = new QLineEdit(&window);
+        column->addWidget(after);
+        window.resize(480, 400);
+        window.show();
+        active = QTest::qWaitForWindowActive(&window);
+        add = window.findChild<QToolButton *>(kind == FieldKind::list ? u"addItem"_s : u"addExample"_s);
+    }
+    QList<QLineEdit *> fields(const QString &name) const { return window.findChildren<QLineEdit *>(name); }
+};
+
 QStringList texts(const QList<QLineEdit *> &fields)
 {
     QStringList shown;
@@ -359,28 +389,15 @@ private Q_SLOTS:
         const bool list = kind == FieldKind::list;
         const std::optional<FieldValue> value = list ? std::optional(FieldValue::list({u"one"_s}))
                                                      : std::optional(FieldValue::examples({Example {u"Say"_s, u"Not"_s}}));
-        AppFixture fixture;
-        QWidget window;
-        auto *column = new QVBoxLayout(&window);
-        auto *before = new QLineEdit(&window);
-        column->addWidget(before);
-        if (inPlace) {
-            auto *document = new DocumentField(fixture.environment(), field(kind), value, &window);
-            document->beginWriting(value);
-            column->addWidget(document);
-        } else {
-            column->addWidget(new FieldEditor(fixture.environment(), field(kind), value, std::nullopt, true, &window));
-        }
-        window.resize(480, 400);
-        window.show();
-        QVERIFY(QTest::qWaitForWindowActive(&window));
+        RowsWindow shown(kind, value, inPlace);
+        QVERIFY(shown.active);
         const QString rowName = list ? u"listItem"_s : u"exampleDoField"_s;
-        auto *add = window.findChild<QToolButton *>(list ? u"addItem"_s : u"addExample"_s);
+        QToolButton *add = shown.add;
         QVERIFY(add);
         if (byKeyboard) {
             // From the last field of the row there is, Tab steps past its
             // remove button to the add button.
-            window.findChildren<QLineEdit *>(list ? u"listItem"_s : u"exampleDontField"_s).last()->setFocus();
+            shown.fields(list ? u"listItem"_s : u"exampleDontField"_s).last()->setFocus();
             for (int step = 0; step < 2 && QApplication::focusWidget() != add; ++step)
                 QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
             QCOMPARE(QApplication::focusWidget(), add);
@@ -388,13 +405,81 @@ private Q_SLOTS:
         } else {
             QTest::mouseClick(add, Qt::LeftButton);
         }
-        QTRY_COMPARE(window.findChildren<QLineEdit *>(rowName).size(), 2);
+        QTRY_COMPARE(shown.fields(rowName).size(), 2);
         QTRY_VERIFY(QApplication::focusWidget());
         QTest::keyClicks(QApplication::focusWidget(), u"typed"_s);
-        const QList<QLineEdit *> rows = window.findChildren<QLineEdit *>(rowName);
+        const QList<QLineEdit *> rows = shown.fields(rowName);
         QCOMPARE(rows.at(0)->text(), list ? u"one"_s : u"Say"_s);
         QCOMPARE(rows.at(1)->text(), u"typed"_s);
         QVERIFY(rows.at(1)->hasFocus());
+    }
+
+    // A row removed from the keyboard (Tab to its remove button, Space)
+    // hands the focus on: to the remove button of the row that takes its
+    // place, of the row above when it was the last, or to the add button
+    // when no row is left. Tab then goes on from there, past the editor.
+    void removingARowKeepsTheFocusInTheRows_data()
+    {
+        QTest::addColumn<FieldKind>("kind");
+        QTest::addColumn<bool>("inPlace");
+        QTest::addColumn<int>("rows");
+        QTest::addColumn<int>("removed");
+        QTest::addColumn<int>("focused"); // the row whose remove button has it after; -1 the add button
+        for (const FieldKind kind : {FieldKind::list, FieldKind::examples})
+            for (const bool inPlace : {false, true}) {
+                const char *name = kind == FieldKind::list ? "item" : "example";
+                const char *where = inPlace ? "in place" : "alone";
+                QTest::addRow("%s, %s, first of three", name, where) << kind << inPlace << 3 << 0 << 0;
+                QTest::addRow("%s, %s, last of three", name, where) << kind << inPlace << 3 << 2 << 1;
+                QTest::addRow("%s, %s, the only one", name, where) << kind << inPlace << 1 << 0 << -1;
+            }
+    }
+    void removingARowKeepsTheFocusInTheRows()
+    {
+        QFETCH(FieldKind, kind);
+        QFETCH(bool, inPlace);
+        QFETCH(int, rows);
+        QFETCH(int, removed);
+        QFETCH(int, focused);
+        const bool list = kind == FieldKind::list;
+        QStringList items;
+        QList<Example> examples;
+        for (int i = 0; i < rows; ++i) {
+            items.append(u"item %1"_s.arg(i));
+            examples.append(Example {u"say %1"_s.arg(i), u"not %1"_s.arg(i)});
+        }
+        const std::optional<FieldValue> value
+            = list ? std::optional(FieldValue::list(items)) : std::optional(FieldValue::examples(examples));
+        RowsWindow shown(kind, value, inPlace);
+        QVERIFY(shown.active);
+        const QString lastField = list ? u"listItem"_s : u"exampleDontField"_s;
+        QToolButton *add = shown.add;
+        QVERIFY(add);
+        const auto removeButtons = [&] { return shown.window.findChildren<QToolButton *>(u"removeButton"_s); };
+
+        // From the row's last field, Tab reaches its remove button.
+        shown.fields(lastField).at(removed)->setFocus();
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), removeButtons().at(removed));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+        QTRY_COMPARE(shown.fields(lastField).size(), rows - 1);
+        test::settleEvents();
+        QWidget *expected = focused < 0 ? add : removeButtons().at(focused);
+        QCOMPARE(QApplication::focusWidget(), expected);
+        if (focused >= 0) {
+            // The row that has it now is the neighbour, with its own text.
+            const QString kept = list ? u"item %1"_s : u"not %1"_s;
+            QCOMPARE(shown.fields(lastField).at(focused)->text(),
+                kept.arg(focused < removed ? focused : focused + 1));
+        }
+        // Tab goes on in the order the rows stand: the add button, then past the editor.
+        if (expected != add) {
+            for (int step = 0; step < 8 && QApplication::focusWidget() != add; ++step)
+                QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            QCOMPARE(QApplication::focusWidget(), add);
+        }
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), shown.after);
     }
 
     void datesAreAddedPickedAndRemoved()
@@ -421,6 +506,37 @@ private Q_SLOTS:
         QCOMPARE(editing.last(), FieldValue::text(CalendarDay::format(QDateTime::currentDateTime(), zone)));
         QVERIFY(picker->isVisible());
         QCOMPARE(picker->date(), QDate::currentDate());
+    }
+
+    // The date's remove button and "Add date" pressed from the keyboard
+    // hand the focus to what takes their place, not past the field.
+    void aDateRemovedOrAddedKeepsTheFocus()
+    {
+        AppFixture fixture;
+        QWidget window;
+        auto *column = new QVBoxLayout(&window);
+        auto *editor = new FieldEditor(fixture.environment(), field(FieldKind::date), FieldValue::text(u"2027-03-01"_s),
+            std::nullopt, true, &window);
+        column->addWidget(editor);
+        column->addWidget(new QLineEdit(&window));
+        window.resize(480, 200);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        auto *picker = editor->findChild<QDateEdit *>(u"datePicker"_s);
+        auto *remove = editor->findChild<QToolButton *>(u"removeButton"_s);
+        auto *add = editor->findChild<QPushButton *>(u"addDate"_s);
+        // Tab steps through the day's parts, then to its remove button.
+        picker->setFocus();
+        for (int step = 0; step < 4 && QApplication::focusWidget() != remove; ++step)
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), remove);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+        QTRY_VERIFY(add->isVisible());
+        QCOMPARE(QApplication::focusWidget(), add);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+        QTRY_VERIFY(picker->isVisible());
+        QWidget *focus = QApplication::focusWidget();
+        QVERIFY2(focus == picker || picker->isAncestorOf(focus), focus ? focus->metaObject()->className() : "none");
     }
 
     void notADayShowsAddDate_data()

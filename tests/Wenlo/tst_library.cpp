@@ -21,6 +21,8 @@
 #include <QVBoxLayout>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QSplitter>
 #include <QMouseEvent>
 #include <QSignalSpy>
@@ -463,6 +465,76 @@ private Q_SLOTS:
         QVERIFY(focus);
         QTest::keyClick(focus, Qt::Key(key));
         QTRY_COMPARE(sidebar->shownSelection(), std::optional(reached));
+    }
+
+    // At the smallest window with every section open the rows run below the
+    // sidebar's bottom edge. A row chosen there, clicked or reached with the
+    // arrow keys from Today, stays in view while the sidebar is made anew,
+    // and a click keeps the scroll the user left.
+    void theChosenRowStaysInView_data()
+    {
+        QTest::addColumn<bool>("byKeys");
+        QTest::newRow("click") << false;
+        QTest::newRow("arrow keys") << true;
+    }
+    void theChosenRowStaysInView()
+    {
+        QFETCH(bool, byKeys);
+        Library f;
+        ActiveLibrary library(f.environment());
+        library.view.resize(960, 600);
+        SidebarView *sidebar = library.view.sidebar();
+        for (const QString &key : {u"Goals and routines"_s, u"Identity"_s, u"Market"_s, u"Organization"_s, u"Other"_s,
+                 u"Business data"_s, u"Library"_s})
+            sidebar->setExpanded(key, true);
+        f.app->setSelection(SidebarItem::today());
+        QTRY_VERIFY(sidebar->row(SidebarItem::all()) && sidebar->row(SidebarItem::all())->isVisible());
+        test::settleEvents();
+        auto *scroll = sidebar->findChild<QScrollArea *>(u"sidebarScroll"_s);
+        QVERIFY(scroll);
+        QScrollBar *bar = scroll->verticalScrollBar();
+        QVERIFY2(bar->maximum() > 0, "the open sections fit: nothing to scroll");
+        const auto inView = [&](const SidebarItem &item) {
+            const SidebarRow *row = sidebar->row(item);
+            return row && row->isVisible()
+                && scroll->viewport()->rect().contains(QRect(row->mapTo(scroll->viewport(), QPoint()), row->size()));
+        };
+        const auto why = [&](const SidebarItem &item) {
+            const SidebarRow *row = sidebar->row(item);
+            return u"%1 at %2 in a viewport of %3, scrolled %4 of %5"_s.arg(row ? row->text() : u"no row"_s)
+                .arg(row ? row->mapTo(scroll->viewport(), QPoint()).y() : -1)
+                .arg(scroll->viewport()->height())
+                .arg(bar->value())
+                .arg(bar->maximum())
+                .toLocal8Bit();
+        };
+
+        if (!byKeys) {
+            // Scrolled down as a wheel would, to the last row.
+            bar->setValue(bar->maximum());
+            QVERIFY2(inView(SidebarItem::all()), why(SidebarItem::all()).constData());
+            const int scrolled = bar->value();
+            QTest::mouseClick(sidebar->row(SidebarItem::all()), Qt::LeftButton);
+            QTRY_COMPARE(f.app->selection(), std::optional(SidebarItem::all()));
+            QTRY_VERIFY(sidebar->row(SidebarItem::all()) && sidebar->row(SidebarItem::all())->isChosen());
+            test::settleEvents();
+            QVERIFY2(inView(SidebarItem::all()), why(SidebarItem::all()).constData());
+            QCOMPARE(bar->value(), scrolled);
+            return;
+        }
+        QTest::mouseClick(sidebar->row(SidebarItem::today()), Qt::LeftButton);
+        const QList<SidebarItem> order = sidebar->keyboardOrder();
+        QCOMPARE(order.last(), SidebarItem::all());
+        for (qsizetype step = 1; step < order.size(); ++step) {
+            QWidget *focus = QApplication::focusWidget();
+            QVERIFY(focus);
+            QTest::keyClick(focus, Qt::Key_Down);
+            QTRY_COMPARE(sidebar->shownSelection(), std::optional(order.at(step)));
+            QTRY_VERIFY(sidebar->row(order.at(step)) && sidebar->row(order.at(step))->isChosen());
+            test::settleEvents();
+            QVERIFY2(inView(order.at(step)), why(order.at(step)).constData());
+        }
+        test::screenshot(library.view, u"library-sidebar-all-entries-960x600"_s);
     }
 
     // A section header reached with Tab keeps the arrow keys for the rows.
