@@ -24,6 +24,7 @@
 //   settings, a log line or an error text.
 
 #include "WenloKit/AppModel/AppTask.h"
+#include "WenloKit/AppModel/SessionHolds.h"
 #include "WenloKit/AppModel/ConversationInspectorItem.h"
 #include "WenloKit/CanonService.h"
 #include "WenloKit/Drafts/EditorRequest.h"
@@ -342,6 +343,12 @@ public:
     // Runs a view's operation in the background; its failure becomes
     // actionError. Success leaves actionError as it is.
     void perform(std::function<QCoro::Task<>()> operation);
+
+    // Held by work that must still reach the server with the key of the
+    // workspace signed in to now, also once it is left (a routine run's
+    // report, a conversation's last save): a sign-out ends the session only
+    // after every hold taken in that workspace was let go.
+    SessionHolds::Hold holdSession() const { return m_sessionHolds.take(); }
 
     // --- Lists (AppModelLists.cpp) ---
     // Cancel the running load and start one for the current selection and
@@ -817,7 +824,8 @@ private:
     void installConnection(OpenedConnection connection, QString apiKey);
 
     QCoro::Task<> refreshLoop(std::chrono::milliseconds interval, AppTask task);
-    QCoro::Task<> endSession(ServicePointer service);
+    // Ends the session once `holds` are let go.
+    QCoro::Task<> endSession(ServicePointer service, SessionHolds holds);
     QCoro::Task<> finishSession(SessionResult result, QUrl serverURL);
     QCoro::Task<> completeSignIn(QUrl serverURL, QString apiKey);
     // Sends an exchange of the pending grant; an unauthenticated answer
@@ -912,6 +920,9 @@ private:
     bool m_objectFirstPagePending = false;
     // Raised by every reset: tasks of an earlier state stop writing.
     quint64 m_generation = 0;
+    // The holds on the session of the workspace signed in to; replaced as
+    // it is left.
+    SessionHolds m_sessionHolds;
     // Raised by every new web sign-in and everything that forgets one: the
     // steps of an older sign-in stop writing.
     quint64 m_signInAttempt = 0;

@@ -238,19 +238,23 @@ QCoro::Task<> AppModel::setTimeZone(QString identifier)
         setPhase(Phase::signedIn(std::move(*account)));
 }
 
-QCoro::Task<> AppModel::endSession(ServicePointer service)
+QCoro::Task<> AppModel::endSession(ServicePointer service, SessionHolds holds)
 {
+    co_await holds.released();
     // Holds the service until the server has answered.
     co_await service->endSession();
 }
 
 void AppModel::signOut()
 {
-    if (m_isSession) {
-        if (m_service)
-            runDetached(endSession(m_service));
+    // The session ends on the server last: the work of the workspace left
+    // that still needs its key (a routine run's report, the conversation's
+    // last save) is ended or kept as the state is reset below, and goes out
+    // before the key is ended.
+    const ServicePointer ending = m_isSession ? m_service : nullptr;
+    const SessionHolds holds = m_sessionHolds;
+    if (m_isSession)
         setIsSession(false);
-    }
     ++m_signInAttempt;
     setPendingSignIn(std::nullopt);
     setSignInStep(std::nullopt);
@@ -262,6 +266,8 @@ void AppModel::signOut()
     }
     resetState();
     setPhase(Phase::signedOut());
+    if (ending)
+        runDetached(endSession(ending, holds));
 }
 
 void AppModel::resetState()
@@ -270,6 +276,7 @@ void AppModel::resetState()
         Q_EMIT leavingWorkspace();
     // First: whatever resumes from now on belongs to the old state.
     ++m_generation;
+    m_sessionHolds = SessionHolds();
     if (m_businessRefreshTask) {
         m_businessRefreshTask->cancel();
         m_businessRefreshTask.reset();

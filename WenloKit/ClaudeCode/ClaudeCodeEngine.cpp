@@ -130,16 +130,19 @@ QCoro::Task<std::shared_ptr<ConversationChannel>> ClaudeCodeEngine::start(Conver
     // once when the launch fails.
     const QStringList cleanup {runFolder};
     const QStringList secrets {setup.apiKey};
-    std::shared_ptr<ClaudeProcessChannel> channel =
-        co_await ClaudeProcessChannel::launch(*executable, commandLine(setup, configFile), environment,
-                                              setup.directory, cleanup, m_options.closeDelays, secrets);
+    std::shared_ptr<ClaudeProcessChannel> channel = ClaudeProcessChannel::create(*executable,
+        commandLine(setup, configFile), environment, setup.directory, cleanup, m_options.closeDelays, secrets);
+    // Followed before it starts: the process runs, with the key in its
+    // environment, well before it is reported started, and an end of the
+    // application in between ends it too.
+    m_channels.removeIf([](const std::weak_ptr<ClaudeProcessChannel> &run) { return run.expired(); });
+    m_channels.append(channel);
+    co_await channel->start();
     // The application ended while it was launching.
     if (m_children.isEnded()) {
         channel->end(QDeadlineTimer(m_options.killGrace));
         throw PlatformError(PlatformError::Kind::launch, ChildProcesses::endedText());
     }
-    m_channels.removeIf([](const std::weak_ptr<ClaudeProcessChannel> &run) { return run.expired(); });
-    m_channels.append(channel);
     co_return channel;
 }
 

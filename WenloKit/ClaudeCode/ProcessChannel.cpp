@@ -158,9 +158,9 @@ ClaudeProcessChannel::~ClaudeProcessChannel()
         removePaths(m_cleanup);
 }
 
-QCoro::Task<std::shared_ptr<ClaudeProcessChannel>>
-ClaudeProcessChannel::launch(QString executable, QStringList arguments, QProcessEnvironment environment,
-                             QString workingFolder, QStringList cleanup, CloseDelays closeDelays, QStringList secrets)
+std::shared_ptr<ClaudeProcessChannel> ClaudeProcessChannel::create(QString executable, QStringList arguments,
+    QProcessEnvironment environment, QString workingFolder, QStringList cleanup, CloseDelays closeDelays,
+    QStringList secrets)
 {
     std::shared_ptr<ClaudeProcessChannel> channel(
         new ClaudeProcessChannel(std::move(cleanup), closeDelays, std::move(secrets)));
@@ -172,7 +172,9 @@ ClaudeProcessChannel::launch(QString executable, QStringList arguments, QProcess
     process.setProcessChannelMode(QProcess::SeparateChannels);
 
     // The handlers are in place before the launch, so no byte goes unseen:
-    // output (even the exit) can come before this coroutine resumes.
+    // output (even the exit) can come before the launch's await resumes.
+    // They take the process as their context: terminate() silences them
+    // alone, and a launch being awaited still learns how it ended.
     ClaudeProcessChannel *raw = channel.get();
     QObject::connect(&process, &QProcess::started, &process, [raw] {
         raw->m_processId = raw->m_process->processId();
@@ -184,18 +186,34 @@ ClaudeProcessChannel::launch(QString executable, QStringList arguments, QProcess
                      [raw](int exitCode, QProcess::ExitStatus exitStatus) { raw->outputEnded(exitCode, exitStatus); });
     QObject::connect(&process, &QProcess::errorOccurred, &process,
                      [raw](QProcess::ProcessError error) { raw->failed(error); });
+    return channel;
+}
 
+QCoro::Task<> ClaudeProcessChannel::start()
+{
+    // Whoever follows the channel may let go of it while it launches.
+    const std::shared_ptr<ClaudeProcessChannel> channel = shared_from_this();
+    QProcess &process = *m_process;
     process.start(QIODevice::ReadWrite);
     const bool launched = co_await awaitLaunch(process);
     if (!launched) {
         const QString reason = process.errorString();
-        removePaths(channel->m_cleanup);
-        channel->m_ended = true;
+        removePaths(m_cleanup);
+        m_ended = true;
         throw ClaudeCodeError::couldNotStart(reason);
     }
     // Nobody needs to hold the channel for its output to be read to the end.
-    if (!channel->m_ended)
-        channel->m_keepAlive = channel;
+    if (!m_ended)
+        m_keepAlive = channel;
+}
+
+QCoro::Task<std::shared_ptr<ClaudeProcessChannel>>
+ClaudeProcessChannel::launch(QString executable, QStringList arguments, QProcessEnvironment environment,
+                             QString workingFolder, QStringList cleanup, CloseDelays closeDelays, QStringList secrets)
+{
+    std::shared_ptr<ClaudeProcessChannel> channel = create(std::move(executable), std::move(arguments),
+        std::move(environment), std::move(workingFolder), std::move(cleanup), closeDelays, std::move(secrets));
+    co_await channel->start();
     co_return channel;
 }
 
@@ -312,7 +330,7 @@ void ClaudeProcessChannel::terminate()
 {
     m_closing = true;
     m_terminated = true;
-    m_process->disconnect();
+    QObject::disconnect(m_process.get(), nullptr, m_process.get(), nullptr);
     if (m_process->state() != QProcess::NotRunning)
         m_process->terminate();
 }

@@ -100,13 +100,21 @@ class ClaudeProcessChannel final : public ConversationChannel,
 public:
     using CloseDelays = ChannelCloseDelays;
 
-    // Launches `executable` with `arguments`, exactly `environment` as its
-    // environment and `workingFolder` as its current folder, and three
-    // pipes. `cleanup` is removed once the output has ended (or at once when
-    // the launch fails). `secrets` are texts that never appear in the error
-    // text built from the standard error. Returns after the launch; throws
+    // A channel that will run `executable` with `arguments`, exactly
+    // `environment` as its environment and `workingFolder` as its current
+    // folder, and three pipes; start() launches it. `cleanup` is removed
+    // once the output has ended (or at once when the launch fails).
+    // `secrets` are texts that never appear in the error text built from
+    // the standard error.
+    static std::shared_ptr<ClaudeProcessChannel> create(QString executable, QStringList arguments,
+        QProcessEnvironment environment, QString workingFolder, QStringList cleanup,
+        CloseDelays closeDelays = CloseDelays(), QStringList secrets = {});
+    // Launches the process; returns after the launch. Throws
     // ClaudeCodeError::couldNotStart with the launch error's description.
-    // The channel keeps itself alive until the process's output has ended.
+    // From then on the channel keeps itself alive until the process's
+    // output has ended.
+    QCoro::Task<> start();
+    // create(), then start().
     static QCoro::Task<std::shared_ptr<ClaudeProcessChannel>>
     launch(QString executable, QStringList arguments, QProcessEnvironment environment, QString workingFolder,
            QStringList cleanup, CloseDelays closeDelays = CloseDelays(), QStringList secrets = {});

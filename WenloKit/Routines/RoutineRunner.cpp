@@ -214,8 +214,10 @@ QCoro::Task<> RoutineRunner::pollOnce(bool forced)
     if ((!m_isEnabled && !forced) || m_isWorking || !m_canUseClaude() || !m_app.account())
         co_return;
     setWorking(true);
-    // A turn works for the workspace it began in.
+    // A turn works for the workspace it began in, and a sign-out ends that
+    // workspace's session only after the turn reported its run.
     const AppModel::ServicePointer service = m_app.service();
+    const SessionHolds::Hold hold = m_app.holdSession();
     const std::stop_token left = m_workspace.get_token();
     while ((m_isEnabled || forced) && m_canUseClaude() && !left.stop_requested()) {
         std::optional<ClaimedRoutineRun> claimed;

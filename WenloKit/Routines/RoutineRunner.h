@@ -13,7 +13,8 @@
 // Every run it claims is reported exactly once, done or failed: restarting
 // the loop, switching background routines off or losing Claude Code during
 // a run never drops a claimed run. Leaving the workspace (a sign-out, a
-// switch) ends its run, which is reported to the workspace it was claimed in.
+// switch) ends its run, which is reported to the workspace it was claimed in
+// (before a sign-out ends that workspace's session).
 
 #include "WenloKit/AppModel/AppModel.h"
 #include "WenloKit/AppModel/AppTask.h"

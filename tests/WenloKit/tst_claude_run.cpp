@@ -92,6 +92,19 @@ bool running(qint64 pid)
     return pid > 0 && ::kill(pid_t(pid), 0) == 0;
 }
 
+// The processes this test started that have not been reaped.
+QList<qint64> childProcesses()
+{
+    QList<qint64> pids;
+    for (const QString &thread : QDir(u"/proc/self/task"_s).entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        const QByteArray listed = readFile(u"/proc/self/task/%1/children"_s.arg(thread)).trimmed();
+        for (const QByteArray &pid : listed.split(' '))
+            if (!pid.isEmpty())
+                pids.append(pid.toLongLong());
+    }
+    return pids;
+}
+
 } // namespace
 
 class TestClaudeRun : public QObject
@@ -444,6 +457,30 @@ private Q_SLOTS:
             await(std::move(*shell));
         runQueuedCalls();
         QCOMPARE(home.records().size(), started);
+        QCOMPARE(entries(home.temporaryFolder()), QStringList());
+    }
+
+    void quittingWhileARunStartsEndsIt()
+    {
+        // The application ends after a run's process was launched but before
+        // it was reported started (which takes a turn of the event loop):
+        // the process, which holds the key, ends with the rest.
+        FakeClaudeHome home;
+        home.install();
+        home.setScenario(u"hang"_s);
+        ClaudeCodeEngine engine(home.engineOptions());
+        // With the login shell's PATH known, a start runs to the launch
+        // without waiting.
+        await(engine.loginShellPath(false));
+        const QList<qint64> before = childProcesses();
+        QCoro::Task<std::shared_ptr<ConversationChannel>> starting = engine.start(makeSetup(home.workFolder()));
+        QList<qint64> launched = childProcesses();
+        launched.removeIf([&before](qint64 pid) { return before.contains(pid); });
+        QCOMPARE(launched.size(), 1);
+
+        engine.endRuns();
+        QVERIFY(!running(launched.constFirst()));
+        QVERIFY_THROWS_EXCEPTION(std::exception, await(std::move(starting)));
         QCOMPARE(entries(home.temporaryFolder()), QStringList());
     }
 };

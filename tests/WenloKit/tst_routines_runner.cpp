@@ -313,8 +313,10 @@ private Q_SLOTS:
     void signedOutAfterTheClaim()
     {
         // The claim is answered after the sign-out: the run can't start, and
-        // is reported to the workspace it was claimed in.
+        // is reported to the workspace it was claimed in, before the session
+        // (whose key the report goes with) is ended.
         RunnerFixture f("routine");
+        f.app.model->setIsSession(true);
         const QUuid id = f.queue();
         test::Gate &claim = f.app.script->hold(QStringLiteral("claimRoutineRun"));
         f.runner->pollNow(true);
@@ -326,12 +328,15 @@ private Q_SLOTS:
         QCOMPARE(*f.runner->lastError(), QStringLiteral("Signed out of Wenlo."));
         QCOMPARE(f.listed(id).status, RoutineRun::Status::failed);
         QCOMPARE(f.home.records().size(), 0);
+        QTRY_COMPARE(f.count("endSession"), 1);
+        QVERIFY(f.app.script->calls.indexOf(QStringLiteral("finishRoutineRun"))
+                < f.app.script->calls.indexOf(QStringLiteral("endSession")));
     }
 
     // Leaving the workspace while its run works ends the run's Claude Code
     // (which holds that workspace's key) at once; the run is reported, to
-    // the workspace it was claimed in, as signed out, and the turn claims
-    // nothing more.
+    // the workspace it was claimed in, as signed out (before a sign-out ends
+    // the session), and the turn claims nothing more.
     void leavingTheWorkspaceEndsItsRun_data()
     {
         QTest::addColumn<bool>("switching");
@@ -366,6 +371,11 @@ private Q_SLOTS:
         QCOMPARE(f.count("finishRoutineRun"), 1);
         QCOMPARE(f.count("claimRoutineRun"), claims);
         QVERIFY(!QFileInfo::exists(f.runFolder(id)));
+        if (!switching) {
+            QTRY_COMPARE(f.count("endSession"), 1);
+            QVERIFY(f.app.script->calls.indexOf(QStringLiteral("finishRoutineRun"))
+                    < f.app.script->calls.indexOf(QStringLiteral("endSession")));
+        }
     }
 
     void switchingOnStoresAndPolls()
