@@ -233,13 +233,15 @@ void SpotState::addAction(QWidget *action)
 
 // MARK: UnavailableState
 
+// The labels are made inside the state: a label without a parent that is
+// shown (a description given) opens as a window of its own, and takes the
+// activation from the window the state goes into.
 UnavailableState::UnavailableState(const QString &symbol, const QString &title, const QString &description,
     QWidget *parent)
-    // The labels are made inside the state: a label without a parent that is
-    // shown (a description given) opens as a window of its own, and takes
-    // the activation from the window the state goes into.
-    : QWidget(parent), m_title(new QLabel(title, this)), m_message(new QLabel(description, this)),
-      m_actions(new QHBoxLayout)
+    : QWidget(parent)
+    , m_title(new QLabel(title, this))
+    , m_message(new QLabel(description, this))
+    , m_actions(new QHBoxLayout)
 {
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(16, 16, 16, 16);

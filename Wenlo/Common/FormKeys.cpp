@@ -56,8 +56,9 @@ void pressFocusedButtonOnReturn(QWidget *form)
 
 QList<QWidget *> tabStops(const QWidget *scope)
 {
-    // As Tab walks: a control that hands its focus to another is not a stop itself.
-    // The whole window's order: a control moved there may stand before its scope.
+    // Read from the whole window's order, as Tab walks it: a control moved
+    // there may stand before its scope, and one that hands its focus to
+    // another is no stop itself.
     QList<QWidget *> stops;
     const QWidget *window = scope->window();
     for (QWidget *widget = window->nextInFocusChain(); widget != window; widget = widget->nextInFocusChain())

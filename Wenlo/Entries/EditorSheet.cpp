@@ -625,7 +625,7 @@ bool EditorSheet::focusNextPrevChild(bool next)
     // What stands below the fields comes after them, though it was made
     // first: the fields of a type are made when it is chosen, and join the
     // end of the window's Tab order, as do the rows added to a list.
-    const QList<QWidget *> below {m_changeNote, m_close, m_review, m_primary};
+    const QList<QWidget *> below { m_changeNote, m_close, m_review, m_primary };
     QWidget *last = previousInFocusChain();
     while (last != this && (below.contains(last) || !(last->focusPolicy() & Qt::TabFocus)))
         last = last->previousInFocusChain();
