@@ -48,9 +48,23 @@ QCoro::Task<ConversationTranscript> AppModelConversations::loadConversation(QUui
     co_return transcript;
 }
 
-QCoro::Task<> AppModelConversations::appendMessages(QUuid id, QList<SavedMessage> messages)
+namespace {
+
+QCoro::Task<> appendTo(AppModel::ServicePointer service, SessionHolds::Hold, QUuid id, QList<SavedMessage> messages)
 {
-    co_await m_app.appendMessages(id, std::move(messages));
+    co_await service->appendMessages(id, std::move(messages));
+}
+
+} // namespace
+
+ConversationApp::MessageSaver AppModelConversations::messageSaver()
+{
+    AppModel::ServicePointer service = m_app.service();
+    if (!service)
+        return {};
+    return [service = std::move(service), hold = m_app.holdSession()](QUuid id, QList<SavedMessage> messages) {
+        return appendTo(service, hold, id, std::move(messages));
+    };
 }
 
 QCoro::Task<Draft> AppModelConversations::loadDraft(QUuid id)

@@ -142,6 +142,23 @@ QList<QJsonObject> conversationRuns(const FakeClaudeHome &home)
     return runs;
 }
 
+// The saved conversation's messages in `service`, as "kind: text".
+QStringList savedTexts(SampleCanonService &service, const QUuid &id)
+{
+    QStringList texts;
+    for (const SavedMessage &message : awaited(service.conversation(id)).messages)
+        texts.append(wireName(message.kind).toString() + u": "_s + message.text);
+    return texts;
+}
+
+// With a session, a sign-out ends it on the server only after the saves
+// of the workspace left went out with its key.
+void verifySavedBeforeTheSessionEnded(const ServiceScript &script)
+{
+    QTRY_COMPARE(script.count(u"endSession"_s), 1);
+    QVERIFY(script.calls.lastIndexOf(u"appendMessages"_s) < script.calls.indexOf(u"endSession"_s));
+}
+
 // `count` new documents (or e-mails) of the company in `service`.
 void addNewDocuments(SampleCanonService &service, int count, bool mail)
 {
@@ -450,9 +467,11 @@ private Q_SLOTS:
     }
 
     // The conversation of a left workspace ends mid-reply: its Claude Code
-    // run (which holds that workspace's key) ends, the transcript starts
-    // afresh, and the next message starts a new run in a new conversation
-    // of the next workspace, never one under the old conversation's id.
+    // run (which holds that workspace's key) ends, what Stop would keep (the
+    // question and the reply as far as it came) is saved in that workspace,
+    // the transcript starts afresh, and the next message starts a new run
+    // in a new conversation of the next workspace, never one under the old
+    // conversation's id.
     void conversationEndsWithItsWorkspace_data() { addLeavingRows(); }
     void conversationEndsWithItsWorkspace()
     {
@@ -468,12 +487,15 @@ private Q_SLOTS:
                 QTest::qWait(20);
         });
         Workspaces f;
+        f.app->setIsSession(true);
         ClaudeCodeEngine engine(home.engineOptions());
         auto talk = std::make_unique<ConversationModel>(*f.app, engine, f.defaults);
-        talk->send(u"Hello"_s);
+        // The stand-in streams the start of its reply and waits.
+        talk->send(u"Tell it slowly"_s);
         QTRY_COMPARE_WITH_TIMEOUT(conversationRuns(home).size(), 1, 20000);
         QTRY_VERIFY_WITH_TIMEOUT(talk->hasChannel() && talk->conversationID(), 20000);
-        QTRY_VERIFY_WITH_TIMEOUT(!talk->unrevealed().isEmpty() || talk->items().size() > 1, 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(talk->items().size() > 1, 20000);
+        QVERIFY(talk->items().constLast().isStreaming);
         pid = conversationRuns(home).constFirst().value(u"pid").toInteger();
         const QUuid old = *talk->conversationID();
         QVERIFY(running(pid));
@@ -484,9 +506,14 @@ private Q_SLOTS:
         QVERIFY(!talk->hasChannel());
         QVERIFY(talk->canSend());
         QTRY_VERIFY_WITH_TIMEOUT(!running(pid), 10000);
+        const QStringList said {u"user: Tell it slowly"_s, u"assistant: Thinking about it"_s};
+        QTRY_COMPARE(savedTexts(*f.sample, old), said);
         const std::shared_ptr<SampleCanonService> next = f.next(how);
-        if (!next)
+        if (!next) {
+            verifySavedBeforeTheSessionEnded(*f.script);
             return;
+        }
+        QVERIFY(awaited(next->conversations()).isEmpty());
 
         home.releaseTurns();
         talk->send(u"Hello again"_s);
@@ -517,21 +544,19 @@ private Q_SLOTS:
     }
 
     // Saves of a conversation that still wait when its workspace is left
-    // send nothing to the next workspace under its id.
-    void savesOfALeftConversationStayInItsWorkspace_data()
-    {
-        QTest::addColumn<Leaving>("how");
-        QTest::newRow("switch") << Leaving::switching;
-        QTest::newRow("new workspace") << Leaving::enteringNew;
-    }
+    // go to that workspace, in order, and send nothing to the next one
+    // under its id.
+    void savesOfALeftConversationStayInItsWorkspace_data() { addLeavingRows(); }
     void savesOfALeftConversationStayInItsWorkspace()
     {
         QFETCH(Leaving, how);
         Workspaces f;
+        f.app->setIsSession(true);
         Gate &saving = f.script->hold(u"appendMessages"_s);
         f.conversation->send(u"Hello"_s);
         QTRY_COMPARE(f.conversationEngine.channels.size(), 1);
         QTRY_COMPARE(saving.waiting(), 1);
+        const QUuid old = *f.conversation->conversationID();
         f.conversationEngine.channels.last()->finishTurn();
         QTRY_VERIFY(f.conversation->canSend());
         // Its save waits for the first.
@@ -539,9 +564,13 @@ private Q_SLOTS:
         QTRY_COMPARE(f.conversationEngine.channels.last()->sent.size(), 2);
         f.leave(how);
         saving.open();
-        QTest::qWait(50);
+        QTRY_COMPARE(f.script->count(u"appendMessages"_s), 2);
         settleEvents();
-        QCOMPARE(f.script->count(u"appendMessages"_s), 1);
+        QCOMPARE(savedTexts(*f.sample, old), (QStringList {u"user: Hello"_s, u"user: And then?"_s}));
+        if (const std::shared_ptr<SampleCanonService> next = f.next(how))
+            QVERIFY(awaited(next->conversations()).isEmpty());
+        else
+            verifySavedBeforeTheSessionEnded(*f.script);
     }
 
     // A saved conversation whose loading ends after its workspace was left
