@@ -16,9 +16,10 @@ QCoro::Task<SavedConversation> AppModel::createConversation(QString title)
     const ServicePointer service = requireService();
     const StateGuard guard = stateGuard();
     SavedConversation conversation = co_await service->createConversation(std::move(title));
-    if (!guard)
-        throw Superseded();
-    refreshSavedConversations();
+    // Handed back even after a reset: it exists in the workspace left, and
+    // the caller keeps what was said in it there.
+    if (guard)
+        refreshSavedConversations();
     co_return conversation;
 }
 

@@ -1,7 +1,6 @@
 #include "ConversationApp.h"
 
 #include "WenloKit/AppModel/AppModel.h"
-#include "WenloKit/Domain/WenloError.h"
 
 namespace wenlo {
 
@@ -27,13 +26,8 @@ QList<Member> AppModelConversations::members() const
 
 QCoro::Task<SavedConversation> AppModelConversations::createConversation(QString title)
 {
-    try {
-        SavedConversation created = co_await m_app.createConversation(std::move(title));
-        co_return created;
-    } catch (const AppModel::Superseded &) {
-        // Signed out (or switched) meanwhile.
-    }
-    throw WenloError::unauthenticated();
+    SavedConversation created = co_await m_app.createConversation(std::move(title));
+    co_return created;
 }
 
 QCoro::Task<> AppModelConversations::updateConversation(
