@@ -573,6 +573,35 @@ private Q_SLOTS:
             verifySavedBeforeTheSessionEnded(*f.script);
     }
 
+    // The server makes the first message's conversation only after its
+    // workspace was left: the message is kept in it, in that workspace, and
+    // nothing of it starts or is sent in the next.
+    void aConversationMadeAfterItsWorkspaceWasLeft_data() { addLeavingRows(); }
+    void aConversationMadeAfterItsWorkspaceWasLeft()
+    {
+        QFETCH(Leaving, how);
+        Workspaces f;
+        f.app->setIsSession(true);
+        Gate &creating = f.script->hold(u"createConversation"_s);
+        f.conversation->send(u"Who are our biggest customers?"_s);
+        QTRY_COMPARE(creating.waiting(), 1);
+        f.leave(how);
+        creating.open();
+        QTRY_COMPARE(f.script->count(u"appendMessages"_s), 1);
+        settleEvents();
+        const QList<SavedConversation> made = awaited(f.sample->conversations());
+        const auto found = std::find_if(made.cbegin(), made.cend(),
+            [](const SavedConversation &saved) { return saved.title == u"Who are our biggest customers?"; });
+        QVERIFY(found != made.cend());
+        QCOMPARE(savedTexts(*f.sample, found->id), QStringList {u"user: Who are our biggest customers?"_s});
+        QVERIFY(f.conversation->items().isEmpty());
+        QVERIFY(f.conversationEngine.channels.isEmpty());
+        if (const std::shared_ptr<SampleCanonService> next = f.next(how))
+            QVERIFY(awaited(next->conversations()).isEmpty());
+        else
+            verifySavedBeforeTheSessionEnded(*f.script);
+    }
+
     // A saved conversation whose loading ends after its workspace was left
     // is not opened in the next one.
     void openingASavedConversationWhileLeaving_data() { addLeavingRows(); }
