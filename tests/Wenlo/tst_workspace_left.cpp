@@ -121,6 +121,18 @@ struct Workspaces : RecordedAppFixture {
     {
         return how == Leaving::switching ? other : how == Leaving::enteringNew ? created : nullptr;
     }
+    // No conversation reached the next workspace; a sign-out (with a
+    // session) ended the session only after the saves of the workspace
+    // left went out with its key.
+    void verifyConversationsStayed(Leaving how) const
+    {
+        if (const std::shared_ptr<SampleCanonService> serving = next(how)) {
+            QVERIFY(awaited(serving->conversations()).isEmpty());
+            return;
+        }
+        QTRY_COMPARE(script->count(u"endSession"_s), 1);
+        QVERIFY(script->calls.lastIndexOf(u"appendMessages"_s) < script->calls.indexOf(u"endSession"_s));
+    }
     std::shared_ptr<SampleCanonService> other;
     std::shared_ptr<SampleCanonService> created;
     EntrySeed seed;
@@ -149,14 +161,6 @@ QStringList savedTexts(SampleCanonService &service, const QUuid &id)
     for (const SavedMessage &message : awaited(service.conversation(id)).messages)
         texts.append(wireName(message.kind).toString() + u": "_s + message.text);
     return texts;
-}
-
-// With a session, a sign-out ends it on the server only after the saves
-// of the workspace left went out with its key.
-void verifySavedBeforeTheSessionEnded(const ServiceScript &script)
-{
-    QTRY_COMPARE(script.count(u"endSession"_s), 1);
-    QVERIFY(script.calls.lastIndexOf(u"appendMessages"_s) < script.calls.indexOf(u"endSession"_s));
 }
 
 // `count` new documents (or e-mails) of the company in `service`.
@@ -508,12 +512,10 @@ private Q_SLOTS:
         QTRY_VERIFY_WITH_TIMEOUT(!running(pid), 10000);
         const QStringList said {u"user: Tell it slowly"_s, u"assistant: Thinking about it"_s};
         QTRY_COMPARE(savedTexts(*f.sample, old), said);
+        f.verifyConversationsStayed(how);
         const std::shared_ptr<SampleCanonService> next = f.next(how);
-        if (!next) {
-            verifySavedBeforeTheSessionEnded(*f.script);
+        if (!next)
             return;
-        }
-        QVERIFY(awaited(next->conversations()).isEmpty());
 
         home.releaseTurns();
         talk->send(u"Hello again"_s);
@@ -567,10 +569,7 @@ private Q_SLOTS:
         QTRY_COMPARE(f.script->count(u"appendMessages"_s), 2);
         settleEvents();
         QCOMPARE(savedTexts(*f.sample, old), (QStringList {u"user: Hello"_s, u"user: And then?"_s}));
-        if (const std::shared_ptr<SampleCanonService> next = f.next(how))
-            QVERIFY(awaited(next->conversations()).isEmpty());
-        else
-            verifySavedBeforeTheSessionEnded(*f.script);
+        f.verifyConversationsStayed(how);
     }
 
     // The server makes the first message's conversation only after its
@@ -596,10 +595,7 @@ private Q_SLOTS:
         QCOMPARE(savedTexts(*f.sample, found->id), QStringList {u"user: Who are our biggest customers?"_s});
         QVERIFY(f.conversation->items().isEmpty());
         QVERIFY(f.conversationEngine.channels.isEmpty());
-        if (const std::shared_ptr<SampleCanonService> next = f.next(how))
-            QVERIFY(awaited(next->conversations()).isEmpty());
-        else
-            verifySavedBeforeTheSessionEnded(*f.script);
+        f.verifyConversationsStayed(how);
     }
 
     // A saved conversation whose loading ends after its workspace was left
