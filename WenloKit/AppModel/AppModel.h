@@ -696,7 +696,8 @@ private:
     // --- Saved conversations and version decisions (AppModelConversations.cpp) ---
 public:
     QCoro::Task<ConversationTranscript> loadConversation(QUuid id);
-    // Creates it and refreshes the list of saved conversations.
+    // Creates it and refreshes the list of saved conversations; after a
+    // reset it is still handed back (and nothing refreshed).
     QCoro::Task<SavedConversation> createConversation(QString title);
     // An absent title or session id is left as it is.
     QCoro::Task<> updateConversation(QUuid id, std::optional<QString> title, std::optional<QUuid> claudeSessionID);

@@ -16,9 +16,10 @@ QCoro::Task<SavedConversation> AppModel::createConversation(QString title)
     const ServicePointer service = requireService();
     const StateGuard guard = stateGuard();
     SavedConversation conversation = co_await service->createConversation(std::move(title));
-    if (!guard)
-        throw TakenThenSuperseded();
-    refreshSavedConversations();
+    // Handed back even after a reset: it exists in the workspace left, and
+    // the caller keeps what was said in it there.
+    if (guard)
+        refreshSavedConversations();
     co_return conversation;
 }
 
@@ -40,7 +41,7 @@ QCoro::Task<> AppModel::deleteConversation(QUuid id)
     const StateGuard guard = stateGuard();
     co_await service->deleteConversation(id);
     if (!guard)
-        throw TakenThenSuperseded();
+        throw Superseded();
     refreshSavedConversations();
 }
 
@@ -50,10 +51,10 @@ QCoro::Task<Entity> AppModel::decideVersion(QUuid entityID, qint64 number, Revie
     const StateGuard guard = stateGuard();
     co_await service->decideVersion(entityID, number, decision, std::move(note));
     if (!guard)
-        throw TakenThenSuperseded();
+        throw Superseded();
     // One version fewer waits: the Review badge and the Changes tab count it.
     refreshCoverage();
-    Entity entity = co_await fetchChangedEntity(service, entityID);
+    Entity entity = co_await fetchEntity(service, entityID);
     reloadEntities(false);
     co_return entity;
 }

@@ -1,7 +1,6 @@
 #include "ConversationApp.h"
 
 #include "WenloKit/AppModel/AppModel.h"
-#include "WenloKit/Domain/WenloError.h"
 
 namespace wenlo {
 
@@ -27,13 +26,8 @@ QList<Member> AppModelConversations::members() const
 
 QCoro::Task<SavedConversation> AppModelConversations::createConversation(QString title)
 {
-    try {
-        SavedConversation created = co_await m_app.createConversation(std::move(title));
-        co_return created;
-    } catch (const AppModel::Superseded &) {
-        // Signed out (or switched) meanwhile.
-    }
-    throw WenloError::unauthenticated();
+    SavedConversation created = co_await m_app.createConversation(std::move(title));
+    co_return created;
 }
 
 QCoro::Task<> AppModelConversations::updateConversation(
@@ -48,9 +42,23 @@ QCoro::Task<ConversationTranscript> AppModelConversations::loadConversation(QUui
     co_return transcript;
 }
 
-QCoro::Task<> AppModelConversations::appendMessages(QUuid id, QList<SavedMessage> messages)
+namespace {
+
+QCoro::Task<> appendTo(AppModel::ServicePointer service, SessionHolds::Hold, QUuid id, QList<SavedMessage> messages)
 {
-    co_await m_app.appendMessages(id, std::move(messages));
+    co_await service->appendMessages(id, std::move(messages));
+}
+
+} // namespace
+
+ConversationApp::MessageSaver AppModelConversations::messageSaver()
+{
+    AppModel::ServicePointer service = m_app.service();
+    if (!service)
+        return {};
+    return [service = std::move(service), hold = m_app.holdSession()](QUuid id, QList<SavedMessage> messages) {
+        return appendTo(service, hold, id, std::move(messages));
+    };
 }
 
 QCoro::Task<Draft> AppModelConversations::loadDraft(QUuid id)

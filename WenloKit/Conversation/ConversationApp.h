@@ -17,6 +17,7 @@
 #include <QUrl>
 #include <QUuid>
 
+#include <functional>
 #include <optional>
 
 namespace wenlo {
@@ -41,7 +42,12 @@ public:
     virtual QCoro::Task<> updateConversation(
         QUuid id, std::optional<QString> title, std::optional<QUuid> claudeSessionID) = 0;
     virtual QCoro::Task<ConversationTranscript> loadConversation(QUuid id) = 0;
-    virtual QCoro::Task<> appendMessages(QUuid id, QList<SavedMessage> messages) = 0;
+    // Appends messages to a saved conversation; fails like the above.
+    using MessageSaver = std::function<QCoro::Task<>(QUuid id, QList<SavedMessage> messages)>;
+    // Saves into the workspace signed in to now, and stays bound to it (its
+    // service and key) once it was left: what was said there is saved
+    // there, never in the next. None when not signed in.
+    virtual MessageSaver messageSaver() = 0;
     // A draft as the server has it now; fails like the above.
     virtual QCoro::Task<Draft> loadDraft(QUuid id) = 0;
 
@@ -73,7 +79,8 @@ public:
     QCoro::Task<> updateConversation(
         QUuid id, std::optional<QString> title, std::optional<QUuid> claudeSessionID) override;
     QCoro::Task<ConversationTranscript> loadConversation(QUuid id) override;
-    QCoro::Task<> appendMessages(QUuid id, QList<SavedMessage> messages) override;
+    // A sign-out ends the session only after the saves of this saver.
+    MessageSaver messageSaver() override;
     QCoro::Task<Draft> loadDraft(QUuid id) override;
     void refresh(List list) override;
 

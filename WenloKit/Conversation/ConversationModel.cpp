@@ -26,11 +26,8 @@ ConversationModel::ConversationModel(AppModel &app, ConversationEngine &engine, 
     const Clock &clock, QObject *parent)
     : ConversationModel(std::make_unique<AppModelConversations>(app), nullptr, engine, defaults, timing, clock, parent)
 {
-    // A conversation belongs to the workspace it was held in. Leaving that
-    // workspace ends the run (which holds that workspace's key) and starts
-    // afresh; saves that had not gone out by then are dropped (the save
-    // checks its workspace), so nothing of it reaches the next workspace.
-    connect(&app, &AppModel::leavingWorkspace, this, [this] { startNew(false); });
+    // A conversation belongs to the workspace it was held in.
+    connect(&app, &AppModel::leavingWorkspace, this, [this] { endWithWorkspace(); });
 }
 
 ConversationModel::ConversationModel(ConversationApp &app, ConversationEngine &engine, QSettings &defaults,

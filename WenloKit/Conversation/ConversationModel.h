@@ -325,10 +325,14 @@ private:
     void applyToolResult(const QString &name, const JSONValue &input, const QString &text, bool isError);
 
     // ---- saving ----------------------------------------------------------
-    // `workspace` is where the conversation is held: a save that comes to
-    // run after it was left sends nothing.
-    static QCoro::Task<> save(QPointer<ConversationModel> self, ConversationApp &app, const TaskHandle *previous,
-        QUuid id, QList<SavedMessage> messages, qint64 start, quint64 epoch, std::optional<QUuid> workspace);
+    // The workspace the conversation is held in is being left: its run
+    // (which holds that workspace's key) ends, what Stop would keep is
+    // saved there, and the conversation starts afresh.
+    void endWithWorkspace();
+    // `saver` saves into the workspace the conversation was held in when
+    // the save was scheduled.
+    static QCoro::Task<> save(QPointer<ConversationModel> self, ConversationApp::MessageSaver saver,
+        const TaskHandle *previous, QUuid id, QList<SavedMessage> messages, qint64 start, quint64 epoch);
 
     // ---- attachments -----------------------------------------------------
     void carryAttachments(const QList<Attachment> &attachments, const QString &oldFolder);

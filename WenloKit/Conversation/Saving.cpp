@@ -1,5 +1,6 @@
 #include "ConversationModel.h"
 
+#include "WenloKit/Domain/WenloError.h"
 #include "WenloKit/Support/Log.h"
 
 #include <QDir>
@@ -64,6 +65,15 @@ void ConversationModel::startNew(bool keepAttachments)
     }
 }
 
+void ConversationModel::endWithWorkspace()
+{
+    // The reply's text so far is complete, as after Stop; the saves bind
+    // to the workspace still signed in to, and the old conversation sends
+    // nothing after this (its work stops with the generation).
+    endStreaming();
+    startNew(false);
+}
+
 void ConversationModel::persist()
 {
     if (!m_conversationID)
@@ -84,18 +94,20 @@ void ConversationModel::persist()
     const QPointer<ConversationModel> self(this);
     std::optional<TaskHandle> previous = m_persistTask;
     const quint64 epoch = m_saveEpoch;
-    const std::optional<QUuid> workspace = workspaceOf(m_app);
+    // Bound now to the workspace the conversation is held in: a save that
+    // runs after that workspace was left still goes there, never to the
+    // next.
+    ConversationApp::MessageSaver saver = m_app.messageSaver();
     // The closure outlives the save, so the save reads the previous task
     // from it.
-    m_persistTask
-        = TaskHandle::start([self, &app = m_app, previous, id, messages, start, epoch, workspace](std::stop_token) {
-              return save(self, app, previous ? &*previous : nullptr, id, messages, start, epoch, workspace);
-          });
+    m_persistTask = TaskHandle::start([self, saver = std::move(saver), previous, id, messages, start, epoch](
+                                          std::stop_token) {
+        return save(self, saver, previous ? &*previous : nullptr, id, messages, start, epoch);
+    });
 }
 
-QCoro::Task<> ConversationModel::save(QPointer<ConversationModel> self, ConversationApp &app,
-    const TaskHandle *previous, QUuid id, QList<SavedMessage> messages, qint64 start, quint64 epoch,
-    std::optional<QUuid> workspace)
+QCoro::Task<> ConversationModel::save(QPointer<ConversationModel> self, ConversationApp::MessageSaver saver,
+    const TaskHandle *previous, QUuid id, QList<SavedMessage> messages, qint64 start, quint64 epoch)
 {
     // Each save waits for the one before, so the server receives the
     // messages in the transcript's order.
@@ -107,14 +119,10 @@ QCoro::Task<> ConversationModel::save(QPointer<ConversationModel> self, Conversa
     // (Without the model, the application side may be gone as well.)
     if (!self || (self->m_conversationID == id && self->m_saveEpoch != epoch))
         co_return;
-    // The application serves another workspace (or none) by now: the
-    // conversation's id means nothing there.
-    if (workspaceOf(app) != workspace) {
-        qCWarning(conversationLog) << "A save of a conversation of a workspace that was left is dropped";
-        co_return;
-    }
     try {
-        co_await app.appendMessages(id, messages);
+        if (!saver)
+            throw WenloError::unauthenticated();
+        co_await saver(id, messages);
     } catch (const std::exception &error) {
         qCWarning(conversationLog) << "Couldn't save the conversation:" << error.what();
         if (self && self->m_conversationID == id) {

@@ -138,9 +138,26 @@ QCoro::Task<> ConversationModel::createSavedConversation(QString title)
     if (characterCount(title) > limit)
         title = leftCharacters(title, limit - 1) + u'…';
     const Owner owner = this->owner();
+    // What was said before the conversation exists, and where to save it.
+    QList<SavedMessage> opening;
+    for (qsizetype i = m_persistedCount; i < m_items.size(); ++i)
+        opening.append(SavedMessage::fromItem(m_items[i].kind));
+    ConversationApp::MessageSaver saver = m_app.messageSaver();
     const SavedConversation created = co_await m_app.createConversation(title);
-    if (!owner)
+    if (!owner) {
+        // The server made it, titled with what was said, after this
+        // conversation was left: what was said is kept in it, in the
+        // workspace it was made in. (Without the model, the application
+        // side may be gone as well.)
+        if (!owner.model || !saver)
+            co_return;
+        try {
+            co_await saver(created.id, std::move(opening));
+        } catch (const std::exception &error) {
+            qCWarning(conversationLog) << "Couldn't save the conversation:" << error.what();
+        }
         co_return;
+    }
     setConversationID(created.id);
     const QUuid session = QUuid::createUuid();
     setClaudeSessionID(session);

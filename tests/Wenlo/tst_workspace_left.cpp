@@ -130,6 +130,18 @@ struct Workspaces : RecordedAppFixture {
     {
         return how == Leaving::switching ? other : how == Leaving::enteringNew ? created : nullptr;
     }
+    // No conversation reached the next workspace; a sign-out (with a
+    // session) ended the session only after the saves of the workspace
+    // left went out with its key.
+    void verifyConversationsStayed(Leaving how) const
+    {
+        if (const std::shared_ptr<SampleCanonService> serving = next(how)) {
+            QVERIFY(awaited(serving->conversations()).isEmpty());
+            return;
+        }
+        QTRY_COMPARE(script->count(u"endSession"_s), 1);
+        QVERIFY(script->calls.lastIndexOf(u"appendMessages"_s) < script->calls.indexOf(u"endSession"_s));
+    }
     std::shared_ptr<SampleCanonService> other;
     std::shared_ptr<SampleCanonService> created;
     EntrySeed seed;
@@ -149,6 +161,15 @@ QList<QJsonObject> conversationRuns(const FakeClaudeHome &home)
         if (FakeClaudeHome::arguments(record).contains(u"--mcp-config"_s))
             runs.append(record);
     return runs;
+}
+
+// The saved conversation's messages in `service`, as "kind: text".
+QStringList savedTexts(SampleCanonService &service, const QUuid &id)
+{
+    QStringList texts;
+    for (const SavedMessage &message : awaited(service.conversation(id)).messages)
+        texts.append(wireName(message.kind).toString() + u": "_s + message.text);
+    return texts;
 }
 
 // `count` new documents (or e-mails) of the company in `service`.
@@ -685,9 +706,11 @@ private Q_SLOTS:
     }
 
     // The conversation of a left workspace ends mid-reply: its Claude Code
-    // run (which holds that workspace's key) ends, the transcript starts
-    // afresh, and the next message starts a new run in a new conversation
-    // of the next workspace, never one under the old conversation's id.
+    // run (which holds that workspace's key) ends, what Stop would keep (the
+    // question and the reply as far as it came) is saved in that workspace,
+    // the transcript starts afresh, and the next message starts a new run
+    // in a new conversation of the next workspace, never one under the old
+    // conversation's id.
     void conversationEndsWithItsWorkspace_data() { addLeavingRows(); }
     void conversationEndsWithItsWorkspace()
     {
@@ -703,12 +726,15 @@ private Q_SLOTS:
                 QTest::qWait(20);
         });
         Workspaces f;
+        f.app->setIsSession(true);
         ClaudeCodeEngine engine(home.engineOptions());
         auto talk = std::make_unique<ConversationModel>(*f.app, engine, f.defaults);
-        talk->send(u"Hello"_s);
+        // The stand-in streams the start of its reply and waits.
+        talk->send(u"Tell it slowly"_s);
         QTRY_COMPARE_WITH_TIMEOUT(conversationRuns(home).size(), 1, 20000);
         QTRY_VERIFY_WITH_TIMEOUT(talk->hasChannel() && talk->conversationID(), 20000);
-        QTRY_VERIFY_WITH_TIMEOUT(!talk->unrevealed().isEmpty() || talk->items().size() > 1, 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(talk->items().size() > 1, 20000);
+        QVERIFY(talk->items().constLast().isStreaming);
         pid = conversationRuns(home).constFirst().value(u"pid").toInteger();
         const QUuid old = *talk->conversationID();
         QVERIFY(running(pid));
@@ -719,6 +745,9 @@ private Q_SLOTS:
         QVERIFY(!talk->hasChannel());
         QVERIFY(talk->canSend());
         QTRY_VERIFY_WITH_TIMEOUT(!running(pid), 10000);
+        const QStringList said {u"user: Tell it slowly"_s, u"assistant: Thinking about it"_s};
+        QTRY_COMPARE(savedTexts(*f.sample, old), said);
+        f.verifyConversationsStayed(how);
         const std::shared_ptr<SampleCanonService> next = f.next(how);
         if (!next)
             return;
@@ -752,21 +781,19 @@ private Q_SLOTS:
     }
 
     // Saves of a conversation that still wait when its workspace is left
-    // send nothing to the next workspace under its id.
-    void savesOfALeftConversationStayInItsWorkspace_data()
-    {
-        QTest::addColumn<Leaving>("how");
-        QTest::newRow("switch") << Leaving::switching;
-        QTest::newRow("new workspace") << Leaving::enteringNew;
-    }
+    // go to that workspace, in order, and send nothing to the next one
+    // under its id.
+    void savesOfALeftConversationStayInItsWorkspace_data() { addLeavingRows(); }
     void savesOfALeftConversationStayInItsWorkspace()
     {
         QFETCH(Leaving, how);
         Workspaces f;
+        f.app->setIsSession(true);
         Gate &saving = f.script->hold(u"appendMessages"_s);
         f.conversation->send(u"Hello"_s);
         QTRY_COMPARE(f.conversationEngine.channels.size(), 1);
         QTRY_COMPARE(saving.waiting(), 1);
+        const QUuid old = *f.conversation->conversationID();
         f.conversationEngine.channels.last()->finishTurn();
         QTRY_VERIFY(f.conversation->canSend());
         // Its save waits for the first.
@@ -774,9 +801,36 @@ private Q_SLOTS:
         QTRY_COMPARE(f.conversationEngine.channels.last()->sent.size(), 2);
         f.leave(how);
         saving.open();
-        QTest::qWait(50);
+        QTRY_COMPARE(f.script->count(u"appendMessages"_s), 2);
         settleEvents();
-        QCOMPARE(f.script->count(u"appendMessages"_s), 1);
+        QCOMPARE(savedTexts(*f.sample, old), (QStringList {u"user: Hello"_s, u"user: And then?"_s}));
+        f.verifyConversationsStayed(how);
+    }
+
+    // The server makes the first message's conversation only after its
+    // workspace was left: the message is kept in it, in that workspace, and
+    // nothing of it starts or is sent in the next.
+    void aConversationMadeAfterItsWorkspaceWasLeft_data() { addLeavingRows(); }
+    void aConversationMadeAfterItsWorkspaceWasLeft()
+    {
+        QFETCH(Leaving, how);
+        Workspaces f;
+        f.app->setIsSession(true);
+        Gate &creating = f.script->hold(u"createConversation"_s);
+        f.conversation->send(u"Who are our biggest customers?"_s);
+        QTRY_COMPARE(creating.waiting(), 1);
+        f.leave(how);
+        creating.open();
+        QTRY_COMPARE(f.script->count(u"appendMessages"_s), 1);
+        settleEvents();
+        const QList<SavedConversation> made = awaited(f.sample->conversations());
+        const auto found = std::find_if(made.cbegin(), made.cend(),
+            [](const SavedConversation &saved) { return saved.title == u"Who are our biggest customers?"; });
+        QVERIFY(found != made.cend());
+        QCOMPARE(savedTexts(*f.sample, found->id), QStringList {u"user: Who are our biggest customers?"_s});
+        QVERIFY(f.conversation->items().isEmpty());
+        QVERIFY(f.conversationEngine.channels.isEmpty());
+        f.verifyConversationsStayed(how);
     }
 
     // A saved conversation whose loading ends after its workspace was left

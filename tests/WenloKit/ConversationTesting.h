@@ -84,7 +84,11 @@ public:
         checkSignedIn();
         co_return co_await service.conversation(id);
     }
-    QCoro::Task<> appendMessages(QUuid id, QList<SavedMessage> messages) override
+    MessageSaver messageSaver() override
+    {
+        return [this](QUuid id, QList<SavedMessage> messages) { return appendMessages(id, std::move(messages)); };
+    }
+    QCoro::Task<> appendMessages(QUuid id, QList<SavedMessage> messages)
     {
         checkSignedIn();
         if (appendDelay.count() > 0)

@@ -322,7 +322,9 @@ void TestAppModelConversations::operationsResumingInANewStateWriteNothing()
     gate.open();
     const auto ended = QCoro::waitFor(std::move(outcome));
     ModelFixture::settle();
-    QVERIFY(!ended.value);
+    // A conversation the server made is handed back all the same: its
+    // caller keeps what was said in it, in the workspace left.
+    QCOMPARE(ended.value.has_value(), operation == str("createConversation"));
     QVERIFY2(!ended.error, qPrintable(ended.describe()));
     QCOMPARE(model.connections(), connections);
     QCOMPARE(model.serverRuns(), serverRuns);

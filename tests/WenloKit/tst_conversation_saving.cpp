@@ -10,6 +10,8 @@
 #include <QDir>
 #include <QFile>
 
+#include <algorithm>
+
 using namespace wenlo;
 using namespace wenlo::test;
 using namespace Qt::StringLiterals;
@@ -65,6 +67,15 @@ Draft draft(const QUuid &id, DraftStatus status = DraftStatus::pending, std::opt
     d.supersededBy = supersededBy;
     d.createdAt = utc("2026-03-01T10:00:00Z");
     return d;
+}
+
+// Whether a saved conversation of `service` holds a message of `text`.
+bool isSaved(SampleCanonService &service, const QString &text)
+{
+    return std::ranges::any_of(awaited(service.conversations()), [&](const SavedConversation &saved) {
+        return std::ranges::any_of(awaited(service.conversation(saved.id)).messages,
+            [&text](const SavedMessage &message) { return message.text == text; });
+    });
 }
 
 } // namespace
@@ -262,6 +273,8 @@ void TestConversationSaving::deliveryOfAReplacedConversation()
     }
     if (opened)
         QCOMPARE(awaited(app.service.conversation(*opened)).conversation.claudeSessionID, uuid(5));
+    // What was said is kept in the conversation the server made for it.
+    QTRY_VERIFY(isSaved(app.service, u"hi"_s));
 
     // The next message belongs to the conversation shown now.
     s.model.send(u"next"_s);
