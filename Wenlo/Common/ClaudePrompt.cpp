@@ -76,13 +76,14 @@ ClaudeConsentView::ClaudeConsentView(ClaudeCodeMonitor &claude, bool asking, QWi
         row->addWidget(symbolLabel(symbol, 16, foreground(Foreground::secondary, palette()), this), 0, Qt::AlignTop);
         auto *label = plain(text, this);
         setForeground(label, Foreground::secondary);
-        label->setWordWrap(false);
+        label->setWordWrap(true);
         row->addWidget(label, 1);
         points->addLayout(row);
     }
     auto *pointsBox = new QWidget(this);
     pointsBox->setLayout(points);
-    pointsBox->setFixedWidth(460);
+    // Narrower where the list of conversations stands beside it: the points wrap.
+    pointsBox->setMaximumWidth(460);
     layout->addWidget(pointsBox, 0, Qt::AlignHCenter);
 
     auto *buttons = new QHBoxLayout;
