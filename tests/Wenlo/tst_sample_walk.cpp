@@ -38,6 +38,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QScopeGuard>
+#include <QScrollBar>
 #include <QSettings>
 #include <QTabWidget>
 #include <QTest>
@@ -251,6 +252,22 @@ QString matchTitle(const AppModel &app, const QUuid &id)
     return GraphProposalListView::sureTitle(app.sureMatchGroups());
 }
 
+// Scrolls the page in the window's detail column to its end; whether it
+// could scroll.
+bool scrollDetailToEnd(const QWidget &window)
+{
+    const DetailCard *card = shown<DetailCard>(window);
+    if (!card)
+        return false;
+    bool scrolled = false;
+    for (QScrollBar *bar : card->findChildren<QScrollBar *>())
+        if (bar->orientation() == Qt::Vertical && bar->isVisible() && bar->maximum() > 0) {
+            bar->setValue(bar->maximum());
+            scrolled = true;
+        }
+    return scrolled;
+}
+
 std::optional<QUuid> objectNamed(const AppModel &app, const QString &name)
 {
     for (const BusinessObjectSummary &object : app.objects())
@@ -333,10 +350,14 @@ class TestSampleWalk : public QObject
             case ReviewTab::matches:
                 for (const QUuid &id : app.matchReviewOrder()) {
                     app.setSelectedProposalID(id);
-                    walk.look(window, tabName + u" › "_s + matchTitle(app, id), [&] {
+                    const QString name = tabName + u" › "_s + matchTitle(app, id);
+                    walk.look(window, name, [&] {
                         const auto *group = shown<MatchGroupDetailView>(window);
                         return (group && group->id() == id) || shown<GraphProposalDetailView>(window);
                     });
+                    // The decision stands at the page's end.
+                    if (scrollDetailToEnd(window))
+                        walk.look(window, name + u", at its end"_s);
                 }
                 break;
             case ReviewTab::changes: walkEntries(walk, window, app, tabName); break;
