@@ -19,6 +19,7 @@
 #include "Business/ObjectDocument.h"
 #include "Business/RecordCard.h"
 #include "Common/Appearance.h"
+#include "Common/BrandViews.h"
 #include "Common/Spinner.h"
 #include "Entries/EntityDetailView.h"
 #include "Entries/ReviewSheet.h"
@@ -39,6 +40,7 @@
 #include <QPushButton>
 #include <QScopeGuard>
 #include <QScrollBar>
+#include <QSet>
 #include <QSettings>
 #include <QTabWidget>
 #include <QTest>
@@ -113,6 +115,35 @@ QStringList unevenButtons(const QWidget &window)
     return faults;
 }
 
+// Text links that shorten their text with an ellipsis: a name cut where
+// the whole would be read.
+QStringList cutTextLinks(const QWidget &window)
+{
+    QStringList faults;
+    for (const TextLinkButton *link : window.findChildren<TextLinkButton *>())
+        if (link->isVisible() && link->width() < link->sizeHint().width())
+            faults.append(u"the text link \"%1\" is cut: %2 of %3 wide"_s.arg(link->text())
+                              .arg(link->width())
+                              .arg(link->sizeHint().width()));
+    return faults;
+}
+
+// Review's tabs on more than one row: a column squeezed below the width it
+// keeps on every tab.
+QStringList wrappedReviewTabs(const QWidget &window)
+{
+    const ReviewView *review = shown<ReviewView>(window);
+    if (!review)
+        return {};
+    QSet<int> rows;
+    for (const ReviewTabButton *tab : review->strip()->findChildren<ReviewTabButton *>())
+        if (tab->isVisible())
+            rows.insert(tab->y());
+    if (rows.size() < 2)
+        return {};
+    return {u"Review's tabs stand on %1 rows in a column %2 wide"_s.arg(rows.size()).arg(review->width())};
+}
+
 // One walk at one size in one appearance: what it found, state by state.
 class Walk
 {
@@ -137,13 +168,15 @@ public:
         }
         test::settleEvents();
         const auto faults = [&] {
-            return test::visibleFaults(window) + test::cutButtons(window) + unevenButtons(window);
+            return test::visibleFaults(window) + test::cutButtons(window) + unevenButtons(window)
+                + cutTextLinks(window) + wrappedReviewTabs(window);
         };
         // Layouts settle from the labels up, a level a turn of the loop; what
         // is still wrong after a second stays wrong.
         static_cast<void>(QTest::qWaitFor([&] { return faults().isEmpty(); }, 1000));
         const QString name = u"%1-%2x%3-%4"_s.arg(m_tone).arg(m_size.width()).arg(m_size.height()).arg(slug(state));
-        window.grab().save(m_folder + u'/' + name + u".png"_s);
+        // Compressed lightly: some two hundred pictures a run.
+        window.grab().save(m_folder + u'/' + name + u".png"_s, "PNG", 80);
         if (main && window.size() != m_size)
             m_faults.append(u"%1: the window is %2 by %3"_s.arg(where).arg(window.width()).arg(window.height()));
         for (const QString &fault : faults())
@@ -365,10 +398,12 @@ class TestSampleWalk : public QObject
         }
     }
 
+    // Fails once with every fault of the walk; QFAIL keeps a message whole
+    // where QVERIFY2 cuts it short.
     static void report(const Walk &walk)
     {
-        QVERIFY2(walk.faults().isEmpty(),
-            qPrintable(u"%1 faults in %2 states:\n  "_s.arg(walk.faults().size()).arg(walk.looked())
+        if (!walk.faults().isEmpty())
+            QFAIL(qPrintable(u"%1 faults in %2 states:\n  "_s.arg(walk.faults().size()).arg(walk.looked())
                 + walk.faults().join(u"\n  "_s)));
     }
 
