@@ -205,11 +205,9 @@ private:
 // the user chose, over a home of its own where Claude Code is found only
 // once installed.
 struct SampleWalkApp {
-    explicit SampleWalkApp(Appearance appearance, bool claudeInstalled = false)
+    explicit SampleWalkApp(Appearance appearance)
     {
         QSettings(home.path(u"settings.ini"_s), QSettings::IniFormat).setValue(appearanceKey(), toneName(appearance));
-        if (claudeInstalled)
-            home.install();
         home.environment().unset("WENLO_SERVER_URL");
         WenloApp::Options options;
         options.sample = true;
@@ -255,6 +253,23 @@ struct SampleWalkApp {
     test::FakeClaudeHome home;
     test::FakeDesktop desktop;
     std::unique_ptr<WenloApp> wenlo;
+};
+
+// A column of the running test's data row.
+template <class T>
+T rowData(const char *column)
+{
+    return *static_cast<T *>(QTest::qData(column, qMetaTypeId<T>()));
+}
+
+// The sample of the running data row, at its size in its appearance, and
+// the walk that looks at it.
+struct WalkRow {
+    QSize size = rowData<QSize>("size");
+    Appearance appearance = rowData<Appearance>("appearance");
+    SampleWalkApp sample {appearance};
+    QMainWindow *window = sample.start(size);
+    Walk walk {size, appearance};
 };
 
 // The data rows every walk takes: both sizes, both appearances.
@@ -416,13 +431,11 @@ private Q_SLOTS:
 
     void everyPageOfTheSample()
     {
-        QFETCH(QSize, size);
-        QFETCH(Appearance, appearance);
-        SampleWalkApp f(appearance);
-        QMainWindow *window = f.start(size);
-        QVERIFY(window);
-        AppModel &app = f.app();
-        Walk walk(size, appearance);
+        WalkRow row;
+        QVERIFY(row.window);
+        QMainWindow *window = row.window;
+        AppModel &app = row.sample.app();
+        Walk &walk = row.walk;
         auto *sidebar = window->findChild<SidebarView *>();
         for (const char *section : {"Goals and routines", "Identity", "Market", "Organization", "Other", "Business data",
                  "Library"})
@@ -472,13 +485,11 @@ private Q_SLOTS:
 
     void everyDecisionOfTheSample()
     {
-        QFETCH(QSize, size);
-        QFETCH(Appearance, appearance);
-        SampleWalkApp f(appearance);
-        QMainWindow *window = f.start(size);
-        QVERIFY(window);
-        AppModel &app = f.app();
-        Walk walk(size, appearance);
+        WalkRow row;
+        QVERIFY(row.window);
+        QMainWindow *window = row.window;
+        AppModel &app = row.sample.app();
+        Walk &walk = row.walk;
         const auto listName = [&](const QString &key) {
             const std::optional<BusinessType> type = app.businessType(key);
             return type ? type->pluralName : key;
@@ -589,19 +600,17 @@ private Q_SLOTS:
 
     void theConversationWithAndWithoutClaudeCode()
     {
-        QFETCH(QSize, size);
-        QFETCH(Appearance, appearance);
-        SampleWalkApp f(appearance);
-        QMainWindow *window = f.start(size);
-        QVERIFY(window);
-        Walk walk(size, appearance);
-        ClaudeCodeMonitor &claude = f.wenlo->claude();
+        WalkRow row;
+        QVERIFY(row.window);
+        QMainWindow *window = row.window;
+        Walk &walk = row.walk;
+        ClaudeCodeMonitor &claude = row.sample.wenlo->claude();
         QVERIFY(claude.status().isNotInstalled());
-        f.app().setSelection(SidebarItem::conversation());
+        row.sample.app().setSelection(SidebarItem::conversation());
         ConversationWorkspace *workspace = nullptr;
         for (const bool found : {false, true}) {
             if (found) {
-                f.home.install();
+                row.sample.home.install();
                 claude.recheck();
                 QVERIFY(QTest::qWaitFor([&] { return claude.status().isReady(); }, 20000));
             }
