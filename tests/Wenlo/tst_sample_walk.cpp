@@ -5,8 +5,10 @@
 // Code found; every settings tab. At the window's default size and at its
 // minimum, in light and dark. Each state is looked at once it has loaded, as
 // an eye would (nothing cut, nothing past an edge, no needless ellipsis, no
-// button narrower than its text), and drawn into the screenshots folder under
-// its name. A row collects what it finds and fails once with all of it.
+// button narrower than its text, no text link cut short, no pair of buttons
+// of unequal height, Review's tabs on one row), and drawn into the
+// screenshots folder under its name. A row collects what it finds and fails
+// once with all of it.
 
 #include "FakeClaude.h"
 #include "FakeDesktop.h"
@@ -14,7 +16,6 @@
 
 #include "Business/GraphProposalView.h"
 #include "Business/MatchGroupView.h"
-#include "Business/ObjectColumn.h"
 #include "Business/ObjectDetailView.h"
 #include "Business/ObjectDocument.h"
 #include "Business/RecordCard.h"
@@ -38,7 +39,6 @@
 #include <QMenu>
 #include <QMessageBox>
 #include <QPushButton>
-#include <QScopeGuard>
 #include <QScrollBar>
 #include <QSet>
 #include <QSettings>
@@ -161,7 +161,7 @@ public:
     // it. The main window must have kept the walk's size.
     void look(QWidget &window, const QString &state, const std::function<bool()> &ready = {}, bool main = true)
     {
-        const QString where = u"%1 at %2 by %3, %4"_s.arg(state).arg(m_size.width()).arg(m_size.height()).arg(m_tone);
+        const QString where = this->where(state);
         if (!QTest::qWaitFor([&] { return (!ready || ready()) && loaded(window); }, loadLimit)) {
             m_faults.append(where + u": still not shown after "_s + QString::number(loadLimit / 1000) + u" s"_s);
             return;
@@ -184,16 +184,18 @@ public:
         ++m_looked;
     }
 
-    void fail(const QString &state, const QString &what)
-    {
-        m_faults.append(u"%1 at %2 by %3, %4: %5"_s.arg(state).arg(m_size.width()).arg(m_size.height()).arg(m_tone, what));
-    }
+    void fail(const QString &state, const QString &what) { m_faults.append(where(state) + u": "_s + what); }
 
-    QSize size() const { return m_size; }
     const QStringList &faults() const { return m_faults; }
     int looked() const { return m_looked; }
 
 private:
+    // The state, the size and the appearance, as a fault names them.
+    QString where(const QString &state) const
+    {
+        return u"%1 at %2 by %3, %4"_s.arg(state).arg(m_size.width()).arg(m_size.height()).arg(m_tone);
+    }
+
     QSize m_size;
     QString m_tone;
     QString m_folder;
@@ -386,7 +388,7 @@ class TestSampleWalk : public QObject
             case ReviewTab::actions:
                 for (const ActionProposal &action : app.actions()) {
                     app.setSelectedActionID(action.id);
-                    walk.look(window, tabName + u" › "_s + action.id.toString(QUuid::WithoutBraces));
+                    walk.look(window, tabName + u" › "_s + action.title());
                 }
                 break;
             case ReviewTab::questions:
