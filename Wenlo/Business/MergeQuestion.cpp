@@ -3,9 +3,9 @@
 #include "Business/ObjectColumn.h"
 #include "Common/AppText.h"
 #include "Common/Brand.h"
+#include "Common/SideBySide.h"
 #include "WenloKit/AppModel/AppModel.h"
 
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QVBoxLayout>
 
@@ -68,17 +68,16 @@ void MergeQuestion::build()
     delete m_columns;
     m_columns = new QWidget(this);
     m_columns->setObjectName(QStringLiteral("mergeColumns"));
-    auto *row = new QHBoxLayout(m_columns);
-    row->setContentsMargins(0, 0, 0, 0);
-    row->setSpacing(16);
+    // Two cards too wide for the page side by side stand one above the other.
+    auto *row = new SideBySideLayout(16, m_columns);
     // Both columns read the first object's type: the comparison is field by field.
     const std::optional<BusinessType> type = m_env.app->businessType(m_a.typeKey);
     m_columnA = new ObjectColumn(m_env, m_a, type, false, m_columns);
     m_columnB = new ObjectColumn(m_env, m_b, type, false, m_columns);
     m_columnA->setObject(m_objectA);
     m_columnB->setObject(m_objectB);
-    row->addWidget(m_columnA, 1, Qt::AlignTop);
-    row->addWidget(m_columnB, 1, Qt::AlignTop);
+    row->addWidget(m_columnA);
+    row->addWidget(m_columnB);
     static_cast<QVBoxLayout *>(layout())->addWidget(m_columns);
 }
 

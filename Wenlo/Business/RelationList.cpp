@@ -229,14 +229,20 @@ QWidget *RelationList::groupBox(const Group &group, QWidget *parent)
             if (app)
                 app->openObject(id, typeKey);
         });
-        row->addWidget(link, 0, Qt::AlignBaseline);
+        row->addWidget(link, 0, Qt::AlignTop);
         if (const std::optional<QString> detail = detailLine(relation)) {
+            // Beside the name, wrapped where it would run past the page's
+            // edge; its first line stands on the name's baseline.
             auto *label = plainLabel(*detail, box);
             label->setObjectName(QStringLiteral("relationDetail"));
+            label->setWordWrap(true);
+            const int nameBaseline = 1 + QFontMetrics(link->font()).ascent();
+            label->setContentsMargins(0, qMax(0, nameBaseline - QFontMetrics(label->font()).ascent()), 0, 0);
             setForeground(label, Foreground::secondary);
-            row->addWidget(label, 0, Qt::AlignBaseline);
+            row->addWidget(label, 1, Qt::AlignTop);
+        } else {
+            row->addStretch(1);
         }
-        row->addStretch(1);
         column->addLayout(row);
     }
     if (!inFull && !group.items.isEmpty()) {

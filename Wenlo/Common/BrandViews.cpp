@@ -216,7 +216,10 @@ QSize AccentButton::sizeHint() const
     int width = metrics.horizontalAdvance(text()) + 2 * padding;
     if (!icon().isNull())
         width += iconSize().width() + 6;
-    return {width, metrics.height() + (m_large ? 14 : 8)};
+    // As tall as a plain button of its size beside it: a pair of choices
+    // stands even.
+    const int plain = QPushButton::sizeHint().height();
+    return {width, m_large ? qMax(plain, metrics.height() + 14) : plain};
 }
 
 void AccentButton::paintEvent(QPaintEvent *)

@@ -76,13 +76,14 @@ ClaudeConsentView::ClaudeConsentView(ClaudeCodeMonitor &claude, bool asking, QWi
         row->addWidget(symbolLabel(symbol, 16, foreground(Foreground::secondary, palette()), this), 0, Qt::AlignTop);
         auto *label = plain(text, this);
         setForeground(label, Foreground::secondary);
-        label->setWordWrap(false);
+        label->setWordWrap(true);
         row->addWidget(label, 1);
         points->addLayout(row);
     }
     auto *pointsBox = new QWidget(this);
     pointsBox->setLayout(points);
-    pointsBox->setFixedWidth(460);
+    // Narrower where the list of conversations stands beside it: the points wrap.
+    pointsBox->setMaximumWidth(460);
     layout->addWidget(pointsBox, 0, Qt::AlignHCenter);
 
     auto *buttons = new QHBoxLayout;
@@ -95,6 +96,8 @@ ClaudeConsentView::ClaudeConsentView(ClaudeCodeMonitor &claude, bool asking, QWi
     m_use->setObjectName(QStringLiteral("claudeUse"));
     m_use->setDefault(true);
     m_use->setAutoDefault(true);
+    // The row is of the large size: the plain button as tall as the other.
+    m_secondary->setMinimumHeight(m_use->sizeHint().height());
     buttons->addWidget(m_secondary);
     buttons->addWidget(m_use);
     buttons->addStretch(1);
@@ -164,11 +167,14 @@ ClaudeSetupView::ClaudeSetupView(ClaudeCodeMonitor &claude, bool asking, ClaudeH
     auto *again = new QPushButton(AppText::tr("Check again"), this);
     again->setObjectName(QStringLiteral("claudeCheckAgain"));
     again->setAutoDefault(false);
+    // The row is of the large size: the plain buttons as tall as the first.
+    again->setMinimumHeight(m_first->sizeHint().height());
     buttons->addWidget(again);
     if (asking) {
         auto *notNow = new QPushButton(AppText::tr("Not now"), this);
         notNow->setObjectName(QStringLiteral("claudeNotNow"));
         notNow->setAutoDefault(false);
+        notNow->setMinimumHeight(m_first->sizeHint().height());
         buttons->addWidget(notNow);
         connect(notNow, &QPushButton::clicked, &m_claude, &ClaudeCodeMonitor::decline);
     }
