@@ -91,7 +91,7 @@ QToolButton *makeLabeledToolbarButton(const QString &title, const QString &symbo
 
 // A page's toolbar items at its trailing side: labelled toolbar buttons that
 // show their titles while all of them fit, and only their symbols in a
-// narrower row (the title stays each one's tooltip and accessible name).
+// narrower row (each keeps its tooltip and its title as accessible name).
 // The row asks its page for no more room than the symbols take, so a page
 // with many items never pushes the window's other columns aside.
 class ToolbarRow : public QWidget
