@@ -96,8 +96,8 @@ ObjectColumn::ObjectColumn(Environment environment, BusinessObjectSummary summar
     m_name = new TextLinkButton(m_summary.displayName(), this);
     m_name->setObjectName(QStringLiteral("objectColumnName"));
     m_name->setFont(brandFont(TextStyle::headline));
-    // A long name gives way in a narrow column, whole in its tooltip.
-    m_name->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    // A long name takes more lines in a narrow card, rather than being cut.
+    m_name->setWordWrap(true);
     m_name->setToolTip(plainToolTip(m_summary.displayName()));
     header->addWidget(m_name, 0, Qt::AlignLeft);
     m_layout->addLayout(header);

@@ -9,6 +9,8 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QTextLayout>
+#include <QTextOption>
+#include <QtMath>
 #include <QVBoxLayout>
 
 namespace wenlo {
@@ -157,6 +159,80 @@ QToolButton *makeLabeledToolbarButton(const QString &title, const QString &symbo
     return button;
 }
 
+// MARK: ToolbarRow
+
+ToolbarRow::ToolbarRow(QWidget *parent) : QWidget(parent), m_layout(new QHBoxLayout(this)), m_measure(new QToolButton(this))
+{
+    setObjectName(QStringLiteral("toolbarRow"));
+    m_layout->setContentsMargins(0, 0, 0, 0);
+    m_layout->setSpacing(4);
+    m_layout->addStretch(1);
+    m_measure->hide();
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+}
+
+void ToolbarRow::addButton(QToolButton *button)
+{
+    button->setParent(this);
+    button->setToolButtonStyle(m_titled ? Qt::ToolButtonTextBesideIcon : Qt::ToolButtonIconOnly);
+    m_layout->addWidget(button);
+    m_buttons.append(button);
+}
+
+int ToolbarRow::widthIn(Qt::ToolButtonStyle style) const
+{
+    int width = m_layout->sizeHint().width();
+    for (const QToolButton *button : m_buttons) {
+        if (button->isHidden())
+            continue;
+        m_measure->setFont(button->font());
+        m_measure->setIcon(button->icon());
+        m_measure->setIconSize(button->iconSize());
+        m_measure->setText(button->text());
+        m_measure->setPopupMode(button->popupMode());
+        m_measure->setAutoRaise(button->autoRaise());
+        m_measure->setContentsMargins(button->contentsMargins());
+        m_measure->setToolButtonStyle(style);
+        width += m_measure->sizeHint().width() - button->sizeHint().width();
+    }
+    return width;
+}
+
+QSize ToolbarRow::sizeHint() const
+{
+    return {widthIn(Qt::ToolButtonTextBesideIcon), m_layout->sizeHint().height()};
+}
+
+QSize ToolbarRow::minimumSizeHint() const
+{
+    return {widthIn(Qt::ToolButtonIconOnly), m_layout->minimumSize().height()};
+}
+
+void ToolbarRow::fit()
+{
+    const bool titled = width() >= widthIn(Qt::ToolButtonTextBesideIcon);
+    if (titled == m_titled)
+        return;
+    m_titled = titled;
+    for (QToolButton *button : m_buttons)
+        button->setToolButtonStyle(titled ? Qt::ToolButtonTextBesideIcon : Qt::ToolButtonIconOnly);
+}
+
+bool ToolbarRow::event(QEvent *event)
+{
+    const bool done = QWidget::event(event);
+    // A button shown, hidden or retitled: the titles may fit now, or no longer.
+    if (event->type() == QEvent::LayoutRequest)
+        fit();
+    return done;
+}
+
+void ToolbarRow::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    fit();
+}
+
 // MARK: TextLinkButton
 
 TextLinkButton::TextLinkButton(const QString &text, QWidget *parent) : QAbstractButton(parent)
@@ -174,10 +250,56 @@ void TextLinkButton::setText(const QString &text)
     update();
 }
 
+void TextLinkButton::setWordWrap(bool wraps)
+{
+    if (wraps == m_wraps)
+        return;
+    m_wraps = wraps;
+    // Wrapping, it gives way in width and takes the height its lines need.
+    QSizePolicy policy = sizePolicy();
+    if (wraps) {
+        policy.setHorizontalPolicy(QSizePolicy::Preferred);
+        policy.setVerticalPolicy(QSizePolicy::Preferred);
+    }
+    policy.setHeightForWidth(wraps);
+    setSizePolicy(policy);
+    updateGeometry();
+    update();
+}
+
 QSize TextLinkButton::sizeHint() const
 {
-    const QFontMetrics metrics(font());
-    return {metrics.horizontalAdvance(text()) + 2, metrics.height() + 2};
+    // Rounded up: a wrapping link breaks a line wider than its room by any fraction.
+    const QFontMetricsF metrics(font());
+    return {qCeil(metrics.horizontalAdvance(text())) + 2, qCeil(metrics.height()) + 2};
+}
+
+namespace {
+
+// A long word breaks where it must, as the words around it do at spaces.
+QTextOption linkWrapping()
+{
+    QTextOption option(Qt::AlignLeft | Qt::AlignVCenter);
+    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    return option;
+}
+
+} // namespace
+
+int TextLinkButton::heightForWidth(int width) const
+{
+    if (!m_wraps)
+        return sizeHint().height();
+    QTextLayout layout(text(), font());
+    layout.setTextOption(linkWrapping());
+    layout.beginLayout();
+    qreal height = 0;
+    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+        line.setLineWidth(qMax(1, width - 2));
+        height += line.height();
+    }
+    layout.endLayout();
+    return qCeil(height) + 2;
 }
 
 void TextLinkButton::paintEvent(QPaintEvent *)
@@ -190,6 +312,10 @@ void TextLinkButton::paintEvent(QPaintEvent *)
         color.setAlphaF(0.4);
     painter.setPen(color);
     painter.setFont(font());
+    if (m_wraps) {
+        painter.drawText(QRectF(rect()).adjusted(1, 1, -1, -1), text(), linkWrapping());
+        return;
+    }
     // Narrower than its text only where its layout lets it shrink.
     painter.drawText(rect(), Qt::AlignCenter | Qt::TextSingleLine,
         fontMetrics().elidedText(text(), Qt::ElideRight, width()));

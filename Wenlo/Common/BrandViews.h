@@ -13,6 +13,7 @@
 #include <QToolButton>
 #include <QWidget>
 
+class QHBoxLayout;
 class QVBoxLayout;
 
 namespace wenlo {
@@ -88,6 +89,37 @@ private:
 // A toolbar button with its title beside its symbol.
 QToolButton *makeLabeledToolbarButton(const QString &title, const QString &symbol, QWidget *parent = nullptr);
 
+// A page's toolbar items at its trailing side: labelled toolbar buttons that
+// show their titles while all of them fit, and only their symbols in a
+// narrower row (each keeps its tooltip and its title as accessible name).
+// The row asks its page for no more room than the symbols take, so a page
+// with many items never pushes the window's other columns aside.
+class ToolbarRow : public QWidget
+{
+    Q_OBJECT
+public:
+    explicit ToolbarRow(QWidget *parent = nullptr);
+    void addButton(QToolButton *button);
+    bool showsTitles() const { return m_titled; }
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
+
+protected:
+    bool event(QEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+
+private:
+    // The row's width with every shown button in `style`.
+    int widthIn(Qt::ToolButtonStyle style) const;
+    void fit();
+
+    QHBoxLayout *m_layout;
+    QList<QToolButton *> m_buttons;
+    // Never shown: takes each button's look to tell its size in either style.
+    QToolButton *m_measure;
+    bool m_titled = true;
+};
+
 // A button drawn as a text link in the accent colour, 60 % while pressed.
 class TextLinkButton : public QAbstractButton
 {
@@ -96,10 +128,19 @@ public:
     explicit TextLinkButton(const QString &text, QWidget *parent = nullptr);
     // Shows `text` as written (a name's "&" marks no shortcut).
     void setText(const QString &text);
+    // Breaks its text over as many lines as its width needs instead of
+    // shortening it to one.
+    void setWordWrap(bool wraps);
+    bool wordWrap() const { return m_wraps; }
     QSize sizeHint() const override;
+    bool hasHeightForWidth() const override { return m_wraps; }
+    int heightForWidth(int width) const override;
 
 protected:
     void paintEvent(QPaintEvent *) override;
+
+private:
+    bool m_wraps = false;
 };
 
 // The bordered prominent button tinted with the accent colour; `large`

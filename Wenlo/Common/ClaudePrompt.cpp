@@ -4,6 +4,7 @@
 #include "Common/AppText.h"
 #include "Common/Brand.h"
 #include "Common/BrandViews.h"
+#include "Common/CenteredColumn.h"
 #include "Common/Spinner.h"
 #include "Common/Symbols.h"
 
@@ -76,15 +77,12 @@ ClaudeConsentView::ClaudeConsentView(ClaudeCodeMonitor &claude, bool asking, QWi
         row->addWidget(symbolLabel(symbol, 16, foreground(Foreground::secondary, palette()), this), 0, Qt::AlignTop);
         auto *label = plain(text, this);
         setForeground(label, Foreground::secondary);
-        label->setWordWrap(true);
         row->addWidget(label, 1);
         points->addLayout(row);
     }
     auto *pointsBox = new QWidget(this);
     pointsBox->setLayout(points);
-    // Narrower where the list of conversations stands beside it: the points wrap.
-    pointsBox->setMaximumWidth(460);
-    layout->addWidget(pointsBox, 0, Qt::AlignHCenter);
+    layout->addWidget(new CenteredColumn(pointsBox, 460, this));
 
     auto *buttons = new QHBoxLayout;
     buttons->setSpacing(10);
@@ -154,9 +152,8 @@ ClaudeSetupView::ClaudeSetupView(ClaudeCodeMonitor &claude, bool asking, ClaudeH
     m_description = plain({}, this);
     m_description->setObjectName(QStringLiteral("claudeSetupDescription"));
     m_description->setAlignment(Qt::AlignCenter);
-    m_description->setFixedWidth(440);
     setForeground(m_description, Foreground::secondary);
-    layout->addWidget(m_description, 0, Qt::AlignHCenter);
+    layout->addWidget(new CenteredColumn(m_description, 440, this));
 
     auto *buttons = new QHBoxLayout;
     buttons->setSpacing(10);

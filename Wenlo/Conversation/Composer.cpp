@@ -1,9 +1,9 @@
 #include "Composer.h"
 
-#include "CenteredColumn.h"
 #include "Messages.h"
 #include "Common/AppText.h"
 #include "Common/Brand.h"
+#include "Common/CenteredColumn.h"
 #include "Common/Symbols.h"
 #include "WenloKit/Conversation/ConversationModel.h"
 

@@ -1,10 +1,10 @@
 #include "StarterGallery.h"
 
-#include "CenteredColumn.h"
 #include "Entries/FieldValueView.h"
 #include "Common/AppText.h"
 #include "Common/Brand.h"
 #include "Common/BrandViews.h"
+#include "Common/CenteredColumn.h"
 #include "Common/Symbols.h"
 #include "WenloKit/AppModel/AppModel.h"
 #include "WenloKit/Conversation/ConversationModel.h"

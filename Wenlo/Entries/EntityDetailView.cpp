@@ -962,8 +962,8 @@ EntityDetailView::EntityDetailView(Environment environment, QUuid id, bool shows
     m_toolbar->setObjectName(QStringLiteral("entryToolbar"));
     auto *bar = new QHBoxLayout(m_toolbar);
     bar->setContentsMargins(8, 6, 8, 6);
-    bar->setSpacing(4);
-    bar->addStretch(1);
+    auto *items = new ToolbarRow(m_toolbar);
+    bar->addWidget(items);
     m_review = plainToolbarButton(QStringLiteral("reviewChanges"), AppText::tr("Review changes"),
         QStringLiteral("checkmark.circle"), m_toolbar);
     m_review->setToolTip(AppText::tr("Review the proposed changes"));
@@ -988,7 +988,7 @@ EntityDetailView::EntityDetailView(Environment environment, QUuid id, bool shows
     m_visibilityMenu = new QMenu(AppText::tr("Visibility"), m_moreMenu);
     m_visibilityMenu->setObjectName(QStringLiteral("visibilityMenu"));
     for (QToolButton *button : {m_review, m_edit, m_revise, m_history, m_more})
-        bar->addWidget(button);
+        items->addButton(button);
     column->addWidget(m_toolbar);
 
     // The body and, at its trailing side, the history inspector.

@@ -220,15 +220,60 @@ QStringList visibleFaults(const QWidget &window)
     return faults;
 }
 
+namespace {
+
+// Something else of its parent's stands beside `widget`, on its line.
+bool sharesItsLine(const QWidget &widget)
+{
+    const QWidget *parent = widget.parentWidget();
+    if (!parent)
+        return false;
+    const QRect line = widget.geometry();
+    for (const QWidget *other : parent->findChildren<QWidget *>(Qt::FindDirectChildrenOnly)) {
+        if (other != &widget && other->isVisible() && !other->isWindow() && other->y() <= line.bottom()
+            && other->geometry().bottom() >= line.top())
+            return true;
+    }
+    return false;
+}
+
+// A text link draws its text shortened by itself, where it must: beside
+// other things on its line. On a line of its own it could take more lines;
+// wrapping, it is cut when shorter than its lines.
+void findCutLink(const TextLinkButton &link, QStringList &faults)
+{
+    if (link.wordWrap()) {
+        const int needed = link.heightForWidth(link.width());
+        if (link.height() < needed)
+            faults.append(QStringLiteral("%1 is cut: %2 of %3 high at %4 wide")
+                              .arg(describe(&link))
+                              .arg(link.height())
+                              .arg(needed)
+                              .arg(link.width()));
+        return;
+    }
+    const int asked = link.sizeHint().width();
+    if (link.width() < asked && !sharesItsLine(link))
+        faults.append(QStringLiteral("%1 is cut on a line of its own, where it could wrap: %2 of %3 wide")
+                          .arg(describe(&link))
+                          .arg(link.width())
+                          .arg(asked));
+}
+
+} // namespace
+
 QStringList cutButtons(const QWidget &window)
 {
     QStringList faults;
     for (const QAbstractButton *button : window.findChildren<QAbstractButton *>()) {
-        // A text link draws its text shortened by itself. A text that ends
-        // in an ellipsis ("Sign in…") is whole: narrower than asked, it is cut
-        // like any other.
-        if (!button->isVisible() || button->text().isEmpty() || qobject_cast<const TextLinkButton *>(button))
+        if (!button->isVisible() || button->text().isEmpty())
             continue;
+        if (const auto *link = qobject_cast<const TextLinkButton *>(button)) {
+            findCutLink(*link, faults);
+            continue;
+        }
+        // A text that ends in an ellipsis ("Sign in…") is whole: narrower
+        // than asked, it is cut like any other.
         const int asked = button->sizeHint().width();
         if (button->width() < asked)
             faults.append(QStringLiteral("%1 is cut: %2 of %3 wide")

@@ -32,8 +32,9 @@ QString screenshot(QWidget &widget, const QString &name, QSize size = {});
 QStringList visibleFaults(const QWidget &window);
 
 // Buttons that show less of their text than they have: narrower than they
-// ask to be, their text not shortened with an ellipsis (a text link
-// shortens its own), so it is cut.
+// ask to be, their text not shortened with an ellipsis, so it is cut. A text
+// link shortens its own, which is a cut too where it could wrap instead: on
+// a line of its own, or lower than its wrapped lines.
 QStringList cutButtons(const QWidget &window);
 
 // The horizontal lines `widget` draws itself (without its children) across

@@ -8,6 +8,7 @@
 #include "Knowledge/SourcesIndicator.h"
 #include "Library/ConversationWorkspace.h"
 #include "Library/HelpView.h"
+#include "Library/SidebarView.h"
 #include "Platform/DesktopEntry.h"
 #include "Platform/LinkOpener.h"
 #include "Common/Environment.h"
@@ -43,16 +44,37 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
+// The appearance the user chose, as the application reads it from its
+// settings.
+void chooseAppearance(const QString &settingsFile, Appearance appearance)
+{
+    if (appearance != Appearance::system)
+        QSettings(settingsFile, QSettings::IniFormat)
+            .setValue(appearanceKey(), appearance == Appearance::dark ? u"dark"_s : u"light"_s);
+}
+
+// Where the application looks for Claude Code: the user's own installation,
+// or a home of the test's with the stand-in there or not.
+enum class ClaudeCode { usersOwn, found, notFound };
+
 // The sample application in a folder of its own, over a desktop the test
-// holds.
+// holds, with the sample's own data only.
 struct SampleApp {
-    SampleApp()
+    explicit SampleApp(Appearance appearance = Appearance::system, ClaudeCode claudeCode = ClaudeCode::usersOwn)
     {
         WenloApp::Options options;
         options.sample = true;
         options.settingsFile = folder.filePath(QStringLiteral("settings.ini"));
         options.dataFolder = folder.path();
         options.desktop = &desktop;
+        chooseAppearance(options.settingsFile, appearance);
+        if (claudeCode != ClaudeCode::usersOwn) {
+            home.emplace();
+            if (claudeCode == ClaudeCode::found)
+                home->install();
+            home->environment().unset("WENLO_SERVER_URL");
+            options.engine = home->engineOptions();
+        }
         wenlo = std::make_unique<WenloApp>(options);
     }
 
@@ -74,6 +96,7 @@ struct SampleApp {
 
     QTemporaryDir folder;
     test::FakeDesktop desktop;
+    std::optional<test::FakeClaudeHome> home;
     std::unique_ptr<WenloApp> wenlo;
 };
 
@@ -82,10 +105,7 @@ struct SampleApp {
 struct TalkingApp {
     explicit TalkingApp(Appearance appearance = Appearance::system)
     {
-        // The appearance the user chose, as the application reads it.
-        if (appearance != Appearance::system)
-            QSettings(home.path(u"settings.ini"_s), QSettings::IniFormat)
-                .setValue(appearanceKey(), appearance == Appearance::dark ? u"dark"_s : u"light"_s);
+        chooseAppearance(home.path(u"settings.ini"_s), appearance);
         home.install();
         home.setScenario(u"conversation"_s);
         home.environment().set("FAKECLAUDE_PAUSE_MS", "300");
@@ -195,6 +215,7 @@ void checkScreen(QMainWindow &window, const SizeWatch &watch, const QString &ton
 {
     const QSize size = window.size();
     const QString where = u"%1 at %2 by %3"_s.arg(name).arg(size.width()).arg(size.height());
+    test::screenshot(window, u"main-%1-%2x%3-%4"_s.arg(tone).arg(size.width()).arg(size.height()).arg(name));
     QVERIFY2(watch.kept(size), qPrintable(where + u": "_s + watch.report()));
     // What the screen needs fits: nothing is squeezed below its minimum, so
     // nothing clips.
@@ -204,7 +225,6 @@ void checkScreen(QMainWindow &window, const SizeWatch &watch, const QString &ton
     // Pages shrink with the window instead of scrolling sideways.
     for (QScrollBar *bar : window.findChildren<QScrollBar *>())
         QVERIFY2(bar->orientation() == Qt::Vertical || !bar->isVisible(), qPrintable(where));
-    test::screenshot(window, u"main-%1-%2x%3-%4"_s.arg(tone).arg(size.width()).arg(size.height()).arg(name));
     const QStringList cut = test::cutButtons(window);
     QVERIFY2(cut.isEmpty(), qPrintable(where + u":\n  "_s + cut.join(u"\n  "_s)));
 }
@@ -528,6 +548,99 @@ private Q_SLOTS:
                 QFAIL(qPrintable(where));
             if (chosen->leave)
                 chosen->leave();
+        }
+    }
+
+    // The sample workspace as `wenlo --sample` opens it, with its own data,
+    // in the states where that data met the window at its minimum: the
+    // conversation list beside Claude Code's setup or consent, an entry with
+    // waiting changes chosen in Review's Changes, and the relation question.
+    // At both sizes, in light and dark; what the window shows is checked as
+    // an eye would, and choosing the entry leaves the sidebar and Review's
+    // tabs where they were.
+    void sampleDrawsItsStatesWhole_data()
+    {
+        QTest::addColumn<Appearance>("appearance");
+        QTest::addColumn<QString>("state");
+        for (const auto &[tone, appearance] : {std::pair {"light", Appearance::light}, std::pair {"dark", Appearance::dark}})
+            for (const char *state : {"conversation-list-setup", "conversation-list-consent", "review-changes-entry",
+                     "review-relation"})
+                QTest::addRow("%s %s", tone, state) << appearance << QString::fromLatin1(state);
+    }
+
+    void sampleDrawsItsStatesWhole()
+    {
+        QFETCH(Appearance, appearance);
+        QFETCH(QString, state);
+        const QString tone = appearance == Appearance::dark ? u"dark"_s : u"light"_s;
+        const bool consent = state == u"conversation-list-consent";
+        SampleApp f(appearance, consent ? ClaudeCode::found : ClaudeCode::notFound);
+        const auto restore = qScopeGuard([] { applyAppearance(Appearance::light); });
+        f.wenlo->showMainWindow();
+        QMainWindow *window = f.wenlo->mainWindow();
+        QVERIFY(QTest::qWaitForWindowExposed(window));
+        QTRY_VERIFY_WITH_TIMEOUT(f.wenlo->app().phase().isSignedIn(), 20000);
+        AppModel &app = f.wenlo->app();
+        ClaudeCodeMonitor &claude = f.wenlo->claude();
+        QTRY_VERIFY_WITH_TIMEOUT(consent ? claude.status().isReady() : claude.status().isNotInstalled(), 20000);
+        const auto sidebar = [&] { return window->findChild<SidebarView *>(); };
+        const auto tabs = [&] { return window->findChild<QWidget *>(u"reviewTabs"_s); };
+        const auto shows = [&](const char *name) {
+            auto *shown = window->findChild<QWidget *>(QString::fromLatin1(name));
+            return shown && shown->isVisible();
+        };
+
+        for (const QSize size : {QSize(1180, 760), WenloApp::mainWindowMinimum()}) {
+            window->resize(size);
+            QTRY_COMPARE(window->size(), size);
+            const QString where = u"%1 at %2 by %3"_s.arg(state).arg(size.width()).arg(size.height());
+            const SizeWatch watch(*window);
+            std::function<void()> kept;
+            if (state.startsWith(u"conversation-list")) {
+                app.setSelection(SidebarItem::conversation());
+                ConversationWorkspace *workspace = nullptr;
+                QTRY_VERIFY((workspace = window->findChild<ConversationWorkspace *>()));
+                workspace->setShowsList(true);
+                QTRY_VERIFY(workspace->isListShown());
+                QTRY_VERIFY(shows(consent ? "claudeConsentView" : "claudeSetupView"));
+            } else if (state == u"review-changes-entry") {
+                app.openReview(ReviewTab::changes);
+                QTRY_VERIFY(!app.entities().isEmpty());
+                app.setSelectedEntityID(std::nullopt);
+                QTRY_VERIFY(shows("detail-choose-entry"));
+                QTest::qWait(100);
+                test::settleEvents();
+                QVERIFY(sidebar() && tabs());
+                const int sidebarWidth = sidebar()->width();
+                const int tabsHeight = tabs()->height();
+                app.setSelectedEntityID(app.entities().first().id);
+                QTRY_VERIFY(shows("entryToolbar"));
+                // Checked once the screen is drawn, to look at.
+                kept = [=, &sidebar, &tabs] {
+                    QVERIFY2(sidebar()->width() == sidebarWidth,
+                        qPrintable(u"%1: the sidebar went from %2 to %3 wide"_s.arg(where).arg(sidebarWidth).arg(sidebar()->width())));
+                    QVERIFY2(tabs()->height() == tabsHeight,
+                        qPrintable(u"%1: Review's tabs went from %2 to %3 high"_s.arg(where).arg(tabsHeight).arg(tabs()->height())));
+                };
+            } else {
+                app.openReview(ReviewTab::matches);
+                QTRY_VERIFY(std::any_of(app.graphProposals().cbegin(), app.graphProposals().cend(),
+                    [](const GraphProposal &proposal) { return proposal.kind == GraphProposal::Kind::relation; }));
+                for (const GraphProposal &proposal : app.graphProposals())
+                    if (proposal.kind == GraphProposal::Kind::relation)
+                        app.setSelectedProposalID(proposal.id);
+                QTRY_VERIFY(shows("relationQuestion"));
+                QTRY_VERIFY(window->findChild<QWidget *>(u"objectColumnBody"_s));
+            }
+            if (QTest::currentTestFailed())
+                QFAIL(qPrintable(where));
+            QTest::qWait(100);
+            test::settleEvents();
+            checkScreen(*window, watch, tone, u"sample-"_s + state);
+            if (kept)
+                kept();
+            if (QTest::currentTestFailed())
+                QFAIL(qPrintable(where));
         }
     }
 

@@ -17,6 +17,7 @@
 #include <QStyleFactory>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QToolButton>
 
 using namespace wenlo;
 using namespace Qt::StringLiterals;
@@ -259,6 +260,48 @@ private Q_SLOTS:
         ActionRow twoLines(QStringLiteral("key"), QStringLiteral("word ").repeated(12));
         QCOMPARE(longRow.heightForWidth(300), twoLines.heightForWidth(300));
         QVERIFY(twoLines.heightForWidth(300) > shortRow.heightForWidth(300));
+    }
+
+    // A toolbar row shows its buttons' titles while they all fit, only their
+    // symbols when narrower (asking no more than those), and the titles again
+    // once there is room: as the row widens, or as a button goes.
+    void toolbarRowGivesUpTitlesOnlyWhereTheyDoNotFit()
+    {
+        QWidget page;
+        auto *bar = new QHBoxLayout(&page);
+        bar->setContentsMargins(8, 6, 8, 6);
+        auto *row = new ToolbarRow(&page);
+        bar->addWidget(row);
+        QList<QToolButton *> buttons;
+        for (const auto &[title, symbol] : {std::pair {u"Review changes"_s, u"checkmark.circle"_s},
+                 std::pair {u"Revise with Wenlo"_s, u"sparkles"_s}, std::pair {u"History"_s, u"clock.arrow.circlepath"_s}}) {
+            buttons.append(makeLabeledToolbarButton(title, symbol));
+            row->addButton(buttons.last());
+        }
+        const QSize titled = page.sizeHint();
+        const auto check = [&](int width, bool titles, const char *where) {
+            page.resize(width, titled.height());
+            test::settleEvents();
+            QVERIFY2(row->showsTitles() == titles, where);
+            for (QToolButton *button : buttons) {
+                QCOMPARE(button->toolButtonStyle(), titles ? Qt::ToolButtonTextBesideIcon : Qt::ToolButtonIconOnly);
+                QCOMPARE(button->toolTip(), button->text());
+            }
+            const QStringList faults = test::visibleFaults(page) + test::cutButtons(page);
+            QVERIFY2(faults.isEmpty(), qPrintable(QString::fromLatin1(where) + u": "_s + faults.join(u'\n')));
+        };
+        page.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&page));
+        check(titled.width(), true, "as wide as the titles ask");
+        check(titled.width() - 1, false, "a pixel narrower");
+        QVERIFY(page.minimumSizeHint().width() < titled.width() / 2);
+        check(page.minimumSizeHint().width(), false, "at its minimum");
+        check(titled.width() + 40, true, "wider again");
+        check(titled.width() - 40, false, "narrower again");
+        buttons.first()->hide();
+        test::settleEvents();
+        QVERIFY2(row->showsTitles(), "with a button fewer");
+        test::screenshot(page, u"brand-toolbar-row"_s);
     }
 
     void spotStates()

@@ -3,6 +3,7 @@
 
 #include "WidgetTesting.h"
 
+#include "Common/BrandViews.h"
 #include "Common/EmptyStates.h"
 
 #include <QLabel>
@@ -20,6 +21,10 @@ enum class Plant {
     clampedLabelCutThoughItFits,
     clampedLabelCutAtItsLines,
     wrappedLabelCutThoughItFits,
+    linkCutOnALineOfItsOwn,
+    linkCutBesideAnother,
+    wrappingLinkLowerThanItsLines,
+    wrappingLinkAtItsLines,
 };
 
 } // namespace
@@ -41,6 +46,12 @@ private Q_SLOTS:
         QTest::newRow("a clamped label cut at its last line") << Plant::clampedLabelCutAtItsLines << QString();
         QTest::newRow("a wrapped label cut where its tooltip's whole fits")
             << Plant::wrappedLabelCutThoughItFits << u"QLabel \"Two short…\""_s;
+        QTest::newRow("a text link cut on a line of its own")
+            << Plant::linkCutOnALineOfItsOwn << u"wenlo::TextLinkButton \"Two short words\" (0,0 40x"_s;
+        QTest::newRow("a text link cut beside a label") << Plant::linkCutBesideAnother << QString();
+        QTest::newRow("a wrapping text link lower than its lines")
+            << Plant::wrappingLinkLowerThanItsLines << u"wenlo::TextLinkButton \"Two short words\" (0,0 40x"_s;
+        QTest::newRow("a wrapping text link as high as its lines") << Plant::wrappingLinkAtItsLines << QString();
     }
 
     void eachCheckFindsItsFault()
@@ -77,6 +88,19 @@ private Q_SLOTS:
             label->setToolTip(shortText);
             label->setGeometry(0, 0, 300, 60);
             planted = label;
+            break;
+        }
+        case Plant::linkCutOnALineOfItsOwn:
+        case Plant::linkCutBesideAnother:
+        case Plant::wrappingLinkLowerThanItsLines:
+        case Plant::wrappingLinkAtItsLines: {
+            auto *link = new TextLinkButton(shortText, &window);
+            link->setWordWrap(plant == Plant::wrappingLinkLowerThanItsLines || plant == Plant::wrappingLinkAtItsLines);
+            const int high = plant == Plant::wrappingLinkAtItsLines ? link->heightForWidth(40) : link->sizeHint().height();
+            link->setGeometry(0, 0, 40, high);
+            if (plant == Plant::linkCutBesideAnother)
+                (new QLabel(u"12"_s, &window))->setGeometry(44, 0, 30, high);
+            planted = link;
             break;
         }
         }

@@ -32,6 +32,16 @@ public:
     QSize minimumSizeHint() const override { return {0, 0}; }
 
 protected:
+    bool event(QEvent *event) override
+    {
+        // The content asked for another size (a label's new text): the
+        // holder asks its own layout for room again.
+        if (event->type() == QEvent::LayoutRequest) {
+            updateGeometry();
+            place(width());
+        }
+        return QWidget::event(event);
+    }
     void resizeEvent(QResizeEvent *event) override
     {
         place(event->size().width());
