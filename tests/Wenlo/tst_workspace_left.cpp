@@ -40,6 +40,7 @@
 #include <QDeadlineTimer>
 #include <QJsonDocument>
 #include <QLineEdit>
+#include <QDir>
 #include <QMessageBox>
 #include <QPainter>
 #include <QPixmap>
@@ -199,6 +200,8 @@ void screenshotNotice(QWidget &window, QMessageBox &notice, const QString &name)
     const QPixmap box = notice.grab();
     painter.drawPixmap((shot.width() - box.width()) / 2, (shot.height() - box.height()) / 3, box);
     painter.end();
+    // The first test of a fresh build to write a screenshot makes the folder.
+    QVERIFY(QDir().mkpath(QStringLiteral(WENLO_SCREENSHOTS_DIR)));
     QVERIFY(shot.save(QStringLiteral(WENLO_SCREENSHOTS_DIR "/") + name + u".png"_s));
 }
 
