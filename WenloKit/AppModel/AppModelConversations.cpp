@@ -41,7 +41,7 @@ QCoro::Task<> AppModel::deleteConversation(QUuid id)
     const StateGuard guard = stateGuard();
     co_await service->deleteConversation(id);
     if (!guard)
-        throw Superseded();
+        throw TakenThenSuperseded();
     refreshSavedConversations();
 }
 
@@ -51,10 +51,10 @@ QCoro::Task<Entity> AppModel::decideVersion(QUuid entityID, qint64 number, Revie
     const StateGuard guard = stateGuard();
     co_await service->decideVersion(entityID, number, decision, std::move(note));
     if (!guard)
-        throw Superseded();
+        throw TakenThenSuperseded();
     // One version fewer waits: the Review badge and the Changes tab count it.
     refreshCoverage();
-    Entity entity = co_await fetchEntity(service, entityID);
+    Entity entity = co_await fetchChangedEntity(service, entityID);
     reloadEntities(false);
     co_return entity;
 }

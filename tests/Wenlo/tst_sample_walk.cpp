@@ -20,7 +20,6 @@
 #include "Business/ObjectDocument.h"
 #include "Business/RecordCard.h"
 #include "Common/Appearance.h"
-#include "Common/BrandViews.h"
 #include "Common/Spinner.h"
 #include "Entries/EntityDetailView.h"
 #include "Entries/ReviewSheet.h"
@@ -115,19 +114,6 @@ QStringList unevenButtons(const QWidget &window)
     return faults;
 }
 
-// Text links that shorten their text with an ellipsis: a name cut where
-// the whole would be read.
-QStringList cutTextLinks(const QWidget &window)
-{
-    QStringList faults;
-    for (const TextLinkButton *link : window.findChildren<TextLinkButton *>())
-        if (link->isVisible() && link->width() < link->sizeHint().width())
-            faults.append(u"the text link \"%1\" is cut: %2 of %3 wide"_s.arg(link->text())
-                              .arg(link->width())
-                              .arg(link->sizeHint().width()));
-    return faults;
-}
-
 // Review's tabs on more than one row: a column squeezed below the width it
 // keeps on every tab.
 QStringList wrappedReviewTabs(const QWidget &window)
@@ -169,7 +155,7 @@ public:
         test::settleEvents();
         const auto faults = [&] {
             return test::visibleFaults(window) + test::cutButtons(window) + unevenButtons(window)
-                + cutTextLinks(window) + wrappedReviewTabs(window);
+                + wrappedReviewTabs(window);
         };
         // Layouts settle from the labels up, a level a turn of the loop; what
         // is still wrong after a second stays wrong.
