@@ -71,6 +71,26 @@ struct UnsentWriting {
     QPointer<QWidget> window;
 };
 
+// Tells over the window what a save interrupted by leaving its workspace
+// did not take; any other failure comes back, to be shown where it belongs.
+std::optional<QString> tellUnsent(std::exception_ptr error, const UnsentWriting &unsent)
+{
+    try {
+        std::rethrow_exception(error);
+    } catch (const AppModel::TakenThenSuperseded &taken) {
+        // Saved in the workspace that was left, all but perhaps its title.
+        if (!taken.isWhole())
+            showPartlyUnsavedWriting(
+                unsent.title, fieldsSavedReason(!unsent.renamed.isEmpty()), unsent.renamed, unsent.window);
+    } catch (const AppModel::Superseded &) {
+        // The workspace was left before the server took any of it.
+        showUnsavedWriting(unsent.title, leftWorkspaceReason(), unsent.written, unsent.window);
+    } catch (...) {
+        return failureText(std::current_exception());
+    }
+    return std::nullopt;
+}
+
 EntryVisibility visibilityOf(const Entity &entity)
 {
     return entryVisibility(entity.isPrivate, entity.sensitivity);
@@ -1518,16 +1538,8 @@ void EntityDetailView::save(bool forReview)
         std::optional<QString> failed;
         try {
             co_await app->saveDraft(sent);
-        } catch (const AppModel::TakenThenSuperseded &taken) {
-            // Saved in the workspace that was left, all but perhaps its title.
-            if (!taken.isWhole())
-                showPartlyUnsavedWriting(unsent.title, fieldsSavedReason(!unsent.renamed.isEmpty()), unsent.renamed,
-                    unsent.window);
-        } catch (const AppModel::Superseded &) {
-            // The workspace was left before the server took any of it.
-            showUnsavedWriting(unsent.title, leftWorkspaceReason(), unsent.written, unsent.window);
         } catch (...) {
-            failed = failureText(std::current_exception());
+            failed = tellUnsent(std::current_exception(), unsent);
         }
         if (!self) {
             // The page went while its save ran: the changes were sent once,
@@ -1572,8 +1584,20 @@ void EntityDetailView::saveOnLeave()
     copy.title = m_writingBase->title;
     if (copy.trimmedFields() == m_writingBase->trimmedFields())
         return;
-    AppModel *app = m_app;
-    app->perform([app, copy]() -> QCoro::Task<> { co_await app->saveDraft(copy); });
+    // The page is gone by the time the save ends: should the workspace be
+    // left before the server read it, the window tells what was lost.
+    const UnsentWriting unsent {m_writingBase->trimmedTitle(),
+        unsavedFieldsText(copy.trimmedFields(), m_writingBase->trimmedFields(), m_shownFields), {}, window()};
+    [](QPointer<AppModel> app, EntityDraft copy, UnsentWriting unsent) -> QCoro::Task<> {
+        std::optional<QString> failed;
+        try {
+            co_await app->saveDraft(std::move(copy));
+        } catch (...) {
+            failed = tellUnsent(std::current_exception(), unsent);
+        }
+        if (failed && app)
+            app->setActionError(failed);
+    }(m_app, std::move(copy), unsent);
 }
 
 void EntityDetailView::keepWritingOfLeftWorkspace()

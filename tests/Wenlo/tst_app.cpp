@@ -1,5 +1,6 @@
 #include "AppFixture.h"
 #include "FakeClaude.h"
+#include "SampleAppOptions.h"
 #include "TaskTesting.h"
 #include "WidgetTesting.h"
 
@@ -84,17 +85,6 @@ void release(test::FakeClaudeHome &home, qint64 pid)
     home.releaseTurns();
     for (QDeadlineTimer ended(5000); running(pid) && !ended.hasExpired();)
         QTest::qWait(20);
-}
-
-// The sample application in `home`, with the stand-in as its Claude Code.
-WenloApp::Options sampleOver(test::FakeClaudeHome &home)
-{
-    WenloApp::Options options;
-    options.sample = true;
-    options.settingsFile = home.path(QStringLiteral("settings.ini"));
-    options.dataFolder = home.path(QStringLiteral("data"));
-    options.engine = home.engineOptions();
-    return options;
 }
 
 // An X server of the test's own, and keys that reach the program through
@@ -211,7 +201,7 @@ private Q_SLOTS:
         // However the test ends, a held reply is let go and its stand-in ends.
         qint64 pid = 0;
         const auto letGo = qScopeGuard([&home, &pid] { release(home, pid); });
-        auto application = std::make_unique<WenloApp>(sampleOver(home));
+        auto application = std::make_unique<WenloApp>(test::sampleOver(home));
         application->showMainWindow();
         QMainWindow *window = application->mainWindow();
         QTRY_VERIFY_WITH_TIMEOUT(application->app().phase().isSignedIn(), 20000);
@@ -271,7 +261,7 @@ private Q_SLOTS:
             if (running(pid))
                 ::kill(pid_t(pid), SIGKILL);
         });
-        auto application = std::make_unique<WenloApp>(sampleOver(home));
+        auto application = std::make_unique<WenloApp>(test::sampleOver(home));
         QTRY_COMPARE_WITH_TIMEOUT(home.records().size(), 1, 20000);
         pid = home.records().first().value(u"pid").toInteger();
         QCOMPARE(test::FakeClaudeHome::arguments(home.records().first()), QStringList {u"--version"_s});

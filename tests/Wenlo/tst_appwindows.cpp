@@ -1,6 +1,7 @@
 #include "BusinessSeed.h"
 #include "FakeClaude.h"
 #include "FakeDesktop.h"
+#include "SampleAppOptions.h"
 #include "WidgetTesting.h"
 
 #include "Common/Appearance.h"
@@ -115,12 +116,8 @@ struct TalkingApp {
         for (const BusinessObject &object : objects)
             service->addObject(object);
         service->insertProposal(test::seedMerge(objects[0], objects[1]));
-        WenloApp::Options options;
-        options.sample = true;
+        WenloApp::Options options = test::sampleOver(home);
         options.sampleService = service;
-        options.settingsFile = home.path(u"settings.ini"_s);
-        options.dataFolder = home.path(u"data"_s);
-        options.engine = home.engineOptions();
         options.desktop = &desktop;
         wenlo = std::make_unique<WenloApp>(options);
     }

@@ -4,6 +4,7 @@
 // chart, and a message written meanwhile going out after it.
 
 #include "FakeClaude.h"
+#include "SampleAppOptions.h"
 #include "WidgetTesting.h"
 
 #include "Common/Appearance.h"
@@ -69,11 +70,7 @@ private Q_SLOTS:
         home.setScenario(u"conversation"_s);
         home.environment().set("FAKECLAUDE_PAUSE_MS", "2500");
         home.environment().unset("WENLO_SERVER_URL");
-        WenloApp::Options options;
-        options.sample = true;
-        options.settingsFile = home.path(u"settings.ini"_s);
-        options.dataFolder = home.path(u"data"_s);
-        options.engine = home.engineOptions();
+        WenloApp::Options options = test::sampleOver(home);
         auto application = std::make_unique<WenloApp>(options);
         application->showMainWindow();
         QMainWindow *window = application->mainWindow();

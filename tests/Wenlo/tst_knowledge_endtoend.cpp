@@ -6,6 +6,7 @@
 
 #include "FakeClaude.h"
 #include "FakeDesktop.h"
+#include "SampleAppOptions.h"
 #include "WidgetTesting.h"
 
 #include "Common/Appearance.h"
@@ -76,12 +77,8 @@ private Q_SLOTS:
         auto service = std::make_shared<SampleCanonService>(WenloApp::sampleKey());
         FakeDesktop desktop;
 
-        WenloApp::Options options;
-        options.sample = true;
+        WenloApp::Options options = test::sampleOver(home);
         options.sampleService = service;
-        options.settingsFile = home.path(u"settings.ini"_s);
-        options.dataFolder = home.path(u"data"_s);
-        options.engine = home.engineOptions();
         options.desktop = &desktop;
         auto application = std::make_unique<WenloApp>(options);
         application->showMainWindow();

@@ -6,6 +6,7 @@
 
 #include "FakeClaude.h"
 #include "ReviewSeed.h"
+#include "SampleAppOptions.h"
 #include "WidgetTesting.h"
 
 #include "Common/AppText.h"
@@ -94,12 +95,8 @@ private Q_SLOTS:
         auto service = std::make_shared<SampleCanonService>(WenloApp::sampleKey());
         const ReviewSeed seed = seedReview(*service);
 
-        WenloApp::Options options;
-        options.sample = true;
+        WenloApp::Options options = test::sampleOver(home);
         options.sampleService = service;
-        options.settingsFile = home.path(u"settings.ini"_s);
-        options.dataFolder = home.path(u"data"_s);
-        options.engine = home.engineOptions();
         auto application = std::make_unique<WenloApp>(options);
         application->showMainWindow();
         QMainWindow *window = application->mainWindow();

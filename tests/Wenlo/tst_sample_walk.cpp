@@ -12,6 +12,7 @@
 
 #include "FakeClaude.h"
 #include "FakeDesktop.h"
+#include "SampleAppOptions.h"
 #include "WidgetTesting.h"
 
 #include "Business/GraphProposalView.h"
@@ -197,11 +198,7 @@ struct SampleWalkApp {
     {
         QSettings(home.path(u"settings.ini"_s), QSettings::IniFormat).setValue(appearanceKey(), toneName(appearance));
         home.environment().unset("WENLO_SERVER_URL");
-        WenloApp::Options options;
-        options.sample = true;
-        options.settingsFile = home.path(u"settings.ini"_s);
-        options.dataFolder = home.path(u"data"_s);
-        options.engine = home.engineOptions();
+        WenloApp::Options options = test::sampleOver(home);
         options.desktop = &desktop;
         wenlo = std::make_unique<WenloApp>(options);
     }

@@ -10,6 +10,7 @@
 #include "EntrySeed.h"
 #include "FakeClaude.h"
 #include "FakeDesktop.h"
+#include "SampleAppOptions.h"
 #include "WidgetTesting.h"
 
 #include "Common/AppText.h"
@@ -215,12 +216,8 @@ private Q_SLOTS:
         const SettingsSeed seed = seedSettings(*service);
         FakeDesktop desktop;
 
-        WenloApp::Options options;
-        options.sample = true;
+        WenloApp::Options options = test::sampleOver(home);
         options.sampleService = service;
-        options.settingsFile = home.path(u"settings.ini"_s);
-        options.dataFolder = home.path(u"data"_s);
-        options.engine = home.engineOptions();
         options.desktop = &desktop;
         auto application = std::make_unique<WenloApp>(options);
         application->showMainWindow();

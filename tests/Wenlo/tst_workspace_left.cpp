@@ -514,17 +514,23 @@ private Q_SLOTS:
     {
         QTest::addColumn<Leaving>("how");
         QTest::addColumn<QString>("saving");
+        // Saved by the page itself as it goes (the person chose another
+        // page), before the workspace is left.
+        QTest::addColumn<bool>("savedOnLeavingThePage");
         for (const auto &[leaving, how] :
             {std::pair("switch", Leaving::switching), std::pair("sign-out", Leaving::signingOut)}) {
-            QTest::addRow("%s", leaving) << how << QString();
-            QTest::addRow("%s, its save not yet read", leaving) << how << u"entity"_s;
-            QTest::addRow("%s, its save taken", leaving) << how << u"proposeVersion"_s;
+            QTest::addRow("%s", leaving) << how << QString() << false;
+            QTest::addRow("%s, its save not yet read", leaving) << how << u"entity"_s << false;
+            QTest::addRow("%s, its save taken", leaving) << how << u"proposeVersion"_s << false;
+            QTest::addRow("%s, saved on leaving the page, not yet read", leaving) << how << u"entity"_s << true;
+            QTest::addRow("%s, saved on leaving the page, taken", leaving) << how << u"proposeVersion"_s << true;
         }
     }
     void writingOfALeftWorkspaceIsKeptNotSent()
     {
         QFETCH(Leaving, how);
         QFETCH(QString, saving);
+        QFETCH(bool, savedOnLeavingThePage);
         const bool taken = saving == u"proposeVersion";
         Workspaces f;
         QWidget window;
@@ -543,23 +549,28 @@ private Q_SLOTS:
         Gate *gate = nullptr;
         if (!saving.isEmpty()) {
             gate = &f.script->hold(saving);
-            QTest::mouseClick(page->findChild<QPushButton *>(u"writingSave"_s), Qt::LeftButton);
+            if (savedOnLeavingThePage)
+                delete std::exchange(page, nullptr);
+            else
+                QTest::mouseClick(page->findChild<QPushButton *>(u"writingSave"_s), Qt::LeftButton);
             QTRY_COMPARE(gate->waiting(), 1);
         }
 
         f.leave(how);
         delete page; // the library drops the old workspace's page
-        const auto segment = [&f] {
+        const auto stored = [&f] {
             const QList<Entity> all = f.sample->storedEntities();
-            const auto blank
-                = std::find_if(all.cbegin(), all.cend(), [&f](const Entity &e) { return e.id == f.seed.empty; });
-            return blank->fields.value(u"segment"_s, FieldValue::text(QString()));
+            return *std::find_if(all.cbegin(), all.cend(), [&f](const Entity &e) { return e.id == f.seed.empty; });
         };
+        const auto segment = [&stored] { return stored().fields.value(u"segment"_s, FieldValue::text(QString())); };
         if (gate) {
             gate->open();
-            // The save has ended once the server has what it took, or the
-            // notice tells what it did not.
-            if (taken)
+            // The save has ended once the server has what it took (leaving
+            // the page sends it for review), or the notice tells what it did
+            // not.
+            if (taken && savedOnLeavingThePage)
+                QTRY_VERIFY(stored().hasPendingChanges);
+            else if (taken)
                 QTRY_COMPARE(segment(), FieldValue::text(u"Enterprise"_s));
             else
                 QTRY_VERIFY(window.findChild<QMessageBox *>(u"unsavedWritingNotice"_s));
